@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/settings.h"
+#include "common/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The settings file Orvella.ini in the program folder: one value per line, in
+// the order of the fields of Settings, lines 1 to 74, Windows-1252 text (see
+// settingstext.h for the few lines that need UTF-8) with CR LF line ends.
+// Only these routines touch the file. They show nothing; the caller decides
+// what a failure means. Called on the user-interface thread.
+namespace Orvella {
+
+QString settingsFilePath(const QString &programFolder);
+
+// Lines 1 to 74, each ending with CR LF, and nothing after them.
+QByteArray settingsFileText(const Settings &settings);
+
+// Reads lines 1 to 74 into the record; everything after line 74 is ignored.
+// Lines may end with CR LF, CR or LF, and the last one may have no line end.
+// A line that does not convert to its field's type leaves the field as it
+// was, and so does a line missing from a short file. ShowImageBrowser and
+// ShowFrameBrowser receive 1 minus the value read (see ToggledPaneFlag()).
+void parseSettingsFileText(const QByteArray &text, Settings &settings);
+
+// Writes a new settings file with the defaults, replacing any file of that
+// name: lines 1 to 74 and then two empty lines. False when it could not be
+// written; an existing file is then left as it was.
+bool WriteDefaultSettings(const QString &programFolder, const QString &picturesFolder);
+
+// Reads the settings file into the record. False when the file cannot be
+// opened; the record is then left as it was.
+bool INILoad(Settings &settings, const QString &programFolder);
+
+// Rewrites the settings file from the record: lines 1 to 74 and then one
+// empty line. The file is replaced in one step, so a failed save leaves the
+// previous file (or none) in place, never a partial one.
+Result<void> INISave(const Settings &settings, const QString &programFolder);
+
+} // namespace Orvella

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "common/result.h"
+#include "imaging/picture.h"
+#include "imaging/rgbcolor.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Orvella {
+
+// A pixel raster that effects draw on: W × H pixels, origin top-left, with a
+// background picture and colour, a foreground colour, a font and a text
+// position for text, and an auto-size switch (giving it a background picture
+// first resizes it to that picture).
+//
+// The surface is one contiguous block of 32-bit words, one per pixel, row
+// after row; the low three bytes of a word are the pixel's RgbColor. Pixel
+// access is plain memory access. A buffer belongs to one job and is used by
+// one thread at a time.
+class PictureBuffer
+{
+public:
+    explicit PictureBuffer(RgbColor backColor = 0, bool autoSize = false);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    QSize size() const { return {m_width, m_height}; }
+
+    // Row y of the surface; the caller keeps 0 <= y < height().
+    quint32 *scanLine(int y) { return m_pixels.data() + std::size_t(y) * std::size_t(m_width); }
+    const quint32 *scanLine(int y) const
+    {
+        return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
+    }
+
+    const Picture &background() const { return m_background; }
+
+    RgbColor backColor() const { return m_backColor; }
+    void setBackColor(RgbColor colour) { m_backColor = colour; }
+    RgbColor foreColor() const { return m_foreColor; }
+    void setForeColor(RgbColor colour) { m_foreColor = colour; }
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on) { m_autoSize = on; }
+
+    // The font for text; the application's default interface font until set.
+    QFont font() const;
+    void setFont(const QFont &font) { m_font = font; }
+    QPoint textPosition() const { return m_textPosition; }
+    void setTextPosition(QPoint position) { m_textPosition = position; }
+
+    // The largest surface a buffer accepts, in pixels (a guard against sizes
+    // that no photograph has and that would exhaust memory).
+    static constexpr qint64 MaxPixels = qint64(1) << 28;
+
+    // Pixel words carry 255 in their top byte, so that the surface is also a
+    // valid RGBX image for Qt's painter.
+    static constexpr quint32 OpaqueBits = 0xff000000u;
+
+private:
+    friend bool ResizeBuffer(PictureBuffer &, int, int);
+    friend void SetPicture(PictureBuffer &, const Picture &);
+    friend class SurfaceView;
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<quint32> m_pixels;
+    Picture m_background;
+    RgbColor m_backColor = 0;
+    RgbColor m_foreColor = 0;
+    std::optional<QFont> m_font;
+    QPoint m_textPosition;
+    bool m_autoSize = false;
+};
+
+// The colour of one pixel; -1 for a point outside the buffer.
+inline RgbColor ReadPixel(const PictureBuffer &b, int x, int y)
+{
+    if (unsigned(x) >= unsigned(b.width()) || unsigned(y) >= unsigned(b.height()))
+        return NoPixel;
+    return RgbColor(b.scanLine(y)[x] & 0x00ffffffu);
+}
+
+// Sets one pixel; a point outside the buffer is ignored.
+inline void WritePixel(PictureBuffer &b, int x, int y, RgbColor colour)
+{
+    if (unsigned(x) >= unsigned(b.width()) || unsigned(y) >= unsigned(b.height()))
+        return;
+    b.scanLine(y)[x] = (quint32(colour) & 0x00ffffffu) | PictureBuffer::OpaqueBits;
+}
+
+// Makes the picture the buffer's background: with auto-size on the buffer
+// first takes its size; then the surface is the background colour with the
+// picture drawn at the origin at its own size. Earlier drawing is gone.
+void SetPicture(PictureBuffer &buffer, const Picture &picture);
+
+// A copy of the buffer's current surface.
+Picture TakeImage(const PictureBuffer &buffer);
+
+// Changes the size, keeping the content anchored at the origin; new area
+// takes the background colour. A negative or oversized request is refused
+// (false) and the size stays.
+bool ResizeBuffer(PictureBuffer &buffer, int width, int height);
+
+enum class DrawOperation {
+    Copy,              // the destination pixel becomes the source pixel
+    DestinationInvert, // each channel v becomes 255 - v; the source's pixels are unused
+};
+
+// Draws a picture into the buffer, clipped to it. The source rectangle
+// (sx, sy, sw, sh), in the picture's own pixels, lands on the destination
+// rectangle (x, y, w, h), scaled with an area-averaging filter when the sizes
+// differ. Without a size the picture's own size is used; without a source
+// rectangle the whole picture.
+void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y,
+                 DrawOperation operation = DrawOperation::Copy);
+void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h,
+                 DrawOperation operation = DrawOperation::Copy);
+void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h,
+                 int sx, int sy, int sw, int sh, DrawOperation operation = DrawOperation::Copy);
+
+// A solid line one pixel wide from (x1, y1) to (x2, y2), both ends included.
+void DrawLine(PictureBuffer &buffer, int x1, int y1, int x2, int y2, RgbColor colour);
+
+// Fills the surface with the background colour and puts the text position at (0, 0).
+void ClearBuffer(PictureBuffer &buffer);
+
+// Draws the text with its top-left corner at the text position, in the
+// buffer's font and foreground colour, without smoothing, touching only the
+// pixels of the strokes; the text position moves to the start of the next line.
+void DrawText(PictureBuffer &buffer, const QString &text);
+
+// The width of the text in the buffer's font, in pixels.
+double MeasureText(const PictureBuffer &buffer, const QString &text);
+
+// Writes the picture as a 24-bit BMP file, replacing the file only when the
+// whole file could be written.
+Result<void> SaveBitmapFile(const Picture &picture, const QString &path);
+
+} // namespace Orvella

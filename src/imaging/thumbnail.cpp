@@ -1,0 +1,93 @@
+#include "imaging/thumbnail.h"
+
+#include "app/paths.h"
+#include "imaging/imageloader.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace Orvella {
+
+namespace {
+
+int roundedSide(float value)
+{
+    return std::max(1, roundHalfEven(value));
+}
+
+// An ordinary file: a readable regular file whose name does not begin with a
+// dot (the hidden files of this system).
+bool isOrdinaryFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable() && !info.fileName().startsWith(QLatin1Char('.'));
+}
+
+} // namespace
+
+QSize thumbnailSize(QSize source, int makeThumb, int thumbSize)
+{
+    const float w = float(source.width());
+    const float h = float(source.height());
+    float target;
+    if (makeThumb == 1)
+        target = float(std::max(1, thumbSize));
+    else
+        target = w > h ? w : h;
+
+    if (w > h) {
+        const float ratio = target / w;
+        return QSize(roundedSide(target), roundedSide(ratio * h));
+    }
+    const float ratio = target / h;
+    return QSize(roundedSide(ratio * w), roundedSide(target));
+}
+
+ThumbResult GetThumb(WorkingPictures &pictures, const Settings &settings,
+                     const QString &curFile, JobHost &host)
+{
+    const QString path = joinPath(settings.CurDir, curFile);
+    if (!isOrdinaryFile(path)) {
+        host.showMessage(MessageIcon::Critical,
+                         QStringLiteral("Image file not found: \r") + path);
+        return ThumbResult::NotFound;
+    }
+
+    const int makeThumb = settings.MakeThumb;
+    const int thumbSize = settings.ThumbSize;
+    Result<Picture> loaded = LoadPictureFile(path, [=](QSize full) {
+        return thumbnailSize(full, makeThumb, thumbSize);
+    });
+
+    // A fresh working picture: no auto-size from now on, nothing drawn.
+    PictureBuffer &work = pictures.Picture1;
+    work.setAutoSize(false);
+    auto fail = [&](const QString &message) {
+        // Never leave the previous image where it could be saved under this name.
+        ResizeBuffer(work, 0, 0);
+        SetPicture(work, Picture());
+        pictures.source = Picture();
+        host.showMessage(MessageIcon::Critical, message);
+        return ThumbResult::Unreadable;
+    };
+    if (!loaded)
+        return fail(QStringLiteral("Image file could not be read: \r%1\r%2")
+                        .arg(path, loaded.error().text));
+    if (loaded->isEmpty())
+        return fail(QStringLiteral("Image file could not be read: \r") + path);
+
+    pictures.source = std::move(loaded).value();
+    SetPicture(work, pictures.PicBlank);
+    const QSize size = thumbnailSize(pictures.source.size(), makeThumb, thumbSize);
+    if (!ResizeBuffer(work, size.width(), size.height())) {
+        return fail(QStringLiteral("The picture made from %1 would be too large (%2 × %3 pixels).")
+                        .arg(path)
+                        .arg(size.width())
+                        .arg(size.height()));
+    }
+    DrawPicture(work, pictures.source, 0, 0, size.width(), size.height());
+    return ThumbResult::Made;
+}
+
+} // namespace Orvella

@@ -1,0 +1,7 @@
+#include "jobs/jobhost.h"
+
+namespace Orvella {
+
+JobHost::~JobHost() = default;
+
+} // namespace Orvella

@@ -1,0 +1,186 @@
+#include "imaging/imageloader.h"
+
+#include "imaging/exiforientation.h"
+#include "support/fixtures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+const QColor TopLeft(220, 30, 30);
+const QColor TopRight(30, 200, 40);
+const QColor BottomLeft(40, 50, 210);
+const QColor BottomRight(240, 240, 240);
+
+QImage quadrants(int width, int height)
+{
+    return quadrantImage(width, height, TopLeft, TopRight, BottomLeft, BottomRight);
+}
+
+// The colour at the middle of each quadrant of a loaded picture, in the
+// order top-left, top-right, bottom-left, bottom-right.
+QList<RgbColor> quadrantColours(const Picture &picture)
+{
+    const PictureBuffer buffer = bufferWith(picture.fullSizeImage());
+    const int w = buffer.width();
+    const int h = buffer.height();
+    return {ReadPixel(buffer, w / 4, h / 4), ReadPixel(buffer, 3 * w / 4, h / 4),
+            ReadPixel(buffer, w / 4, 3 * h / 4), ReadPixel(buffer, 3 * w / 4, 3 * h / 4)};
+}
+
+Result<Picture> loadBytes(const QByteArray &data, const QString &name,
+                          const DrawSizeRule &rule = {})
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    writeFile(path, data);
+    return LoadPictureFile(path, rule);
+}
+
+} // namespace
+
+TEST(ImageLoader, ReadsEveryFormatByContentWithItsSizeAndColours)
+{
+    const QImage image = quadrants(40, 30);
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        int tolerance;
+    } cases[] = {
+        {"photo.jpg", encodeJpeg(image), 8},
+        {"progressive.jpg", encodeJpeg(image, 95, JpegKind::Progressive), 8},
+        {"colour.bmp", encodeWithQt(image, "bmp"), 0},
+        {"indexed.bmp", encodeWithQt(indexed, "bmp"), 0},
+        {"bitmap-named.jpg", encodeWithQt(image, "bmp"), 0},
+        {"PHOTO.JPG", encodeJpeg(image), 8},
+    };
+
+    for (const auto &c : cases) {
+        const Result<Picture> loaded = loadBytes(c.data, QString::fromLatin1(c.name));
+
+        ASSERT_TRUE(loaded.ok()) << c.name << ": " << qPrintable(loaded.error().text);
+        EXPECT_EQ(loaded->size(), QSize(40, 30)) << c.name;
+        const QList<RgbColor> colours = quadrantColours(*loaded);
+        const QColor expected[] = {TopLeft, TopRight, BottomLeft, BottomRight};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_LE(channelDistance(expected[i], colours[i]), c.tolerance) << c.name << " " << i;
+    }
+}
+
+TEST(ImageLoader, GreyscaleAndCmykJpegsComeOutInRgb)
+{
+    const QImage grey = quadrantImage(32, 32, Qt::black, Qt::white, Qt::gray, Qt::darkGray);
+
+    const Result<Picture> fromGrey = loadBytes(encodeJpeg(grey, 95, JpegKind::Greyscale),
+                                               QStringLiteral("grey.jpg"));
+    const Result<Picture> fromCmyk = loadBytes(encodeCmykJpeg(16, 16, QColor(200, 120, 40)),
+                                               QStringLiteral("print.jpg"));
+
+    ASSERT_TRUE(fromGrey.ok()) << qPrintable(fromGrey.error().text);
+    ASSERT_TRUE(fromCmyk.ok()) << qPrintable(fromCmyk.error().text);
+    EXPECT_LE(channelDistance(Qt::white, quadrantColours(*fromGrey)[1]), 4);
+    EXPECT_LE(channelDistance(QColor(200, 120, 40), quadrantColours(*fromCmyk)[0]), 4);
+}
+
+TEST(ImageLoader, GifGivesItsFirstFrameWithTransparencyOnWhite)
+{
+    const Result<Picture> loaded = loadBytes(makeGif(20, 10, QColor(200, 0, 0), QColor(0, 0, 200), true),
+                                             QStringLiteral("anim.gif"));
+
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
+    EXPECT_EQ(loaded->size(), QSize(20, 10));
+    const QList<RgbColor> colours = quadrantColours(*loaded);
+    EXPECT_EQ(colours[0], rgb(200, 0, 0));
+    EXPECT_EQ(colours[1], rgb(255, 255, 255));
+}
+
+TEST(ImageLoader, CameraOrientationIsAppliedSoPhotosComeOutUpright)
+{
+    // The stored image S is 64 × 32. For each EXIF orientation, the upright
+    // pixel (x, y) comes from S at the position the EXIF standard defines.
+    const QImage stored = quadrants(64, 32);
+    const int W = 64, H = 32;
+    const auto sourceOf = [&](int o, int x, int y) -> QPoint {
+        switch (o) {
+        case 2: return {W - 1 - x, y};
+        case 3: return {W - 1 - x, H - 1 - y};
+        case 4: return {x, H - 1 - y};
+        case 5: return {y, x};
+        case 6: return {y, H - 1 - x};
+        case 7: return {W - 1 - y, H - 1 - x};
+        case 8: return {W - 1 - y, x};
+        default: return {x, y};
+        }
+    };
+
+    for (int o = 1; o <= 8; ++o) {
+        for (const bool bigEndian : {true, false}) {
+            const QByteArray jpeg = withExifOrientation(encodeJpeg(stored), o, bigEndian);
+            ASSERT_EQ(exifOrientation(jpeg), o);
+
+            const Result<Picture> loaded = loadBytes(jpeg, QStringLiteral("camera.jpg"));
+
+            ASSERT_TRUE(loaded.ok());
+            const QSize upright = o >= 5 ? QSize(H, W) : QSize(W, H);
+            ASSERT_EQ(loaded->size(), upright) << "orientation " << o;
+            const PictureBuffer buffer = bufferWith(loaded->pixels());
+            for (const QPoint at : {QPoint(upright.width() / 4, upright.height() / 4),
+                                    QPoint(3 * upright.width() / 4, upright.height() / 4),
+                                    QPoint(upright.width() / 4, 3 * upright.height() / 4)}) {
+                const QPoint from = sourceOf(o, at.x(), at.y());
+                EXPECT_LE(channelDistance(stored.pixelColor(from), ReadPixel(buffer, at.x(), at.y())), 8)
+                    << "orientation " << o << " at " << at.x() << "," << at.y();
+            }
+        }
+    }
+}
+
+TEST(ImageLoader, ALargeJpegIsDecodedJustLargeEnoughForItsThumbnail)
+{
+    const QByteArray jpeg = encodeJpeg(gradientImage(1600, 1200), 90);
+    const DrawSizeRule thumbnail = [](QSize) { return QSize(120, 90); };
+    const DrawSizeRule bigger = [](QSize) { return QSize(900, 675); };
+
+    const Result<Picture> small = loadBytes(jpeg, QStringLiteral("big.jpg"), thumbnail);
+    const Result<Picture> medium = loadBytes(jpeg, QStringLiteral("big.jpg"), bigger);
+
+    ASSERT_TRUE(small.ok());
+    ASSERT_TRUE(medium.ok());
+    EXPECT_EQ(small->size(), QSize(1600, 1200));
+    EXPECT_EQ(small->pixels().size(), QSize(200, 150)); // 1/8 covers 120 × 90
+    EXPECT_EQ(medium->size(), QSize(1600, 1200));
+    EXPECT_EQ(medium->pixels().size(), QSize(1000, 750)); // 5/8 is the smallest covering 900 × 675
+}
+
+TEST(ImageLoader, BrokenFilesGiveAReasonNotAPicture)
+{
+    const QByteArray jpeg = encodeJpeg(gradientImage(64, 48));
+    const struct
+    {
+        const char *what;
+        const char *name;
+        QByteArray data;
+    } cases[] = {
+        {"an empty file", "zero.jpg", QByteArray()},
+        {"text named as a photo", "notes.jpg", QByteArray("These are my holiday notes.\n")},
+        {"a JPEG cut off halfway", "cut.jpg", jpeg.left(jpeg.size() / 2)},
+        {"a JPEG header and garbage", "junk.jpg", QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(300, '\x17')},
+        {"a bitmap cut off", "cut.bmp", encodeWithQt(gradientImage(32, 32), "bmp").left(60)},
+        {"a GIF header only", "cut.gif", QByteArray("GIF89a\x10\x00\x10\x00", 10)},
+    };
+
+    for (const auto &c : cases) {
+        const Result<Picture> loaded = loadBytes(c.data, QString::fromLatin1(c.name));
+
+        ASSERT_FALSE(loaded.ok()) << c.what;
+        EXPECT_FALSE(loaded.error().text.isEmpty()) << c.what;
+    }
+    EXPECT_FALSE(LoadPictureFile(QStringLiteral("/no/such/file.jpg")).ok());
+}

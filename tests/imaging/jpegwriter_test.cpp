@@ -1,0 +1,111 @@
+#include "imaging/jpegwriter.h"
+
+#include "imaging/imageloader.h"
+#include "support/fixtures.h"
+#include "support/recordinghost.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+cDIBSection bitmapOf(const QImage &image)
+{
+    cDIBSection dib;
+    EXPECT_TRUE(dib.CreateFromPicture(Picture(image)));
+    return dib;
+}
+
+int subsamplingOf(const QByteArray &jpeg)
+{
+    tjhandle handle = tjInitDecompress();
+    int w = 0, h = 0, subsampling = -1, colourSpace = 0;
+    tjDecompressHeader3(handle, reinterpret_cast<const uchar *>(jpeg.constData()),
+                        static_cast<unsigned long>(jpeg.size()), &w, &h, &subsampling, &colourSpace);
+    tjDestroy(handle);
+    return subsampling;
+}
+
+} // namespace
+
+TEST(JpegWriter, WritesTheBitmapsSizeWithTheTopRowOnTop)
+{
+    QTemporaryDir dir;
+    RecordingHost host;
+
+    for (const int width : {1, 4, 5, 7, 40}) {
+        const QImage image = quadrantImage(width, 16, Qt::red, Qt::red, Qt::blue, Qt::blue);
+        const QString path = dir.filePath(QStringLiteral("w%1.jpg").arg(width));
+
+        ASSERT_TRUE(WriteJpeg(bitmapOf(image), path, 90, host));
+
+        const Result<Picture> back = LoadPictureFile(path);
+        ASSERT_TRUE(back.ok());
+        EXPECT_EQ(back->size(), QSize(width, 16));
+        PictureBuffer buffer = bufferWith(back->pixels());
+        EXPECT_LE(channelDistance(Qt::red, ReadPixel(buffer, 0, 1)), 12) << width;
+        EXPECT_LE(channelDistance(Qt::blue, ReadPixel(buffer, width - 1, 14)), 12) << width;
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST(JpegWriter, QualityRangesFromOneToAHundredAndChangesTheFile)
+{
+    QTemporaryDir dir;
+    RecordingHost host;
+    const cDIBSection dib = bitmapOf(gradientImage(64, 48));
+    const QString low = dir.filePath(QStringLiteral("q1.jpg"));
+    const QString high = dir.filePath(QStringLiteral("q100.jpg"));
+    const QString below = dir.filePath(QStringLiteral("q0.jpg"));
+
+    ASSERT_TRUE(WriteJpeg(dib, low, 1, host));
+    ASSERT_TRUE(WriteJpeg(dib, high, 100, host));
+    ASSERT_TRUE(WriteJpeg(dib, below, 0, host)); // clamped to 1
+
+    EXPECT_TRUE(LoadPictureFile(low).ok());
+    EXPECT_TRUE(LoadPictureFile(high).ok());
+    EXPECT_GT(QFileInfo(high).size(), QFileInfo(low).size());
+    EXPECT_EQ(readFile(below), readFile(low));
+    EXPECT_EQ(subsamplingOf(readFile(high)), TJSAMP_444);
+    EXPECT_EQ(subsamplingOf(readFile(low)), TJSAMP_420);
+}
+
+TEST(JpegWriter, AnExistingFileIsReplaced)
+{
+    QTemporaryDir dir;
+    RecordingHost host;
+    const QString path = dir.filePath(QStringLiteral("thumb.jpg"));
+    writeFile(path, QByteArray(100000, 'x'));
+
+    ASSERT_TRUE(WriteJpeg(bitmapOf(gradientImage(8, 8)), path, 90, host));
+
+    const Result<Picture> back = LoadPictureFile(path);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->size(), QSize(8, 8));
+}
+
+TEST(JpegWriter, AMissingFolderOrEmptyBitmapIsReportedAndWritesNothing)
+{
+    QTemporaryDir dir;
+    RecordingHost host;
+    const QString intoMissing = dir.filePath(QStringLiteral("no/such/folder/thumb.jpg"));
+    const QString fromEmpty = dir.filePath(QStringLiteral("empty.jpg"));
+
+    EXPECT_FALSE(WriteJpeg(bitmapOf(gradientImage(8, 8)), intoMissing, 90, host));
+    EXPECT_FALSE(WriteJpeg(cDIBSection(), fromEmpty, 90, host));
+
+    EXPECT_EQ(host.texts(), QStringList({QStringLiteral("Failed to save to JPG"),
+                                         QStringLiteral("Failed to save to JPG")}));
+    EXPECT_EQ(host.messages.first().icon, MessageIcon::Exclamation);
+    EXPECT_EQ(host.messages.first().title, QStringLiteral("Orvella"));
+    EXPECT_FALSE(QFileInfo::exists(intoMissing));
+    EXPECT_FALSE(QFileInfo::exists(fromEmpty));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}

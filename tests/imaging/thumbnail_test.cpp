@@ -1,0 +1,138 @@
+#include "imaging/thumbnail.h"
+
+#include "support/fixtures.h"
+#include "support/recordinghost.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+TEST(Thumbnail, TheLongerSideBecomesTheThumbnailSize)
+{
+    const struct
+    {
+        QSize source;
+        int makeThumb;
+        int thumbSize;
+        QSize expected;
+    } cases[] = {
+        {{1600, 1200}, 1, 120, {120, 90}},
+        {{1200, 1600}, 1, 120, {90, 120}},
+        {{1000, 1000}, 1, 120, {120, 120}},
+        {{800, 533}, 1, 120, {120, 80}}, // 79.95
+        {{640, 480}, 1, 120, {120, 90}},
+        {{500, 500}, 1, 120, {120, 120}},
+        {{100, 50}, 1, 120, {120, 60}}, // enlarged
+        {{1600, 1200}, 0, 120, {1600, 1200}},
+        {{33, 77}, 2, 120, {33, 77}}, // anything but 1 keeps the size
+        {{1000, 5}, 1, 120, {120, 1}}, // a side never vanishes
+        {{1600, 1200}, 1, 0, {1, 1}},  // a size below 1 counts as 1
+        {{1600, 1200}, 1, -40, {1, 1}},
+        {{300, 100}, 1, 3, {3, 1}},
+        {{500, 100}, 1, 5, {5, 1}},
+        {{700, 100}, 1, 5, {5, 1}},   // 0.714 rounds to 1
+        {{200, 100}, 1, 5, {5, 2}},   // 2.5 rounds half to even
+        {{200, 100}, 1, 7, {7, 4}},   // 3.5 rounds half to even
+    };
+
+    for (const auto &c : cases) {
+        EXPECT_EQ(thumbnailSize(c.source, c.makeThumb, c.thumbSize), c.expected)
+            << c.source.width() << "x" << c.source.height() << " makeThumb " << c.makeThumb
+            << " size " << c.thumbSize;
+    }
+}
+
+class GetThumbTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        settings.CurDir = m_dir.path() + QLatin1Char('/');
+        settings.MakeThumb = 1;
+        settings.ThumbSize = 120;
+    }
+
+    QString put(const QString &name, const QByteArray &data)
+    {
+        const QString path = m_dir.filePath(name);
+        writeFile(path, data);
+        return path;
+    }
+
+    Settings settings;
+    WorkingPictures pictures;
+    RecordingHost host;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(GetThumbTest, MakesAThumbnailOfTheCurrentFileAndKeepsTheSourceSize)
+{
+    put(QStringLiteral("Beach.JPG"),
+        encodeJpeg(quadrantImage(1600, 1200, Qt::red, Qt::green, Qt::blue, Qt::white)));
+
+    const ThumbResult result = GetThumb(pictures, settings, QStringLiteral("Beach.JPG"), host);
+
+    ASSERT_EQ(result, ThumbResult::Made);
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(pictures.Picture1.size(), QSize(120, 90));
+    EXPECT_FALSE(pictures.Picture1.autoSize());
+    EXPECT_EQ(pictures.source.size(), QSize(1600, 1200));
+    EXPECT_LE(channelDistance(Qt::red, ReadPixel(pictures.Picture1, 30, 22)), 8);
+    EXPECT_LE(channelDistance(Qt::white, ReadPixel(pictures.Picture1, 90, 67)), 8);
+}
+
+TEST_F(GetThumbTest, WithoutThumbnailsThePictureIsTheSourcePixelForPixel)
+{
+    settings.MakeThumb = 0;
+    const QImage image = gradientImage(37, 23);
+    put(QStringLiteral("scan.bmp"), encodeWithQt(image, "bmp"));
+    settings.CurDir.chop(1); // a folder stored without its trailing separator still works
+
+    ASSERT_EQ(GetThumb(pictures, settings, QStringLiteral("scan.bmp"), host), ThumbResult::Made);
+
+    EXPECT_EQ(TakeImage(pictures.Picture1), Picture(image));
+}
+
+TEST_F(GetThumbTest, AMissingOrHiddenFileIsReportedAndTheThumbnailStays)
+{
+    put(QStringLiteral("first.bmp"), encodeWithQt(gradientImage(60, 40), "bmp"));
+    put(QStringLiteral(".hidden.bmp"), encodeWithQt(gradientImage(60, 40), "bmp"));
+    ASSERT_EQ(GetThumb(pictures, settings, QStringLiteral("first.bmp"), host), ThumbResult::Made);
+    const Picture previous = TakeImage(pictures.Picture1);
+
+    const ThumbResult gone = GetThumb(pictures, settings, QStringLiteral("deleted.jpg"), host);
+    const ThumbResult hidden = GetThumb(pictures, settings, QStringLiteral(".hidden.bmp"), host);
+
+    EXPECT_EQ(gone, ThumbResult::NotFound);
+    EXPECT_EQ(hidden, ThumbResult::NotFound);
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(host.messages[0].text,
+              QStringLiteral("Image file not found: \r") + settings.CurDir + QStringLiteral("deleted.jpg"));
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(host.messages[0].title, QStringLiteral("Orvella"));
+    EXPECT_EQ(TakeImage(pictures.Picture1), previous);
+}
+
+TEST_F(GetThumbTest, AnUndecodableFileIsReportedAndLeavesNoPictureBehind)
+{
+    put(QStringLiteral("good.bmp"), encodeWithQt(gradientImage(60, 40), "bmp"));
+    const QByteArray jpeg = encodeJpeg(gradientImage(300, 200));
+    const QString broken = put(QStringLiteral("broken.jpg"), jpeg.left(jpeg.size() / 3));
+    ASSERT_EQ(GetThumb(pictures, settings, QStringLiteral("good.bmp"), host), ThumbResult::Made);
+
+    const ThumbResult result = GetThumb(pictures, settings, QStringLiteral("broken.jpg"), host);
+
+    EXPECT_EQ(result, ThumbResult::Unreadable);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Image file could not be read: \r") + broken))
+        << qPrintable(host.messages[0].text);
+    EXPECT_EQ(pictures.Picture1.size(), QSize(0, 0));
+    EXPECT_TRUE(TakeImage(pictures.Picture1).isEmpty());
+}

@@ -1,0 +1,227 @@
+#include "support/fixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Orvella::Testing {
+
+QImage gradientImage(int width, int height)
+{
+    QImage image(width, height, PixelFormat);
+    for (int y = 0; y < height; ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[4 * x + 0] = uchar(255 * x / std::max(1, width - 1));
+            row[4 * x + 1] = uchar(255 * y / std::max(1, height - 1));
+            row[4 * x + 2] = uchar((x + y) * 255 / std::max(1, width + height - 2));
+            row[4 * x + 3] = 255;
+        }
+    }
+    return image;
+}
+
+QImage quadrantImage(int width, int height, QColor topLeft, QColor topRight, QColor bottomLeft,
+                     QColor bottomRight)
+{
+    QImage image(width, height, PixelFormat);
+    QPainter painter(&image);
+    const int halfW = width / 2;
+    const int halfH = height / 2;
+    painter.fillRect(0, 0, halfW, halfH, topLeft);
+    painter.fillRect(halfW, 0, width - halfW, halfH, topRight);
+    painter.fillRect(0, halfH, halfW, height - halfH, bottomLeft);
+    painter.fillRect(halfW, halfH, width - halfW, height - halfH, bottomRight);
+    return image;
+}
+
+namespace {
+
+QByteArray compress(const uchar *pixels, int width, int pitch, int height, int pixelFormat,
+                    int subsampling, int quality, int flags)
+{
+    tjhandle handle = tjInitCompress();
+    unsigned char *jpeg = nullptr;
+    unsigned long size = 0;
+    const int status = tjCompress2(handle, pixels, width, pitch, height, pixelFormat, &jpeg, &size,
+                                   subsampling, quality, flags);
+    EXPECT_EQ(status, 0) << tjGetErrorStr2(handle);
+    QByteArray result(reinterpret_cast<const char *>(jpeg), qsizetype(size));
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return result;
+}
+
+} // namespace
+
+QByteArray encodeJpeg(const QImage &image, int quality, JpegKind kind)
+{
+    const QImage rgbx = image.convertToFormat(PixelFormat);
+    const int subsampling = kind == JpegKind::Greyscale ? TJSAMP_GRAY : TJSAMP_444;
+    const int flags = kind == JpegKind::Progressive ? TJFLAG_PROGRESSIVE : 0;
+    return compress(rgbx.constBits(), rgbx.width(), int(rgbx.bytesPerLine()), rgbx.height(),
+                    TJPF_RGBX, subsampling, quality, flags);
+}
+
+QByteArray encodeCmykJpeg(int width, int height, QColor colour)
+{
+    // Inverted CMYK: stored C, M, Y equal the red, green, blue that should
+    // come out, and a stored K of 255 means no black ink.
+    QByteArray pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.append(char(colour.red()));
+        pixels.append(char(colour.green()));
+        pixels.append(char(colour.blue()));
+        pixels.append(char(255));
+    }
+    return compress(reinterpret_cast<const uchar *>(pixels.constData()), width, width * 4, height,
+                    TJPF_CMYK, TJSAMP_444, 95, 0);
+}
+
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)
+{
+    auto u16 = [bigEndian](quint16 v) {
+        QByteArray b(2, '\0');
+        b[bigEndian ? 0 : 1] = char(v >> 8);
+        b[bigEndian ? 1 : 0] = char(v & 0xff);
+        return b;
+    };
+    auto u32 = [&](quint32 v) {
+        return bigEndian ? u16(quint16(v >> 16)) + u16(quint16(v)) : u16(quint16(v)) + u16(quint16(v >> 16));
+    };
+    QByteArray tiff = bigEndian ? QByteArray("MM", 2) : QByteArray("II", 2);
+    tiff += u16(42) + u32(8);
+    tiff += u16(2);                                                      // two entries
+    tiff += u16(0x010f) + u16(2) + u32(4) + QByteArray("Cam", 4);         // camera maker
+    tiff += u16(0x0112) + u16(3) + u32(1) + u16(quint16(orientation)) + u16(0);
+    tiff += u32(0);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char(length >> 8));
+    segment.append(char(length & 0xff));
+    segment += body;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray encodeWithQt(const QImage &image, const char *format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << qPrintable(writer.errorString());
+    return data;
+}
+
+namespace {
+
+// LZW data for a GIF that never compresses: a clear code before every two
+// literal codes keeps the code width at three bits.
+QByteArray uncompressedLzw(const QByteArray &indices)
+{
+    constexpr int clear = 4;
+    constexpr int end = 5;
+    QByteArray out;
+    quint32 bits = 0;
+    int bitCount = 0;
+    auto put = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        bitCount += 3;
+        while (bitCount >= 8) {
+            out.append(char(bits & 0xff));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    for (qsizetype i = 0; i < indices.size(); ++i) {
+        if (i % 2 == 0)
+            put(clear);
+        put(indices[i]);
+    }
+    put(end);
+    if (bitCount > 0)
+        out.append(char(bits & 0xff));
+    QByteArray blocks;
+    for (qsizetype at = 0; at < out.size(); at += 255) {
+        const QByteArray chunk = out.mid(at, 255);
+        blocks.append(char(chunk.size()));
+        blocks += chunk;
+    }
+    return blocks + QByteArray(1, '\0');
+}
+
+QByteArray le16(int v)
+{
+    return QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8));
+}
+
+} // namespace
+
+QByteArray makeGif(int width, int height, QColor first, QColor second, bool withTransparency)
+{
+    QByteArray gif("GIF89a");
+    gif += le16(width) + le16(height);
+    gif += QByteArray("\x91\x00\x00", 3); // global table of 4 colours
+    for (QColor c : {first, second, QColor(Qt::white), QColor(Qt::black)}) {
+        gif.append(char(c.red()));
+        gif.append(char(c.green()));
+        gif.append(char(c.blue()));
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        const bool transparent = withTransparency && frame == 0;
+        gif += QByteArray("\x21\xf9\x04", 3);
+        gif.append(char(transparent ? 0x01 : 0x00));
+        gif += le16(10);
+        gif.append(char(2)); // transparent index
+        gif.append(char(0));
+        gif += QByteArray("\x2c", 1) + le16(0) + le16(0) + le16(width) + le16(height);
+        gif.append(char(0));
+        QByteArray indices;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                indices.append(char(frame == 1 ? 1 : (transparent && x >= width / 2 ? 2 : 0)));
+        gif.append(char(2)); // minimum code size
+        gif += uncompressedLzw(indices);
+    }
+    gif.append(char(0x3b));
+    return gif;
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+PictureBuffer bufferWith(const QImage &image, RgbColor backColour)
+{
+    PictureBuffer buffer(backColour, true);
+    SetPicture(buffer, Picture(image));
+    return buffer;
+}
+
+int channelDistance(QColor expected, RgbColor actual)
+{
+    return std::max({std::abs(expected.red() - redOf(actual)),
+                     std::abs(expected.green() - greenOf(actual)),
+                     std::abs(expected.blue() - blueOf(actual))});
+}
+
+} // namespace Orvella::Testing

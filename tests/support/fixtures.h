@@ -1,0 +1,48 @@
+#pragma once
+
+#include "imaging/picturebuffer.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+namespace Orvella::Testing {
+
+// A smooth, photo-like test image: gradients in all three channels.
+QImage gradientImage(int width, int height);
+
+// An image of four flat quadrants (top-left, top-right, bottom-left,
+// bottom-right), easy to recognise after turning or scaling.
+QImage quadrantImage(int width, int height, QColor topLeft, QColor topRight, QColor bottomLeft,
+                     QColor bottomRight);
+
+enum class JpegKind { Baseline, Progressive, Greyscale };
+
+// JPEG bytes made with the same codec the program uses.
+QByteArray encodeJpeg(const QImage &image, int quality = 95, JpegKind kind = JpegKind::Baseline);
+
+// A four-channel JPEG of a flat colour, with the channels inverted as Adobe
+// software stores them.
+QByteArray encodeCmykJpeg(int width, int height, QColor colour);
+
+// The JPEG with an EXIF block carrying the given orientation (1..8).
+QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian = true);
+
+// Encodes with Qt's writer ("bmp", "gif" is not writable: see makeGif).
+QByteArray encodeWithQt(const QImage &image, const char *format);
+
+// A minimal GIF: two frames of flat colours (first, then second); the first
+// frame's right half is transparent when withTransparency.
+QByteArray makeGif(int width, int height, QColor first, QColor second, bool withTransparency);
+
+void writeFile(const QString &path, const QByteArray &data);
+QByteArray readFile(const QString &path);
+
+// A picture buffer holding the image, with auto-size on.
+PictureBuffer bufferWith(const QImage &image, RgbColor backColour = 0);
+
+// Largest per-channel difference between a colour and an RgbColor.
+int channelDistance(QColor expected, RgbColor actual);
+
+} // namespace Orvella::Testing
