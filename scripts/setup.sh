@@ -8,7 +8,7 @@ packages=(
   # toolchain
   cmake ninja-build g++ pkgconf
   # libraries
-  qt6-base-dev libturbojpeg0-dev libjpeg62-turbo-dev
+  qt6-base-dev qt6-qpa-plugins libturbojpeg0-dev libjpeg62-turbo-dev
   # tests and benchmarks
   libgtest-dev googletest libbenchmark-dev
   # a predictable interface font and icon theme for headless runs

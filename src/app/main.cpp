@@ -1,15 +1,67 @@
+// The program: with an image or folder argument, the command-line run makes
+// its thumbnails with the saved settings and ends, showing no window.
+#include "app/commandlinerun.h"
+#include "app/startup.h"
+#include "app/stderrhost.h"
+
+#include <QClipboard>
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// The command-line run needs no display. Where there is one, it is used (the
+// run puts its argument on the clipboard); if it cannot be reached, Qt falls
+// back to drawing off screen.
+void choosePlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY")
+                            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    qputenv("QT_QPA_PLATFORM", hasDisplay ? "xcb;offscreen" : "offscreen");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    choosePlatform();
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvella"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Photo thumbnails and albums."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
+        "Given an image, makes its thumbnail; given a folder, makes the thumbnail of\n"
+        "every image in it. Size, quality, effects and the output folder and names\n"
+        "come from Orvella.ini beside the program. Messages and progress go to\n"
+        "standard error, the path of what was written to standard output. The exit\n"
+        "status is 0 only when every image was saved."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("path"),
+                                 QStringLiteral("An image file or a folder of images."));
     parser.process(app);
-    return 0;
+
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1) {
+        std::fputs(qPrintable(parser.helpText()), stderr);
+        return 2;
+    }
+    const QString argument = arguments.first();
+
+    // Start-up: the settings, then the run. The run never saves the settings.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const Orvella::Settings settings = Orvella::LoadStartupSettings(
+        programFolder, Orvella::userPicturesFolder());
+
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QGuiApplication::clipboard()->setText(argument);
+
+    Orvella::StderrHost host;
+    return Orvella::RunCommandLine(argument, settings, programFolder, host);
 }

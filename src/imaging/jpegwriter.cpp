@@ -21,35 +21,26 @@ struct TurboJpegBuffer
     void operator()(unsigned char *buffer) const { tjFree(buffer); }
 };
 
-bool writeFile(const QString &fileName, const unsigned char *data, unsigned long size)
+void reportSaveFailure(JobHost &host)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    host.showMessage(MessageIcon::Exclamation, QStringLiteral("Failed to save to JPG"));
 }
 
 } // namespace
 
-bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, JobHost &host)
+std::optional<QByteArray> EncodeJpeg(const cDIBSection &dib, int quality, JobHost &host)
 {
     const std::unique_ptr<void, TurboJpegDeleter> encoder(tjInitCompress());
     if (!encoder) {
+        // The codec has no status number of its own here; -1 is its error return.
         host.showMessage(MessageIcon::Exclamation,
                          QStringLiteral("Failed to initialise the IJL library: %1").arg(-1));
-        return false;
+        return std::nullopt;
     }
-
-    const auto failed = [&] {
-        host.showMessage(MessageIcon::Exclamation, QStringLiteral("Failed to save to JPG"));
-        return false;
-    };
-    if (!dib.DIBSectionBitsPtr() || fileName.isEmpty())
-        return failed();
+    if (!dib.DIBSectionBitsPtr()) {
+        reportSaveFailure(host);
+        return std::nullopt;
+    }
 
     quality = std::clamp(quality, 1, 100);
     // At thumbnail sizes colour edges matter more than bytes.
@@ -60,9 +51,31 @@ bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, Job
                                    dib.BytesPerScanLine(), dib.Height(), TJPF_BGR, &jpeg,
                                    &jpegSize, subsampling, quality, TJFLAG_BOTTOMUP);
     const std::unique_ptr<unsigned char, TurboJpegBuffer> owned(jpeg);
-    if (status != 0 || !writeFile(fileName, jpeg, jpegSize))
-        return failed();
-    return true;
+    if (status != 0) {
+        reportSaveFailure(host);
+        return std::nullopt;
+    }
+    return QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(jpegSize));
+}
+
+bool WriteJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host)
+{
+    QSaveFile file(fileName);
+    const bool written = !fileName.isEmpty() && file.open(QIODevice::WriteOnly)
+                         && file.write(jpeg) == jpeg.size() && file.commit();
+    if (!written)
+        reportSaveFailure(host);
+    return written;
+}
+
+bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, JobHost &host)
+{
+    if (fileName.isEmpty()) {
+        reportSaveFailure(host);
+        return false;
+    }
+    const std::optional<QByteArray> jpeg = EncodeJpeg(dib, quality, host);
+    return jpeg && WriteJpegFile(*jpeg, fileName, host);
 }
 
 } // namespace Orvella

@@ -3,7 +3,10 @@
 #include "imaging/dibsection.h"
 #include "jobs/jobhost.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace Orvella {
 
@@ -15,5 +18,10 @@ namespace Orvella {
 // program's two messages; the result says whether the file was written.
 // Safe to call from any thread.
 bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, JobHost &host);
+
+// The two halves of WriteJpeg, for a folder run that encodes on worker
+// threads and writes files in order. Each reports its own failure.
+std::optional<QByteArray> EncodeJpeg(const cDIBSection &dib, int quality, JobHost &host);
+bool WriteJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host);
 
 } // namespace Orvella

@@ -4,4 +4,10 @@ namespace Orvella {
 
 JobHost::~JobHost() = default;
 
+void JobHost::progress(int, int, const QString &) {}
+
+void JobHost::progressDone() {}
+
+void JobHost::beep() {}
+
 } // namespace Orvella

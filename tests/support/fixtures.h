@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/picturebuffer.h"
+#include "support/qtprinters.h"
 
 #include <QByteArray>
 #include <QColor>

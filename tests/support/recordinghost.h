@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/jobhost.h"
+#include "support/qtprinters.h"
 
 #include <QStringList>
 

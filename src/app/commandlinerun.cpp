@@ -1,0 +1,93 @@
+#include "app/commandlinerun.h"
+
+#include "imaging/thumbnail.h"
+#include "jobs/effectchain.h"
+#include "jobs/folderprocessing.h"
+#include "jobs/imagelist.h"
+#include "jobs/outputnaming.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Orvella {
+
+namespace {
+
+void print(std::FILE *out, const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), out);
+    std::fflush(out);
+}
+
+int runOnImage(const QString &path, Settings &settings, const QString &programFolder,
+               JobHost &host, std::FILE *out)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    settings.CurDir = path.left(slash + 1);
+    WorkingPictures pictures;
+    JobContext job{settings, path.mid(slash + 1), pictures, host, programFolder};
+
+    // The loaded picture is the fresh thumbnail the single-image job would
+    // load again, so the effect chain runs on it directly.
+    if (GetThumb(pictures, settings, job.CurFile, host) != ThumbResult::Made) {
+        host.showMessage(MessageIcon::None, QStringLiteral("No image loaded."));
+        return 1;
+    }
+    RunEffectChain(job);
+    const Result<SaveResult> saved = SaveThumb(job);
+    if (!saved) {
+        host.showMessage(MessageIcon::Exclamation, saved.error().text);
+        return 1;
+    }
+    if (*saved != SaveResult::Saved)
+        return 1;
+    print(out, QDir::cleanPath(QFileInfo(outputFilePath(settings, job.CurFile)).absoluteFilePath()));
+    return 0;
+}
+
+int runOnFolder(const QString &path, Settings &settings, const QString &programFolder,
+                JobHost &host, std::FILE *out)
+{
+    settings.CurDir = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    WorkingPictures pictures;
+    // No image is selected: there is no window to show one again afterwards.
+    JobContext job{settings, QString(), pictures, host, programFolder};
+    const FolderRunSummary summary = ProcessFolder(job);
+    if (summary.failed && summary.total == 0)
+        return 1; // the folder is missing; already reported
+    if (summary.total == 0) {
+        print(out, QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1").arg(path));
+        return 0;
+    }
+    const QString where = QDir::cleanPath(QFileInfo(outputFolder(settings)).absoluteFilePath());
+    print(out, QStringLiteral("%1 of %2 thumbnails saved in %3")
+                   .arg(summary.saved)
+                   .arg(summary.total)
+                   .arg(where));
+    return summary.allSaved() ? 0 : 1;
+}
+
+} // namespace
+
+QString stripArgumentQuotes(const QString &argument)
+{
+    if (argument.startsWith(QLatin1Char('"')))
+        return argument.mid(1, argument.size() - 2);
+    return argument;
+}
+
+int RunCommandLine(const QString &argument, Settings settings, const QString &programFolder,
+                   JobHost &host, std::FILE *out)
+{
+    const QString given = stripArgumentQuotes(argument);
+    const QFileInfo info(given);
+    const QString path = info.absoluteFilePath();
+    // A path that does not exist is an image when it is named like one, so
+    // the user hears that the image, not a folder, is missing.
+    const bool isImage = info.exists() ? !info.isDir() : hasImageExtension(given);
+    if (isImage)
+        return runOnImage(path, settings, programFolder, host, out);
+    return runOnFolder(path, settings, programFolder, host, out);
+}
+
+} // namespace Orvella

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "jobs/jobcontext.h"
+
+namespace Orvella {
+
+// Runs the effects that are switched on over the working picture, always in
+// the order sepia tone, buttonizer, patterned border, coloured border, frame.
+// An effect runs only when its switch is exactly 1 (a hand-edited 2 is off).
+void RunEffectChain(JobContext &job);
+
+// The single-image job: the current image freshly loaded into a thumbnail and
+// passed through the effect chain. Tells the user "No image loaded." when no
+// image was ever loaded into this context. True when a thumbnail was made.
+bool CreateThumbnail(JobContext &job);
+
+} // namespace Orvella

@@ -1,0 +1,253 @@
+#include "jobs/folderprocessing.h"
+
+#include "app/paths.h"
+#include "imaging/thumbnail.h"
+#include "jobs/effectchain.h"
+#include "jobs/imagelist.h"
+#include "imaging/jpegwriter.h"
+#include "jobs/outputnaming.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace Orvella {
+
+namespace {
+
+struct HeldMessage
+{
+    MessageIcon icon;
+    QString text;
+    QString title;
+};
+
+// The host of one image on a worker thread: keeps the image's messages until
+// the run reaches that image, and asks the run's host about Stop.
+class WorkerHost : public JobHost
+{
+public:
+    WorkerHost(const JobHost &runHost, const std::atomic<bool> &abandoned)
+        : m_runHost(runHost), m_abandoned(abandoned)
+    {}
+
+    void showMessage(MessageIcon icon, const QString &text, const QString &title) override
+    {
+        m_messages.append({icon, text, title});
+    }
+    bool stopRequested() const override
+    {
+        return m_abandoned.load() || m_runHost.stopRequested();
+    }
+
+    QList<HeldMessage> takeMessages() { return std::exchange(m_messages, {}); }
+
+private:
+    const JobHost &m_runHost;
+    const std::atomic<bool> &m_abandoned;
+    QList<HeldMessage> m_messages;
+};
+
+struct ImageOutcome
+{
+    QList<HeldMessage> chainMessages; // loading and effects: before the Stop check
+    QList<HeldMessage> saveMessages;  // encoding: part of the save
+    std::optional<QByteArray> jpeg;   // nothing to save when absent
+};
+
+// True when some image's thumbnail would be written over another image of the
+// list (output into the image folder itself). Then images must be made one
+// after the other, each only once the previous one is saved.
+bool outputsOverwriteSources(const Settings &settings, const QStringList &names)
+{
+    QSet<QString> sources;
+    for (const QString &name : names)
+        sources.insert(QFileInfo(joinPath(settings.CurDir, name)).absoluteFilePath());
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) {
+        return sources.contains(QFileInfo(outputFilePath(settings, name)).absoluteFilePath());
+    });
+}
+
+class FolderRun
+{
+public:
+    FolderRun(JobContext &job, QStringList names, int workers, int window)
+        : m_job(job), m_names(std::move(names)), m_outcomes(std::size_t(m_names.size())),
+          m_workerCount(workers), m_window(window)
+    {}
+
+    FolderRunSummary run()
+    {
+        FolderRunSummary summary;
+        summary.total = int(m_names.size());
+        std::vector<std::thread> workers;
+        for (int w = 0; w < m_workerCount; ++w)
+            workers.emplace_back([this] { work(); });
+
+        const QString tail = QString::number(summary.total - 1)
+                             + QStringLiteral(" Images processed...");
+        for (int i = 0; i < summary.total; ++i) {
+            const ImageOutcome outcome = waitForOutcome(i);
+            replay(outcome.chainMessages);
+            if (m_job.host.stopRequested()) {
+                summary.stopped = true;
+                break;
+            }
+            replay(outcome.saveMessages);
+            if (outcome.jpeg) {
+                const Result<void> folder = createOutputFolder(outputFolder(m_job.settings));
+                if (!folder) {
+                    m_job.host.showMessage(MessageIcon::Exclamation, folder.error().text);
+                    summary.failed = true;
+                    break;
+                }
+                if (WriteJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]),
+                                  m_job.host)) {
+                    ++summary.saved;
+                }
+            }
+            m_job.host.progress(i, summary.total,
+                                QString::number(i) + QStringLiteral(" of ") + tail);
+            markCommitted(i);
+        }
+
+        {
+            const std::lock_guard lock(m_mutex);
+            m_abandoned = true;
+        }
+        m_changed.notify_all();
+        for (std::thread &worker : workers)
+            worker.join();
+        return summary;
+    }
+
+private:
+    void work()
+    {
+        WorkingPictures pictures;
+        for (;;) {
+            int index;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] {
+                    return m_abandoned || m_next >= int(m_names.size())
+                           || m_next < m_committed + m_window;
+                });
+                if (m_abandoned || m_next >= int(m_names.size()))
+                    return;
+                index = m_next++;
+            }
+            ImageOutcome outcome = makeThumbnail(index, pictures);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_outcomes[std::size_t(index)] = std::move(outcome);
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    ImageOutcome makeThumbnail(int index, WorkingPictures &pictures)
+    {
+        ImageOutcome outcome;
+        WorkerHost host(m_job.host, m_abandoned);
+        if (host.stopRequested())
+            return outcome; // the run will not save it
+        JobContext job{m_job.settings, m_names[index], pictures, host, m_job.programFolder};
+        try {
+            if (GetThumb(pictures, job.settings, job.CurFile, host) == ThumbResult::Made) {
+                RunEffectChain(job);
+                outcome.chainMessages = host.takeMessages();
+                if (!host.stopRequested()) {
+                    outcome.jpeg = EncodeThumb(pictures.Picture1, job.settings.JpegQuality, host);
+                    outcome.saveMessages = host.takeMessages();
+                }
+            }
+        } catch (const std::bad_alloc &) {
+            static_cast<JobHost &>(host).showMessage(
+                MessageIcon::Critical,
+                QStringLiteral("Not enough memory to make the thumbnail of: \r")
+                    + joinPath(job.settings.CurDir, job.CurFile));
+            outcome.jpeg.reset();
+        }
+        outcome.chainMessages += host.takeMessages();
+        return outcome;
+    }
+
+    ImageOutcome waitForOutcome(int index)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_outcomes[std::size_t(index)].has_value(); });
+        ImageOutcome outcome = std::move(*m_outcomes[std::size_t(index)]);
+        m_outcomes[std::size_t(index)].reset();
+        return outcome;
+    }
+
+    void markCommitted(int index)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_committed = index + 1;
+        }
+        m_changed.notify_all();
+    }
+
+    void replay(const QList<HeldMessage> &messages)
+    {
+        for (const HeldMessage &m : messages)
+            m_job.host.showMessage(m.icon, m.text, m.title);
+    }
+
+    JobContext &m_job;
+    const QStringList m_names;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::optional<ImageOutcome>> m_outcomes;
+    int m_next = 0;      // the next image a worker takes
+    int m_committed = 0; // images the run has finished with
+    std::atomic<bool> m_abandoned = false;
+    const int m_workerCount;
+    const int m_window; // how far workers may run ahead of the saving
+};
+
+} // namespace
+
+FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
+{
+    const QString folder = localPath(job.settings.CurDir);
+    if (!QFileInfo(folder).isDir()) {
+        job.host.showMessage(MessageIcon::Critical,
+                             QStringLiteral("Folder not found: \r") + folder);
+        FolderRunSummary summary;
+        summary.failed = true;
+        return summary;
+    }
+
+    const QStringList names = ListImageFiles(folder);
+    int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
+    int window = 2 * workers;
+    if (outputsOverwriteSources(job.settings, names))
+        workers = window = 1;
+    workers = std::clamp(workers, 1, std::max(1, int(names.size())));
+
+    FolderRun run(job, names, workers, window);
+    const FolderRunSummary summary = run.run();
+
+    job.host.progressDone();
+    if (!job.CurFile.isEmpty())
+        GetThumb(job.pictures, job.settings, job.CurFile, job.host);
+    if (!summary.failed)
+        job.host.beep();
+    return summary;
+}
+
+} // namespace Orvella

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "jobs/jobcontext.h"
+
+namespace Orvella {
+
+struct FolderRunSummary
+{
+    int total = 0;        // images in the folder
+    int saved = 0;        // thumbnails written
+    bool stopped = false; // the user stopped the run
+    bool failed = false;  // an error ended the run (reported to the host)
+
+    bool allSaved() const { return !stopped && !failed && saved == total; }
+};
+
+struct FolderRunOptions
+{
+    int workers = 0; // threads that make thumbnails; 0: one per core
+};
+
+// Makes and saves the thumbnail of every image of job.settings.CurDir with the
+// effect chain, in the order of the image list. Images are made on worker
+// threads, each with pictures of its own, while the calling thread saves them
+// strictly in list order, so the files written, the messages and the progress
+// are exactly those of a one-by-one run:
+//  - each image's messages reach the host in list order;
+//  - Stop is looked at before each save: the images before it are saved, none
+//    after it;
+//  - a file that vanished or cannot be decoded is reported and skipped;
+//  - an output folder that cannot be created ends the run, reported.
+// Afterwards job.CurFile (the image selected before the run, if any) is loaded
+// again into job.pictures as a plain thumbnail, and the host beeps.
+// Runs on the calling thread (never the user-interface thread) until done.
+FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options = {});
+
+} // namespace Orvella

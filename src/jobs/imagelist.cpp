@@ -1,0 +1,36 @@
+#include "jobs/imagelist.h"
+
+#include "app/paths.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace Orvella {
+
+bool hasImageExtension(const QString &fileName)
+{
+    for (const char *extension : {".jpg", ".bmp", ".gif"}) {
+        if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QStringList ListImageFiles(const QString &folder)
+{
+    // QDir::Files follows links to files and leaves out hidden (dot) files.
+    const QDir dir(localPath(folder));
+    QStringList names;
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        if (hasImageExtension(name))
+            names << name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = QString::compare(a, b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+} // namespace Orvella

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/settings.h"
+#include "imaging/workingpictures.h"
+#include "jobs/jobhost.h"
+
+#include <QString>
+
+namespace Orvella {
+
+// Everything one thumbnail job works with: the settings (read only while it
+// runs), the current file inside settings.CurDir, its own pictures, and its
+// host. A folder run gives each worker a context of its own.
+struct JobContext
+{
+    const Settings &settings;
+    QString CurFile;
+    WorkingPictures &pictures;
+    JobHost &host;
+    QString programFolder;
+};
+
+} // namespace Orvella

@@ -1,0 +1,74 @@
+#include "jobs/outputnaming.h"
+
+#include "app/paths.h"
+#include "imaging/dibsection.h"
+#include "imaging/picturebuffer.h"
+#include "imaging/jpegwriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace Orvella {
+
+QString outputFolder(const Settings &settings)
+{
+    if (settings.OutDir.startsWith(QLatin1Char('\\')))
+        return withTrailingSlash(settings.CurDir) + localPath(settings.OutDir.mid(1));
+    return localPath(settings.OutDir);
+}
+
+QString outputFilePath(const Settings &settings, const QString &curFile)
+{
+    const QString base = curFile.left(std::max<qsizetype>(0, curFile.size() - 4));
+    return outputFolder(settings) + settings.OutPrefix + base + settings.OutSuffix
+           + QStringLiteral(".jpg");
+}
+
+Result<void> createOutputFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return {};
+    // Each part that ends with '/' is a folder; the root is never touched.
+    for (qsizetype at = folder.indexOf(QLatin1Char('/'), 1); at > 0;
+         at = folder.indexOf(QLatin1Char('/'), at + 1)) {
+        const QString part = folder.left(at);
+        if (QFileInfo::exists(part) || QFileInfo(part).isSymLink())
+            continue;
+        if (::mkdir(QFile::encodeName(part).constData(), 0777) != 0) {
+            const int error = errno;
+            return Error{QStringLiteral("An error has occured: %1\r%2")
+                             .arg(error)
+                             .arg(QString::fromLocal8Bit(std::strerror(error)))};
+        }
+    }
+    return {};
+}
+
+std::optional<QByteArray> EncodeThumb(PictureBuffer &Picture1, int quality, JobHost &host)
+{
+    SetPicture(Picture1, TakeImage(Picture1));
+    cDIBSection dib;
+    dib.CreateFromPicture(Picture1.background());
+    return EncodeJpeg(dib, quality, host);
+}
+
+Result<SaveResult> SaveThumb(JobContext &job)
+{
+    const Result<void> folder = createOutputFolder(outputFolder(job.settings));
+    if (!folder)
+        return folder.error();
+
+    const std::optional<QByteArray> jpeg
+        = EncodeThumb(job.pictures.Picture1, job.settings.JpegQuality, job.host);
+    if (jpeg && WriteJpegFile(*jpeg, outputFilePath(job.settings, job.CurFile), job.host))
+        return SaveResult::Saved;
+    return SaveResult::NotWritten;
+}
+
+} // namespace Orvella

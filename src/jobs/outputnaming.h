@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/result.h"
+#include "jobs/jobcontext.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace Orvella {
+
+// Where thumbnails of images in settings.CurDir go: an OutDir beginning with
+// a backslash names a folder below CurDir, anything else is the location as it
+// stands (absolute when it begins with '/').
+QString outputFolder(const Settings &settings);
+
+// The output file of an image: folder + OutPrefix + the image's name without
+// its last four characters (the dot and extension) + OutSuffix + ".jpg".
+QString outputFilePath(const Settings &settings, const QString &curFile);
+
+// Creates every missing folder on the path up to its last '/'. A part after
+// the last '/' is not a folder (it begins the file name). The error's text is
+// the message the user reads: "An error has occured: " errno, CR, its text.
+Result<void> createOutputFolder(const QString &folder);
+
+// Commits what is drawn on the working picture and encodes it as JPEG bytes
+// at the given quality; reports a failure to the host.
+std::optional<QByteArray> EncodeThumb(PictureBuffer &Picture1, int quality, JobHost &host);
+
+enum class SaveResult {
+    Saved,
+    NotWritten, // the writer reported why; a folder run goes on
+};
+
+// Saves the working picture as the current image's thumbnail: creates the
+// output folder, commits what is drawn, and writes the JPEG at JpegQuality.
+// An error (a folder that cannot be created) ends the command that saves.
+Result<SaveResult> SaveThumb(JobContext &job);
+
+} // namespace Orvella

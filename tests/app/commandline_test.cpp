@@ -1,0 +1,155 @@
+// The real executable, run as a user would, in a program folder of its own.
+#include "app/settingsfile.h"
+#include "imaging/imageloader.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+struct ProcessRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CommandLineTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(programFolder()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELLA_EXECUTABLE), executable()));
+        QFile::setPermissions(executable(), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QDir().mkpath(photos()));
+    }
+
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString executable() const { return programFolder() + QStringLiteral("/orvella"); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("My Photos")); }
+
+    void addPhoto(const QString &name, const QByteArray &data)
+    {
+        writeFile(photos() + QLatin1Char('/') + name, data);
+    }
+
+    ProcessRun run(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), m_dir.path());
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(executable(), arguments);
+        process.closeWriteChannel(); // nothing may wait for input
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(CommandLineTest, AQuotedImagePathMakesItsThumbnailAndLeavesTheSettingsAlone)
+{
+    addPhoto(QStringLiteral("Holiday.JPG"), encodeJpeg(gradientImage(1600, 1200)));
+    const QString image = photos() + QStringLiteral("/Holiday.JPG");
+
+    const ProcessRun first = run({QLatin1Char('"') + image + QLatin1Char('"')});
+
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
+    const QString thumb = photos() + QStringLiteral("/index/Holiday.jpg");
+    EXPECT_EQ(first.out.trimmed(), thumb);
+    const Result<Picture> made = LoadPictureFile(thumb);
+    ASSERT_TRUE(made.ok());
+    EXPECT_EQ(made->size(), QSize(120, 90));
+    // The first start wrote the defaults; a run never rewrites them.
+    const QByteArray defaults = readFile(settingsFilePath(programFolder()));
+    EXPECT_TRUE(defaults.startsWith("80\r\n5\r\n120\r\n"));
+
+    Settings custom;
+    parseSettingsFileText(defaults, custom);
+    custom.ThumbSize = 64;
+    custom.OutDir = QStringLiteral("\\small\\");
+    custom.OutPrefix = QStringLiteral("t-");
+    const QByteArray customText = settingsFileText(custom) + "\r\n";
+    writeFile(settingsFilePath(programFolder()), customText);
+
+    const ProcessRun second = run({image});
+
+    ASSERT_EQ(second.exitCode, 0) << qPrintable(second.err);
+    const Result<Picture> small = LoadPictureFile(photos() + QStringLiteral("/small/t-Holiday.jpg"));
+    ASSERT_TRUE(small.ok());
+    EXPECT_EQ(small->size(), QSize(64, 48));
+    EXPECT_EQ(readFile(settingsFilePath(programFolder())), customText);
+}
+
+TEST_F(CommandLineTest, AFolderWithoutItsTrailingSeparatorIsProcessedWhole)
+{
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
+    addPhoto(QStringLiteral("b.bmp"), encodeWithQt(gradientImage(200, 300), "bmp"));
+    addPhoto(QStringLiteral("c.gif"), makeGif(50, 40, Qt::red, Qt::blue, false));
+
+    const ProcessRun result = run({photos()});
+
+    ASSERT_EQ(result.exitCode, 0) << qPrintable(result.err);
+    EXPECT_EQ(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name),
+              QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("0 of 2 Images processed...\n")));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("2 of 2 Images processed...\n")));
+    EXPECT_EQ(result.out.trimmed(),
+              QStringLiteral("3 of 3 thumbnails saved in ") + photos() + QStringLiteral("/index"));
+}
+
+TEST_F(CommandLineTest, FailuresAreReportedAndTheExitStatusSaysSo)
+{
+    addPhoto(QStringLiteral("good.jpg"), encodeJpeg(gradientImage(300, 200)));
+    addPhoto(QStringLiteral("broken.jpg"), QByteArray("this is no photo"));
+
+    const ProcessRun folder = run({photos()});
+    const ProcessRun missingImage = run({photos() + QStringLiteral("/gone.jpg")});
+    const ProcessRun missingFolder = run({photos() + QStringLiteral("/gone")});
+    const ProcessRun brokenImage = run({photos() + QStringLiteral("/broken.jpg")});
+
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(folder.err.contains(QStringLiteral("Image file could not be read: \n") + photos()
+                                    + QStringLiteral("/broken.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(photos() + QStringLiteral("/index/good.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index/broken.jpg")));
+    EXPECT_EQ(missingImage.exitCode, 1);
+    EXPECT_TRUE(missingImage.err.contains(QStringLiteral("Image file not found: \n")));
+    EXPECT_TRUE(missingImage.err.contains(QStringLiteral("No image loaded.")));
+    EXPECT_EQ(missingFolder.exitCode, 1);
+    EXPECT_TRUE(missingFolder.err.contains(QStringLiteral("Folder not found: \n")));
+    EXPECT_EQ(brokenImage.exitCode, 1);
+}
+
+TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorking)
+{
+    const ProcessRun version = run({QStringLiteral("--version")});
+    const ProcessRun help = run({QStringLiteral("--help")});
+    const ProcessRun nothing = run({});
+
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.contains(QStringLiteral("1.0.0")));
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("path")));
+    EXPECT_EQ(nothing.exitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(settingsFilePath(programFolder()))); // no start-up ran
+}

@@ -1,0 +1,234 @@
+#include "jobs/folderprocessing.h"
+
+#include "imaging/imageloader.h"
+#include "jobs/effectchain.h"
+#include "jobs/imagelist.h"
+#include "support/fixtures.h"
+#include "support/recordinghost.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+// Records progress lines and beeps too, and can press Stop at a given moment.
+class FolderHost : public RecordingHost
+{
+public:
+    void progress(int position, int, const QString &text) override
+    {
+        progressLines << text;
+        if (onProgress)
+            onProgress(position);
+    }
+    void beep() override { ++beeps; }
+
+    QStringList progressLines;
+    int beeps = 0;
+    std::function<void(int)> onProgress;
+};
+
+class FolderRunTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings.CurDir = dir.path() + QLatin1Char('/');
+        settings.OutDir = QStringLiteral("\\index\\");
+        settings.MakeThumb = 1;
+        settings.ThumbSize = 120;
+        settings.JpegQuality = 90;
+    }
+
+    QString addImage(const QString &name, const QByteArray &data)
+    {
+        writeFile(dir.filePath(name), data);
+        return name;
+    }
+
+    QStringList outputs() const
+    {
+        return QDir(dir.filePath(QStringLiteral("index"))).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    }
+
+    FolderRunSummary run(int workers = 4)
+    {
+        JobContext job{settings, selected, pictures, host, QString()};
+        return ProcessFolder(job, FolderRunOptions{workers});
+    }
+
+    QTemporaryDir dir;
+    Settings settings;
+    QString selected;
+    WorkingPictures pictures;
+    FolderHost host;
+};
+
+} // namespace
+
+TEST(ImageList, ImagesOfEveryCaseSortedWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.JPG", "A.gif", "c.bmp", "notes.txt", ".hidden.jpg", "d.jpeg", "C.Bmp"})
+        writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+    QDir(dir.path()).mkdir(QStringLiteral("folder.jpg"));
+
+    EXPECT_EQ(ListImageFiles(dir.path()),
+              QStringList({"A.gif", "b.JPG", "C.Bmp", "c.bmp"}));
+}
+
+TEST_F(FolderRunTest, EveryImageGetsAJpegThumbnailWithProgressCountedFromZero)
+{
+    addImage(QStringLiteral("one.jpg"), encodeJpeg(gradientImage(1600, 1200)));
+    addImage(QStringLiteral("Two.BMP"), encodeWithQt(gradientImage(300, 400), "bmp"));
+    addImage(QStringLiteral("three.gif"), makeGif(200, 100, Qt::red, Qt::blue, false));
+    selected = QStringLiteral("Two.BMP");
+
+    const FolderRunSummary summary = run();
+
+    EXPECT_TRUE(summary.allSaved());
+    EXPECT_EQ(summary.saved, 3);
+    EXPECT_EQ(outputs(), QStringList({"one.jpg", "three.jpg", "Two.jpg"}));
+    EXPECT_EQ(host.progressLines,
+              QStringList({"0 of 2 Images processed...", "1 of 2 Images processed...",
+                           "2 of 2 Images processed..."}));
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(pictures.Picture1.size(), QSize(90, 120)); // the selected image shown again
+    const Result<Picture> gif = LoadPictureFile(dir.filePath(QStringLiteral("index/three.jpg")));
+    ASSERT_TRUE(gif.ok());
+    EXPECT_EQ(gif->size(), QSize(120, 60));
+}
+
+TEST_F(FolderRunTest, StopLeavesExactlyTheImagesBeforeItSaved)
+{
+    for (int i = 0; i < 10; ++i)
+        addImage(QStringLiteral("img%1.jpg").arg(i), encodeJpeg(gradientImage(400 + i, 300)));
+    // Stop is pressed while image 5 is being made: right after image 4 is saved.
+    host.onProgress = [this](int position) {
+        if (position == 4)
+            host.requestStop();
+    };
+
+    const FolderRunSummary summary = run(4);
+
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.saved, 5);
+    EXPECT_EQ(outputs(), QStringList({"img0.jpg", "img1.jpg", "img2.jpg", "img3.jpg", "img4.jpg"}));
+    EXPECT_EQ(host.progressLines.size(), 5);
+    EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(FolderRunTest, BrokenAndVanishedImagesAreReportedInOrderAndSkipped)
+{
+    const QByteArray good = encodeJpeg(gradientImage(320, 240));
+    addImage(QStringLiteral("a.jpg"), good);
+    addImage(QStringLiteral("b.jpg"), good.left(good.size() / 2));
+    addImage(QStringLiteral("c.jpg"), good);
+    addImage(QStringLiteral("d.bmp"), "not a bitmap");
+    addImage(QStringLiteral("e.jpg"), good);
+    // e.jpg vanishes while the run is under way.
+    host.onProgress = [this](int position) {
+        if (position == 0)
+            QFile::remove(dir.filePath(QStringLiteral("e.jpg")));
+    };
+
+    const FolderRunSummary summary = run(1);
+
+    EXPECT_FALSE(summary.allSaved());
+    EXPECT_EQ(summary.saved, 2);
+    EXPECT_EQ(outputs(), QStringList({"a.jpg", "c.jpg"}));
+    ASSERT_EQ(host.messages.size(), 3);
+    EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("b.jpg")));
+    EXPECT_TRUE(host.messages[1].text.contains(QStringLiteral("d.bmp")));
+    EXPECT_EQ(host.messages[2].text,
+              QStringLiteral("Image file not found: \r") + settings.CurDir + QStringLiteral("e.jpg"));
+    EXPECT_EQ(host.progressLines.size(), 5);
+}
+
+TEST_F(FolderRunTest, MessagesArriveInListOrderWhateverTheWorkersDo)
+{
+    const QByteArray good = encodeJpeg(gradientImage(1200, 900));
+    for (int i = 0; i < 12; ++i) {
+        const bool broken = i % 3 == 1;
+        addImage(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                 broken ? QByteArray("broken") : good);
+    }
+
+    run(4);
+
+    QStringList named;
+    for (const auto &m : host.messages)
+        named << m.text.section(QLatin1Char('\r'), 1, 1).section(QLatin1Char('/'), -1);
+    EXPECT_EQ(named, QStringList({"p01.jpg", "p04.jpg", "p07.jpg", "p10.jpg"}));
+    EXPECT_EQ(outputs().size(), 8);
+}
+
+TEST_F(FolderRunTest, AnOutputFolderThatCannotBeCreatedEndsTheRun)
+{
+    addImage(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(64, 48)));
+    addImage(QStringLiteral("b.jpg"), encodeJpeg(gradientImage(64, 48)));
+    writeFile(dir.filePath(QStringLiteral("index")), "a file in the way");
+    settings.OutDir = QStringLiteral("\\index\\small\\");
+
+    const FolderRunSummary summary = run();
+
+    EXPECT_TRUE(summary.failed);
+    EXPECT_EQ(summary.saved, 0);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("An error has occured: 20\r")));
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(host.beeps, 0);
+}
+
+TEST_F(FolderRunTest, OutputIntoTheImageFolderGivesTheOneByOneResult)
+{
+    // a.bmp's thumbnail is written as a.jpg, which the run then reads as the
+    // next image: exactly what a one-by-one run does, however many workers.
+    addImage(QStringLiteral("a.bmp"), encodeWithQt(quadrantImage(200, 100, Qt::red, Qt::red, Qt::red, Qt::red), "bmp"));
+    addImage(QStringLiteral("a.jpg"), encodeJpeg(quadrantImage(400, 200, Qt::blue, Qt::blue, Qt::blue, Qt::blue)));
+    settings.OutDir = QStringLiteral("\\");
+
+    const FolderRunSummary summary = run(4);
+
+    EXPECT_TRUE(summary.allSaved());
+    const Result<Picture> result = LoadPictureFile(dir.filePath(QStringLiteral("a.jpg")));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->size(), QSize(120, 60));
+    const PictureBuffer buffer = bufferWith(result->pixels());
+    EXPECT_LE(channelDistance(Qt::red, ReadPixel(buffer, 60, 30)), 12);
+}
+
+TEST_F(FolderRunTest, AnEmptyOrMissingFolder)
+{
+    const FolderRunSummary empty = run();
+    settings.CurDir = dir.filePath(QStringLiteral("gone/"));
+    const FolderRunSummary missing = run();
+
+    EXPECT_TRUE(empty.allSaved());
+    EXPECT_EQ(empty.total, 0);
+    EXPECT_TRUE(missing.failed);
+    EXPECT_EQ(host.texts(), QStringList(QStringLiteral("Folder not found: \r") + settings.CurDir));
+}
+
+TEST(SingleImageJob, WithoutALoadedImageItSaysSo)
+{
+    Settings settings;
+    WorkingPictures pictures;
+    RecordingHost host;
+    JobContext job{settings, QStringLiteral("a.jpg"), pictures, host, QString()};
+
+    EXPECT_FALSE(CreateThumbnail(job));
+
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0].text, QStringLiteral("No image loaded."));
+    EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
+}
