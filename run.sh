@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds Orvella and runs its main job on the bundled
+# sample photos: every image of the folder becomes a JPEG thumbnail.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+
+# Work on a copy, so the samples in the repository stay as they are.
+demo="$PWD/build/demo/samples"
+rm -rf "$demo"
+mkdir -p "$demo"
+cp samples/*.jpg samples/*.JPG samples/*.bmp samples/*.gif "$demo"/
+
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+fi
+echo "Making thumbnails of $demo" >&2
+build/bin/orvella "$demo"
+echo "Thumbnails are in $demo/index/" >&2
