@@ -41,11 +41,7 @@ class FolderRunTest : public testing::Test
 protected:
     void SetUp() override
     {
-        settings.CurDir = dir.path() + QLatin1Char('/');
-        settings.OutDir = QStringLiteral("\\index\\");
-        settings.MakeThumb = 1;
-        settings.ThumbSize = 120;
-        settings.JpegQuality = 90;
+        settings = jobSettings(dir.path());
     }
 
     QString addImage(const QString &name, const QByteArray &data)

@@ -74,11 +74,7 @@ class SaveThumbTest : public testing::Test
 protected:
     void SetUp() override
     {
-        settings.CurDir = dir.path() + QLatin1Char('/');
-        settings.OutDir = QStringLiteral("\\index\\");
-        settings.MakeThumb = 1;
-        settings.ThumbSize = 120;
-        settings.JpegQuality = 90;
+        settings = jobSettings(dir.path());
         writeFile(dir.filePath(QStringLiteral("Photo.JPG")), encodeJpeg(gradientImage(800, 533)));
     }
 

@@ -210,6 +210,17 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+Settings jobSettings(const QString &folder)
+{
+    Settings settings;
+    settings.CurDir = folder + QLatin1Char('/');
+    settings.OutDir = QStringLiteral("\\index\\");
+    settings.MakeThumb = 1;
+    settings.ThumbSize = 120;
+    settings.JpegQuality = 90;
+    return settings;
+}
+
 PictureBuffer bufferWith(const QImage &image, RgbColor backColour)
 {
     PictureBuffer buffer(backColour, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings.h"
 #include "imaging/picturebuffer.h"
 #include "support/qtprinters.h"
 
@@ -39,6 +40,10 @@ QByteArray makeGif(int width, int height, QColor first, QColor second, bool with
 
 void writeFile(const QString &path, const QByteArray &data);
 QByteArray readFile(const QString &path);
+
+// Settings for jobs on the images of `folder`: 120-pixel thumbnails at
+// quality 90 into its subfolder index, every effect off.
+Settings jobSettings(const QString &folder);
 
 // A picture buffer holding the image, with auto-size on.
 PictureBuffer bufferWith(const QImage &image, RgbColor backColour = 0);
