@@ -7,6 +7,10 @@ WorkingPictures::WorkingPictures()
     QImage blank(1, 1, PixelFormat);
     blank.fill(QColor(43, 40, 30));
     PicBlank = Picture(blank);
+
+    Picture9.setForeColor(rgb(0, 0, 0));
+    ResizeBuffer(Picture9, CaptionStripWidth, CaptionStripHeight);
+    ClearBuffer(Picture9);
 }
 
 } // namespace Orvella

@@ -1,5 +1,9 @@
 #include "jobs/effectchain.h"
 
+#include "effects/border.h"
+#include "effects/buttonizer.h"
+#include "effects/pattern.h"
+#include "effects/sepia.h"
 #include "imaging/thumbnail.h"
 
 namespace Orvella {
@@ -16,12 +20,10 @@ struct EffectStep
 // thumbnail; the border effects grow the picture, so the frame comes last and
 // surrounds the coloured border. Adding an effect is adding its line here.
 const EffectStep effectChain[] = {
-    // sepia tone:       {&Settings::UseSepia, ApplySepia},
-    // buttonizer:       {&Settings::UseButtonizer, ApplyButtonizer},
-    // patterned border: {&Settings::UsePattern, ApplyPattern},
-    // coloured border:  {&Settings::UseBorder, ApplyBorder},
-    // picture frame:    {&Settings::UseFrame, ApplyFrame},
-    {nullptr, nullptr},
+    {&Settings::UseSepia, ApplySepia},
+    {&Settings::UseButtonizer, ApplyButtonizer},
+    {&Settings::UsePattern, ApplyPattern},
+    {&Settings::UseBorder, ApplyBorder},
 };
 
 } // namespace
@@ -29,9 +31,14 @@ const EffectStep effectChain[] = {
 void RunEffectChain(JobContext &job)
 {
     for (const EffectStep &step : effectChain) {
-        if (step.apply && job.settings.*step.useSwitch == 1)
+        if (job.settings.*step.useSwitch == 1)
             step.apply(job);
     }
+}
+
+void PrepareEffectChain(Settings &settings, JobHost &host)
+{
+    PreparePatternForRun(settings, host);
 }
 
 bool CreateThumbnail(JobContext &job)

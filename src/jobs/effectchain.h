@@ -9,6 +9,10 @@ namespace Orvella {
 // An effect runs only when its switch is exactly 1 (a hand-edited 2 is off).
 void RunEffectChain(JobContext &job);
 
+// Before a run over many images: what the effects would otherwise ask about
+// at every image (a missing pattern file) is settled once, in `settings`.
+void PrepareEffectChain(Settings &settings, JobHost &host);
+
 // The single-image job: the current image freshly loaded into a thumbnail and
 // passed through the effect chain. Tells the user "No image loaded." when no
 // image was ever loaded into this context. True when a thumbnail was made.

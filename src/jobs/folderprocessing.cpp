@@ -29,6 +29,7 @@ struct HeldMessage
     MessageIcon icon;
     QString text;
     QString title;
+    bool once = false; // shown through showMessageOnce
 };
 
 // The host of one image on a worker thread: keeps the image's messages until
@@ -44,6 +45,12 @@ public:
     {
         m_messages.append({icon, text, title});
     }
+    void showMessageOnce(MessageIcon icon, const QString &text) override
+    {
+        m_messages.append({icon, text, defaultTitle(), true});
+    }
+    // Nobody can be asked from a worker; the run asks before it starts.
+    QString choosePatternFile(const QString &) override { return {}; }
     bool stopRequested() const override
     {
         return m_abandoned.load() || m_runHost.stopRequested();
@@ -202,8 +209,12 @@ private:
 
     void replay(const QList<HeldMessage> &messages)
     {
-        for (const HeldMessage &m : messages)
-            m_job.host.showMessage(m.icon, m.text, m.title);
+        for (const HeldMessage &m : messages) {
+            if (m.once)
+                m_job.host.showMessageOnce(m.icon, m.text);
+            else
+                m_job.host.showMessage(m.icon, m.text, m.title);
+        }
     }
 
     JobContext &m_job;
@@ -239,7 +250,10 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
         workers = window = 1;
     workers = std::clamp(workers, 1, std::max(1, int(names.size())));
 
-    FolderRun run(job, names, workers, window);
+    Settings runSettings = job.settings;
+    PrepareEffectChain(runSettings, job.host);
+    JobContext runJob{runSettings, job.CurFile, job.pictures, job.host, job.programFolder};
+    FolderRun run(runJob, names, workers, window);
     const FolderRunSummary summary = run.run();
 
     job.host.progressDone();

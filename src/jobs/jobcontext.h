@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "effects/randomunit.h"
 #include "imaging/workingpictures.h"
 #include "jobs/jobhost.h"
 
@@ -18,6 +19,8 @@ struct JobContext
     WorkingPictures &pictures;
     JobHost &host;
     QString programFolder;
+    // Noise for the effects that add some (the sepia caption's ink).
+    RandomUnit random = RandomUnit::seededFromClock();
 };
 
 } // namespace Orvella

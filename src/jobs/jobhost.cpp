@@ -4,6 +4,22 @@ namespace Orvella {
 
 JobHost::~JobHost() = default;
 
+void JobHost::showMessageOnce(MessageIcon icon, const QString &text)
+{
+    {
+        const std::lock_guard lock(m_shownOnceMutex);
+        if (m_shownOnce.contains(text))
+            return;
+        m_shownOnce.insert(text);
+    }
+    showMessage(icon, text);
+}
+
+QString JobHost::choosePatternFile(const QString &)
+{
+    return {};
+}
+
 void JobHost::progress(int, int, const QString &) {}
 
 void JobHost::progressDone() {}

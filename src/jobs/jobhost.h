@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+
+#include <mutex>
 
 namespace Orvella {
 
@@ -24,6 +27,15 @@ public:
                              const QString &title = defaultTitle())
         = 0;
 
+    // As showMessage, but a text already shown by this host is not shown
+    // again: for trouble that would otherwise repeat for every image of a run.
+    virtual void showMessageOnce(MessageIcon icon, const QString &text);
+
+    // Offers the user to choose another pattern image when the current one is
+    // missing; returns the new path, or nothing when the host cannot ask or
+    // the user declined.
+    virtual QString choosePatternFile(const QString &current);
+
     // Polled at the points where a long job may end early.
     virtual bool stopRequested() const { return false; }
 
@@ -37,6 +49,10 @@ public:
     virtual void beep();
 
     static QString defaultTitle() { return QStringLiteral("Orvella"); }
+
+private:
+    std::mutex m_shownOnceMutex;
+    QSet<QString> m_shownOnce;
 };
 
 } // namespace Orvella

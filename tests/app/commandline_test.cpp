@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Orvella;
 using namespace Orvella::Testing;
 
@@ -138,6 +140,67 @@ TEST_F(CommandLineTest, FailuresAreReportedAndTheExitStatusSaysSo)
     EXPECT_EQ(missingFolder.exitCode, 1);
     EXPECT_TRUE(missingFolder.err.contains(QStringLiteral("Folder not found: \n")));
     EXPECT_EQ(brokenImage.exitCode, 1);
+}
+
+TEST_F(CommandLineTest, EachEffectReachesTheSavedThumbnail)
+{
+    QImage grey(1600, 1200, PixelFormat);
+    grey.fill(QColor(128, 128, 128));
+    addPhoto(QStringLiteral("grey.jpg"), encodeJpeg(grey));
+    const QString pattern = photos() + QStringLiteral("/pattern/black.bmp");
+    QDir().mkpath(photos() + QStringLiteral("/pattern"));
+    QImage black(16, 16, PixelFormat);
+    black.fill(Qt::black);
+    writeFile(pattern, encodeWithQt(black, "bmp"));
+
+    const struct
+    {
+        const char *effect;
+        qint16 Settings::*useSwitch;
+        QSize size;
+        std::function<void(const PictureBuffer &)> check;
+    } cases[] = {
+        {"sepia", &Settings::UseSepia, {120, 90},
+         [](const PictureBuffer &b) {
+             const RgbColor centre = ReadPixel(b, 60, 45);
+             EXPECT_GT(redOf(centre), greenOf(centre) + 30); // warm brown
+             EXPECT_GT(greenOf(centre), blueOf(centre) + 30);
+             EXPECT_LE(redOf(ReadPixel(b, 60, 0)), 12); // the developer's edge
+         }},
+        {"buttonizer", &Settings::UseButtonizer, {120, 90},
+         [](const PictureBuffer &b) {
+             EXPECT_GE(redOf(ReadPixel(b, 60, 0)), 240);
+             EXPECT_LE(redOf(ReadPixel(b, 60, 89)), 55);
+             EXPECT_NEAR(redOf(ReadPixel(b, 60, 45)), 128, 6);
+         }},
+        {"pattern", &Settings::UsePattern, {120, 90},
+         [](const PictureBuffer &b) {
+             EXPECT_LE(redOf(ReadPixel(b, 60, 0)), 12);
+             EXPECT_NEAR(redOf(ReadPixel(b, 60, 45)), 128, 6);
+         }},
+        {"border", &Settings::UseBorder, {128, 98}, // four pixels wide, so JPEG keeps its colour
+         [](const PictureBuffer &b) {
+             EXPECT_LE(channelDistance(QColor(90, 27, 20), ReadPixel(b, 60, 1)), 12);
+             EXPECT_NEAR(redOf(ReadPixel(b, 64, 49)), 128, 6);
+         }},
+    };
+
+    for (const auto &c : cases) {
+        Settings settings = DefaultSettings(programFolder(), QString());
+        settings.*c.useSwitch = 1;
+        settings.PatFile = pattern;
+        settings.BorderWidth = 4;
+        settings.OutDir = QStringLiteral("\\") + QString::fromLatin1(c.effect) + QStringLiteral("\\");
+        writeFile(settingsFilePath(programFolder()), settingsFileText(settings) + "\r\n");
+
+        const ProcessRun result = run({photos() + QStringLiteral("/grey.jpg")});
+
+        ASSERT_EQ(result.exitCode, 0) << c.effect << ": " << qPrintable(result.err);
+        const Result<Picture> made = LoadPictureFile(result.out.trimmed());
+        ASSERT_TRUE(made.ok()) << c.effect;
+        EXPECT_EQ(made->size(), c.size) << c.effect;
+        c.check(bufferWith(made->pixels()));
+    }
 }
 
 TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorking)

@@ -1,0 +1,48 @@
+#pragma once
+
+// The rules every effect follows.
+//
+// - An effect changes the job's working picture (job.pictures.Picture1) in
+//   place; the coloured border and the frame also make it larger. It reads its
+//   settings afresh on every run and keeps no state between runs.
+// - Validate, then loop: an effect reads and checks its settings and sizes
+//   first, then runs its pixel loops over rows with direct memory access.
+//   Loops keep the exact pixel order and ranges of the effect's definition;
+//   points outside the picture are skipped, which is what reading -1 and
+//   ignoring the write would do.
+// - Channel arithmetic is exact to the program's long-standing results: a
+//   channel computed as a real number becomes whole by rounding to nearest,
+//   halves to even; red and green are computed in double precision and blue
+//   in single precision where an effect says so; a colour caps channels above
+//   255, and an effect whose formula can fall below 0 clamps at 0 itself.
+// - A per-pixel formula is a small pure function that tests call directly.
+// - Effects that may be stopped look at job.host.stopRequested() at their
+//   stop points and return at once; the others run to the end.
+// - Effects run on the job's thread (a worker thread in a folder run) and
+//   never show anything themselves: trouble goes to the job's host.
+
+#include "imaging/rgbcolor.h"
+
+#include <cmath>
+
+namespace Orvella::EffectMath {
+
+// Rounding, halves to even, of a channel computed in double or in single precision.
+inline int roundChannel(double v) { return int(std::nearbyint(v)); }
+inline int roundChannel(float v) { return int(std::nearbyintf(v)); }
+
+constexpr int clampChannel(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// A colour from channels that cannot fall below 0: those above 255 are capped.
+constexpr RgbColor cappedColor(int r, int g, int b)
+{
+    return rgb(capChannel(r), capChannel(g), capChannel(b));
+}
+
+// A colour from channels that may leave 0..255 either way.
+constexpr RgbColor clampedColor(int r, int g, int b)
+{
+    return rgb(clampChannel(r), clampChannel(g), clampChannel(b));
+}
+
+} // namespace Orvella::EffectMath

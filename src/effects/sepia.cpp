@@ -1,0 +1,224 @@
+#include "effects/sepia.h"
+
+#include "app/paths.h"
+#include "imaging/picturebuffer.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace Orvella {
+
+using namespace EffectMath;
+
+namespace {
+
+// Stage 2 walks blocks of this many columns, row by row inside a block, so
+// that memory is read along rows; Stop is looked at after each block.
+constexpr int ToneBlockColumns = 32;
+
+RgbColor colourOf(quint32 word)
+{
+    return RgbColor(word & 0x00ffffffu);
+}
+
+quint32 wordOf(RgbColor colour)
+{
+    return quint32(colour) | PictureBuffer::OpaqueBits;
+}
+
+bool inside(const PictureBuffer &b, int x, int y)
+{
+    return unsigned(x) < unsigned(b.width()) && unsigned(y) < unsigned(b.height());
+}
+
+// False when Stop was pressed: the columns done so far stay toned.
+bool tone(JobContext &job, float colourFade, double centreFade)
+{
+    PictureBuffer &picture = job.pictures.Picture1;
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int left = 0; left < width; left += ToneBlockColumns) {
+        const int right = std::min(width, left + ToneBlockColumns);
+        for (int y = 0; y < height; ++y) {
+            quint32 *row = picture.scanLine(y);
+            for (int x = left; x < right; ++x) {
+                // Without a centre fade the weight is multiplied by 0: skip it.
+                const float weight = centreFade > 0 ? centreWeight(x, y, width, height) : 0.0f;
+                row[x] = wordOf(sepiaTone(colourOf(row[x]), colourFade, centreFade, weight));
+            }
+        }
+        if (job.host.stopRequested())
+            return false;
+    }
+    return true;
+}
+
+void multiplyPixel(PictureBuffer &b, int x, int y, int grey)
+{
+    if (!inside(b, x, y))
+        return;
+    quint32 &word = b.scanLine(y)[x];
+    word = wordOf(maskMultiply(colourOf(word), grey));
+}
+
+void multiplyRow(PictureBuffer &b, int y, int grey)
+{
+    if (y < 0 || y >= b.height())
+        return;
+    quint32 *row = b.scanLine(y);
+    for (int x = 0; x < b.width(); ++x)
+        row[x] = wordOf(maskMultiply(colourOf(row[x]), grey));
+}
+
+void multiplyColumn(PictureBuffer &b, int x, int grey)
+{
+    if (x < 0 || x >= b.width() || b.height() == 0)
+        return;
+    quint32 *pixel = b.scanLine(0) + x;
+    for (int y = 0; y < b.height(); ++y, pixel += b.width())
+        *pixel = wordOf(maskMultiply(colourOf(*pixel), grey));
+}
+
+// The mirrored positions are W - x and H - y, so index 0 falls just outside
+// the right and bottom edges: only the first row and column turn black.
+// Pixels that two passes (or, on pictures under 17 pixels, both sides of one
+// pass) reach are multiplied in the order of the definition: each side's
+// whole row or column before the other's gives the same order per pixel.
+// False when Stop was pressed.
+bool developersEdge(JobContext &job)
+{
+    PictureBuffer &picture = job.pictures.Picture1;
+    const int width = picture.width();
+    const int height = picture.height();
+
+    for (int mx = 0; mx < DevelopersEdgeBand; ++mx) {
+        for (int my = 0; my < DevelopersEdgeBand; ++my) {
+            const int grey = DevelopersEdgeMask[my][mx];
+            multiplyPixel(picture, mx, my, grey);
+            multiplyPixel(picture, width - mx, my, grey);
+            multiplyPixel(picture, mx, height - my, grey);
+            multiplyPixel(picture, width - mx, height - my, grey);
+        }
+        if (job.host.stopRequested())
+            return false;
+    }
+    for (int my = 0; my < DevelopersEdgeBand; ++my) {
+        const int grey = DevelopersEdgeMask[my][DevelopersEdgeBand - 1];
+        multiplyRow(picture, my, grey);
+        multiplyRow(picture, height - my, grey);
+        if (job.host.stopRequested())
+            return false;
+    }
+    for (int mx = 0; mx < DevelopersEdgeBand; ++mx) {
+        const int grey = DevelopersEdgeMask[DevelopersEdgeBand - 1][mx];
+        multiplyColumn(picture, mx, grey);
+        multiplyColumn(picture, width - mx, grey);
+        if (job.host.stopRequested())
+            return false;
+    }
+    return true;
+}
+
+void stampCaption(JobContext &job)
+{
+    const Settings &settings = job.settings;
+    const bool addName = settings.SepAddName == 1;
+    const bool addDate = settings.SepAddDate == 1;
+    const QDate date = addDate ? captionFileDate(settings.CurDir, job.CurFile) : QDate();
+    const QString caption = sepiaCaption(job.CurFile, date, addName, addDate);
+    if (caption.isEmpty())
+        return;
+
+    PictureBuffer &strip = job.pictures.Picture9;
+    PictureBuffer &picture = job.pictures.Picture1;
+    strip.setFont(captionFont());
+    const int textWidth = roundChannel(MeasureText(strip, caption));
+    const int left = picture.width() - textWidth - CaptionRightMargin;
+    const int top = picture.height() - CaptionBottomOffset;
+    ClearBuffer(strip);
+    DrawText(strip, caption);
+
+    // Column t, one past the text, is scanned too. The noise is drawn for
+    // every ink pixel, also where the caption is cut, so a cut caption keeps
+    // the noise of the uncut one.
+    for (int x = 0; x <= textWidth; ++x) {
+        for (int y = 0; y < CaptionRows; ++y) {
+            if (ReadPixel(strip, x, y) >= CaptionInkThreshold)
+                continue;
+            const double r = job.random.next();
+            if (!inside(picture, x + left, y + top))
+                continue;
+            quint32 &word = picture.scanLine(y + top)[x + left];
+            word = wordOf(captionInk(colourOf(word), r));
+        }
+    }
+}
+
+} // namespace
+
+QDate captionFileDate(const QString &folder, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    const QFileInfo info(joinPath(folder, fileName));
+    if (!info.isFile())
+        return {};
+    return info.lastModified().date();
+}
+
+QString sepiaCaption(const QString &curFile, const QDate &fileDate, bool addName, bool addDate)
+{
+    QString caption;
+    if (addName) {
+        const qsizetype dot = curFile.lastIndexOf(QLatin1Char('.'));
+        caption = dot < 0 ? curFile : curFile.left(dot);
+    }
+    if (addDate && fileDate.isValid()) {
+        if (!caption.isEmpty())
+            caption += QLatin1String(", ");
+        caption += QLocale::system().toString(fileDate, QLocale::ShortFormat);
+    }
+    return caption;
+}
+
+QFont captionFont()
+{
+    QFont font = QGuiApplication::font();
+    for (int size = CaptionRows; size > 1; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= CaptionRows)
+            return font;
+    }
+    font.setPixelSize(1);
+    return font;
+}
+
+void ApplySepia(JobContext &job)
+{
+    const Settings &settings = job.settings;
+    // Kept to 0..100 %, as the settings dialog allows; in range no channel
+    // can fall below 0.
+    const float colourPercent = settings.SepColorFade >= 0 ? settings.SepColorFade : 0.0f;
+    const float colourFade = std::min(colourPercent, 100.0f) / 100.0f;
+    const double centreFade = std::clamp(int(settings.SepCenterFade), 0, 100) / 100.0;
+
+    if (settings.SepNegative == 1) {
+        // Over the source's full size: all of a thumbnail, only the top-left
+        // part of a picture enlarged from a smaller source.
+        DrawPicture(
+            job.pictures.Picture1, job.pictures.source, 0, 0, DrawOperation::DestinationInvert);
+    }
+    if ((colourFade > 0 || centreFade > 0) && !tone(job, colourFade, centreFade))
+        return;
+    if (settings.SepDevEdge != 0 && !developersEdge(job))
+        return;
+    if (settings.SepAddName == 1 || settings.SepAddDate == 1)
+        stampCaption(job);
+}
+
+} // namespace Orvella

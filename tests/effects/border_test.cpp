@@ -1,0 +1,67 @@
+#include "effects/border.h"
+
+#include "support/fixtures.h"
+#include "support/recordinghost.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+struct BorderCase
+{
+    int width;
+    RgbColor colour;
+};
+
+} // namespace
+
+TEST(ColouredBorder, GrowsByTwiceTheWidthAndKeepsThePhotographInside)
+{
+    for (const BorderCase c : {BorderCase{1, rgb(90, 27, 20)}, BorderCase{20, rgb(0, 200, 255)}}) {
+        Settings settings;
+        settings.BorderWidth = qint16(c.width);
+        settings.BorderRed = qint16(redOf(c.colour));
+        settings.BorderGreen = qint16(greenOf(c.colour));
+        settings.BorderBlue = qint16(blueOf(c.colour));
+        WorkingPictures pictures;
+        SetPicture(pictures.Picture1, Picture(gradientImage(120, 90)));
+        const PictureBuffer photo = bufferWith(gradientImage(120, 90));
+        RecordingHost host;
+        JobContext job{settings, QString(), pictures, host, QString()};
+
+        ApplyBorder(job);
+
+        const PictureBuffer &result = pictures.Picture1;
+        const int b = c.width;
+        ASSERT_EQ(result.size(), QSize(120 + 2 * b, 90 + 2 * b));
+        for (int y = 0; y < result.height(); ++y) {
+            for (int x = 0; x < result.width(); ++x) {
+                const bool inBorder = x < b || y < b || x >= 120 + b || y >= 90 + b;
+                const RgbColor expected = inBorder ? c.colour : ReadPixel(photo, x - b, y - b);
+                ASSERT_EQ(ReadPixel(result, x, y), expected) << "width " << b << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(ColouredBorder, OddSettingsStayInsideTheirRange)
+{
+    Settings settings;
+    settings.BorderWidth = -3;
+    settings.BorderRed = 300;
+    settings.BorderGreen = -5;
+    settings.BorderBlue = 128;
+    WorkingPictures pictures;
+    SetPicture(pictures.Picture1, Picture(gradientImage(10, 8)));
+    const Picture before = TakeImage(pictures.Picture1);
+    RecordingHost host;
+    JobContext job{settings, QString(), pictures, host, QString()};
+
+    ApplyBorder(job);
+
+    EXPECT_EQ(borderColour(settings), rgb(255, 0, 128));
+    EXPECT_EQ(TakeImage(pictures.Picture1), before); // a negative width draws nothing
+}
