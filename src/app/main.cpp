@@ -56,12 +56,13 @@ int main(int argc, char **argv)
 
     // Start-up: the settings, then the run. The run never saves the settings.
     const QString programFolder = QCoreApplication::applicationDirPath();
+    Orvella::StderrHost host;
+    Orvella::FrameLibrary library;
     const Orvella::Settings settings = Orvella::LoadStartupSettings(
-        programFolder, Orvella::userPicturesFolder());
+        programFolder, Orvella::userPicturesFolder(), library, host);
 
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(argument);
 
-    Orvella::StderrHost host;
     return Orvella::RunCommandLine(argument, settings, programFolder, host);
 }

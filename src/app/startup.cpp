@@ -7,13 +7,15 @@
 
 namespace Orvella {
 
-Settings LoadStartupSettings(const QString &programFolder, const QString &picturesFolder)
+Settings LoadStartupSettings(const QString &programFolder, const QString &picturesFolder,
+                             FrameLibrary &library, JobHost &host)
 {
     if (!QFileInfo::exists(settingsFilePath(programFolder)))
         WriteDefaultSettings(programFolder, picturesFolder);
 
-    // The frame library is scanned at this point, before the settings are
-    // read, because reading them restores the saved frame from the library.
+    // Scanned before the settings are read: reading them ends by restoring
+    // the saved frame from the library.
+    library.LoadBorders(programFolder, host);
 
     Settings settings;
     if (!INILoad(settings, programFolder)) {
@@ -23,6 +25,7 @@ Settings LoadStartupSettings(const QString &programFolder, const QString &pictur
         settings.ShowImageBrowser = qint16(1 - settings.ShowImageBrowser);
         settings.ShowFrameBrowser = qint16(1 - settings.ShowFrameBrowser);
     }
+    library.RestoreFrameSelection(settings);
     return settings;
 }
 

@@ -4,6 +4,7 @@
 #include "effects/buttonizer.h"
 #include "effects/pattern.h"
 #include "effects/sepia.h"
+#include "frames/framedrawing.h"
 #include "imaging/thumbnail.h"
 
 namespace Orvella {
@@ -24,6 +25,7 @@ const EffectStep effectChain[] = {
     {&Settings::UseButtonizer, ApplyButtonizer},
     {&Settings::UsePattern, ApplyPattern},
     {&Settings::UseBorder, ApplyBorder},
+    {&Settings::UseFrame, ApplyFrame},
 };
 
 } // namespace
@@ -39,6 +41,10 @@ void RunEffectChain(JobContext &job)
 void PrepareEffectChain(Settings &settings, JobHost &host)
 {
     PreparePatternForRun(settings, host);
+    // An incomplete frame is reported here, before the first image, and then
+    // remembered for the whole run.
+    if (settings.UseFrame == 1)
+        CheckFrameElements(settings.FramePath, host);
 }
 
 bool CreateThumbnail(JobContext &job)

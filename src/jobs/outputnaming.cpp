@@ -18,9 +18,15 @@ namespace Orvella {
 
 QString outputFolder(const Settings &settings)
 {
+    const QString location = localPath(settings.OutDir);
     if (settings.OutDir.startsWith(QLatin1Char('\\')))
-        return withTrailingSlash(settings.CurDir) + localPath(settings.OutDir.mid(1));
-    return localPath(settings.OutDir);
+        return withTrailingSlash(settings.CurDir) + location.mid(1);
+    // A location that is not absolute is taken below the image folder too,
+    // never below whatever folder the program happened to start in; empty
+    // means the image folder itself, as the output settings dialog stores it.
+    if (!location.startsWith(QLatin1Char('/')))
+        return withTrailingSlash(settings.CurDir) + location;
+    return location;
 }
 
 QString outputFilePath(const Settings &settings, const QString &curFile)

@@ -11,8 +11,8 @@
 namespace Orvella {
 
 // Where thumbnails of images in settings.CurDir go: an OutDir beginning with
-// a backslash names a folder below CurDir, anything else is the location as it
-// stands (absolute when it begins with '/').
+// a backslash names a folder below CurDir, one beginning with '/' is absolute;
+// any other (relative or empty) is taken below CurDir as well.
 QString outputFolder(const Settings &settings);
 
 // The output file of an image: folder + OutPrefix + the image's name without

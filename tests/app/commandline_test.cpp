@@ -203,6 +203,26 @@ TEST_F(CommandLineTest, EachEffectReachesTheSavedThumbnail)
     }
 }
 
+TEST_F(CommandLineTest, TheDefaultFrameSurroundsEveryThumbnailOfAFolder)
+{
+    makeFrameFolder(programFolder() + QStringLiteral("/Frames/Modern/Knit Roses"), FrameSpec{8, 16});
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(1600, 1200)));
+    addPhoto(QStringLiteral("b.jpg"), encodeJpeg(gradientImage(600, 800)));
+    Settings settings = DefaultSettings(programFolder(), QString()); // the default frame
+    settings.UseFrame = 1;
+    writeFile(settingsFilePath(programFolder()), settingsFileText(settings) + "\r\n");
+
+    const ProcessRun result = run({photos()});
+
+    ASSERT_EQ(result.exitCode, 0) << qPrintable(result.err);
+    const Result<Picture> a = LoadPictureFile(photos() + QStringLiteral("/index/a.jpg"));
+    const Result<Picture> b = LoadPictureFile(photos() + QStringLiteral("/index/b.jpg"));
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_EQ(a->size(), QSize(136, 106));
+    EXPECT_EQ(b->size(), QSize(106, 136));
+    EXPECT_LE(channelDistance(QColor(120, 80, 40), ReadPixel(bufferWith(a->pixels()), 60, 3)), 12);
+}
+
 TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorking)
 {
     const ProcessRun version = run({QStringLiteral("--version")});

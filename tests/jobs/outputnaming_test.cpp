@@ -31,6 +31,8 @@ TEST(OutputNaming, NamesFollowTheFolderPrefixAndSuffixRules)
         {"/pics/", "\\index\\", "", "", "anim.GIF", "/pics/index/anim.jpg"},
         {"/pics/", "/out/thumbs", "", "", "a.jpg", "/out/thumbsa.jpg"}, // no trailing separator
         {"/pics/", "\\small thumbs\\", "(", ")", "x.jpg", "/pics/small thumbs/(x).jpg"},
+        {"/pics/", "thumbs\\", "", "", "x.jpg", "/pics/thumbs/x.jpg"}, // relative: below the images
+        {"/pics/", "", "t", "", "x.jpg", "/pics/tx.jpg"},                // empty: the image folder
     };
 
     for (const auto &c : cases) {

@@ -1,6 +1,7 @@
 #include "support/fixtures.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
@@ -219,6 +220,31 @@ Settings jobSettings(const QString &folder)
     settings.ThumbSize = 120;
     settings.JpegQuality = 90;
     return settings;
+}
+
+void makeFrameFolder(const QString &folder, const FrameSpec &spec)
+{
+    QDir().mkpath(folder);
+    auto flat = [](int w, int h, QColor colour) {
+        QImage image(w, h, PixelFormat);
+        image.fill(colour);
+        return image;
+    };
+    const int t = spec.thickness;
+    const QImage horizontal = flat(spec.length, t, spec.side);
+    const QImage vertical = flat(t, spec.length, spec.side);
+    const QImage corner = flat(t, t, spec.corner);
+    const struct
+    {
+        const char *name;
+        QImage image;
+    } elements[] = {
+        {"S_L.bmp", vertical},  {"S_R.bmp", vertical}, {"S_T.bmp", horizontal},
+        {"S_B.bmp", horizontal}, {"C_TL.bmp", corner}, {"C_TR.bmp", corner},
+        {"C_BL.bmp", corner},   {"C_BR.bmp", corner},  {"TP.bmp", flat(2, 2, QColor(255, 0, 255))},
+    };
+    for (const auto &e : elements)
+        writeFile(folder + QLatin1Char('/') + QLatin1String(e.name), encodeWithQt(e.image, "bmp"));
 }
 
 PictureBuffer bufferWith(const QImage &image, RgbColor backColour)

@@ -45,6 +45,19 @@ QByteArray readFile(const QString &path);
 // quality 90 into its subfolder index, every effect off.
 Settings jobSettings(const QString &folder);
 
+// A frame folder with all nine element bitmaps: side pieces of the given
+// thickness and length in flat colours (top/bottom pieces `length` wide and
+// `thickness` high, left/right pieces `thickness` wide and `length` high),
+// corner pieces `thickness` square, and a key colour of magenta.
+struct FrameSpec
+{
+    int thickness = 10;
+    int length = 20;
+    QColor side = QColor(120, 80, 40);
+    QColor corner = QColor(200, 170, 60);
+};
+void makeFrameFolder(const QString &folder, const FrameSpec &spec = {});
+
 // A picture buffer holding the image, with auto-size on.
 PictureBuffer bufferWith(const QImage &image, RgbColor backColour = 0);
 

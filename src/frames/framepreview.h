@@ -1,0 +1,24 @@
+#pragma once
+
+#include "imaging/picture.h"
+#include "jobs/jobhost.h"
+
+#include <QString>
+
+namespace Orvella {
+
+// The built-in 128 × 128 picture every frame preview frames: a tree under a
+// sun, painted on canvas.
+Picture framePreviewSample();
+
+// Draws the frame of `folder` around the sample picture and saves it as
+// "preview.bmp" in that folder. False (after the frame check has told the
+// host) when the frame is incomplete or unreadable, or the file cannot be
+// written (also told).
+bool MakeFramePreview(const QString &folder, JobHost &host);
+
+// The preview file of a frame folder, made first when it does not exist yet;
+// empty when it cannot be had.
+QString framePreviewFile(const QString &folder, JobHost &host);
+
+} // namespace Orvella

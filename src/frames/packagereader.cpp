@@ -1,0 +1,205 @@
+#include "frames/packagereader.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+
+namespace Orvella {
+
+namespace {
+
+// Far beyond any frame package, yet sums of a few such lengths cannot
+// overflow 64 bits.
+constexpr qint64 maximumEntryLength = qint64(1) << 50;
+
+// How much of a bad field an error text quotes.
+constexpr qsizetype quotedFieldLength = 24;
+
+QString decodeField(const QByteArray &bytes)
+{
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(bytes);
+}
+
+QString quoted(const QByteArray &field)
+{
+    QString text = decodeField(field.left(quotedFieldLength));
+    for (QChar &c : text) {
+        if (c.unicode() < 32)
+            c = QChar(0xFFFD);
+    }
+    if (field.size() > quotedFieldLength)
+        text += QChar(0x2026);
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+enum class SizeProblem { None, NotANumber, BelowMinusOne, TooLarge };
+
+// Plain decimal with an optional minus sign. Spaces around the digits are
+// allowed, as Basic's Str() put one before a positive number.
+SizeProblem parseSizeField(QByteArray text, qint64 &length)
+{
+    text = text.trimmed();
+    bool negative = false;
+    qsizetype i = 0;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    if (i == text.size())
+        return SizeProblem::NotANumber;
+    qint64 value = 0;
+    bool tooLarge = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return SizeProblem::NotANumber;
+        if (!tooLarge) {
+            value = value * 10 + (c - '0');
+            tooLarge = value > maximumEntryLength;
+        }
+    }
+    if (negative) {
+        if (tooLarge || value > 1)
+            return SizeProblem::BelowMinusOne;
+        length = 1 - value;
+        return SizeProblem::None;
+    }
+    if (tooLarge || value >= maximumEntryLength)
+        return SizeProblem::TooLarge;
+    length = value + 1;
+    return SizeProblem::None;
+}
+
+} // namespace
+
+PackageReader::PackageReader(QIODevice &package)
+    : m_package(package)
+{ }
+
+PackageReader::FieldEnd PackageReader::readField(QByteArray &field, bool zeroEnds)
+{
+    field.clear();
+    char c = 0;
+    while (m_package.getChar(&c)) {
+        if (c == '\t')
+            return FieldEnd::Tab;
+        if (c == '\0' && zeroEnds)
+            return FieldEnd::Zero;
+        field.append(c);
+    }
+    return FieldEnd::EndOfData;
+}
+
+Result<PackageHeader> PackageReader::readHeader()
+{
+    std::array<QByteArray, 3> fields;
+    for (QByteArray &field : fields) {
+        if (readField(field, false) != FieldEnd::Tab)
+            return Error { QStringLiteral("The package ends inside its header.") };
+    }
+    return PackageHeader { decodeField(fields[0]), decodeField(fields[1]), decodeField(fields[2]) };
+}
+
+Result<QList<PackageEntry>> PackageReader::readIndex()
+{
+    m_entries.clear();
+    m_nextEntry = 0;
+    QByteArray size;
+    QByteArray path;
+    for (;;) {
+        const QString number = QString::number(m_entries.size() + 1);
+        const FieldEnd sizeEnd = readField(size, true);
+        if (sizeEnd == FieldEnd::Zero)
+            break;
+        if (sizeEnd == FieldEnd::EndOfData)
+            return Error { QStringLiteral("The package ends inside its index.") };
+
+        qint64 length = 0;
+        switch (parseSizeField(size, length)) {
+        case SizeProblem::None:
+            break;
+        case SizeProblem::NotANumber:
+            return Error { QStringLiteral("The size of entry %1 is not a number: %2.")
+                               .arg(number, quoted(size)) };
+        case SizeProblem::BelowMinusOne:
+            return Error {
+                QStringLiteral("The size of entry %1 is below -1: %2.").arg(number, quoted(size))
+            };
+        case SizeProblem::TooLarge:
+            return Error {
+                QStringLiteral("The size of entry %1 is too large: %2.").arg(number, quoted(size))
+            };
+        }
+
+        if (readField(path, false) != FieldEnd::Tab)
+            return Error {
+                QStringLiteral("The package ends inside the path of entry %1.").arg(number)
+            };
+        m_entries.append({ decodeField(path), length });
+    }
+
+    // A cut package is known before anything is written, when the device can tell.
+    if (!m_package.isSequential()) {
+        const qint64 available = m_package.size() - m_package.pos();
+        qint64 needed = 0;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            needed += m_entries.at(i).length;
+            if (needed > available) {
+                return Error { QStringLiteral("The package ends inside the data of entry %1 (%2).")
+                                   .arg(QString::number(i + 1), m_entries.at(i).path) };
+            }
+        }
+    }
+    return m_entries;
+}
+
+Result<void> PackageReader::copyEntry(const PackageEntry &entry, QIODevice *target)
+{
+    const qsizetype number = ++m_nextEntry;
+    std::array<char, 64 * 1024> buffer;
+    qint64 left = entry.length;
+    while (left > 0) {
+        const qint64 got = m_package.read(buffer.data(), std::min<qint64>(left, buffer.size()));
+        if (got <= 0) {
+            return Error { QStringLiteral("The package ends inside the data of entry %1 (%2).")
+                               .arg(QString::number(number), entry.path) };
+        }
+        if (target && target->write(buffer.data(), got) != got)
+            target = nullptr; // its owner finds the error when it commits
+        left -= got;
+    }
+    return {};
+}
+
+bool isSafePackagePath(QStringView storedPath)
+{
+    if (storedPath.isEmpty() || storedPath.contains(QChar(0)))
+        return false;
+    const QChar first = storedPath.front();
+    if (first == QLatin1Char('\\') || first == QLatin1Char('/'))
+        return false;
+    // "C:", "C:\x" and "C:x" all name a drive.
+    if (storedPath.size() >= 2 && storedPath[1] == QLatin1Char(':') && first.isLetter())
+        return false;
+    const QChar last = storedPath.back();
+    if (last == QLatin1Char('\\') || last == QLatin1Char('/'))
+        return false; // a folder, no file
+    qsizetype start = 0;
+    QStringView component;
+    for (qsizetype i = 0; i <= storedPath.size(); ++i) {
+        if (i < storedPath.size() && storedPath[i] != QLatin1Char('\\')
+            && storedPath[i] != QLatin1Char('/'))
+            continue;
+        component = storedPath.sliced(start, i - start);
+        if (component == QLatin1String(".."))
+            return false;
+        start = i + 1;
+    }
+    return component != QLatin1String("."); // the last one must name a file
+}
+
+} // namespace Orvella

@@ -1,0 +1,532 @@
+#include "frames/packageinstaller.h"
+#include "frames/packagereader.h"
+
+#include "support/fixtures.h"
+#include "support/qtprinters.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+struct FixtureEntry
+{
+    QByteArray path;
+    QByteArray data;
+    QByteArray sizeText = {}; // empty: the data length less one
+};
+
+// Package bytes: header, index ended by a 0 byte, data.
+QByteArray makePackage(const QByteArray &destination, const QList<FixtureEntry> &entries,
+    const QByteArray &content = "Knit Roses", const QByteArray &source = "Frame Pack 1")
+{
+    QByteArray bytes = source + '\t' + content + '\t' + destination + '\t';
+    for (const FixtureEntry &e : entries) {
+        const QByteArray size
+            = e.sizeText.isEmpty() ? QByteArray::number(e.data.size() - 1) : e.sizeText;
+        bytes += size + '\t' + e.path + '\t';
+    }
+    bytes += '\0';
+    for (const FixtureEntry &e : entries)
+        bytes += e.data;
+    return bytes;
+}
+
+QByteArray filler(int length, char first = 'a')
+{
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char(first + i % 26);
+    return bytes;
+}
+
+// Records every call, in one list for the window's three lines.
+class InstallHost : public PackageInstallHost
+{
+public:
+    void showMessage(MessageIcon icon, const QString &text, const QString &) override
+    {
+        EXPECT_EQ(icon, MessageIcon::Exclamation);
+        messages << text;
+    }
+    void status(const QString &currentFile) override { events << "status " + currentFile; }
+    void progressLine(const QString &line) override { events << line; }
+    void packageProgress(int value, int maximum) override
+    {
+        events << QStringLiteral("progress %1/%2").arg(value).arg(maximum);
+        m_lastEntry = value;
+    }
+    bool stopRequested() const override { return stopAtEntry >= 0 && m_lastEntry >= stopAtEntry; }
+
+    QStringList events;
+    QStringList messages;
+    int stopAtEntry = -1; // the user presses Cancel while this entry is shown
+
+private:
+    int m_lastEntry = -1;
+};
+
+class PackageInstall : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("prog")));
+        program = root.filePath(QStringLiteral("prog"));
+    }
+
+    void addPackage(const QString &name, const QByteArray &bytes)
+    {
+        writeFile(program + '/' + name, bytes);
+    }
+
+    QByteArray programFile(const QString &relative) { return readFile(program + '/' + relative); }
+
+    // Every file and folder below the temporary root, which holds the program
+    // folder: whatever escaped it shows here too.
+    QStringList tree() const
+    {
+        QStringList paths;
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << QDir(root.path()).relativeFilePath(it.next());
+        paths.sort();
+        return paths;
+    }
+
+    PackageInstallSummary extract(const PackageInstallOptions &options = {})
+    {
+        return ExtractPackages(program, host, options);
+    }
+
+    QTemporaryDir root;
+    QString program;
+    InstallHost host;
+};
+
+} // namespace
+
+TEST(PackageReader, ReadsHeaderAndIndexAndCopiesEachEntry)
+{
+    const struct
+    {
+        QByteArray sizeText;
+        qint64 length;
+    } sizes[] = {
+        { "0", 1 },
+        { "-1", 0 },
+        { "999", 1000 },
+        { " 41 ", 42 }, // Basic's Str() puts a space before a positive number
+        { "007", 8 },
+    };
+    QList<FixtureEntry> entries;
+    for (const auto &s : sizes)
+        entries.append(
+            { "Knit\\" + s.sizeText.trimmed() + ".bmp", filler(int(s.length)), s.sizeText });
+    QByteArray bytes = makePackage("Frames\\Caf\xe9\\", entries, "Roses", "Pack \x80");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PackageReader reader(buffer);
+
+    const Result<PackageHeader> header = reader.readHeader();
+    const Result<QList<PackageEntry>> index = reader.readIndex();
+
+    ASSERT_TRUE(header.ok());
+    EXPECT_EQ(*header,
+        (PackageHeader {
+            QStringLiteral("Pack €"), QStringLiteral("Roses"), QStringLiteral("Frames\\Café\\") }));
+    ASSERT_TRUE(index.ok()) << qPrintable(index.error().text);
+    ASSERT_EQ(index->size(), qsizetype(std::size(sizes)));
+    for (qsizetype i = 0; i < index->size(); ++i) {
+        const PackageEntry &entry = index->at(i);
+        EXPECT_EQ(entry.path, QString::fromLatin1(entries.at(i).path));
+        EXPECT_EQ(entry.length, sizes[i].length) << sizes[i].sizeText.constData();
+        QBuffer copy;
+        copy.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(reader.copyEntry(entry, &copy).ok());
+        EXPECT_EQ(copy.data(), entries.at(i).data);
+    }
+    EXPECT_TRUE(buffer.atEnd());
+}
+
+TEST(PackageReader, AZeroByteInsideASizeFieldEndsTheIndex)
+{
+    QByteArray bytes = makePackage("", { { "a.txt", "X" } });
+    bytes.insert(bytes.indexOf('\0'), "12"); // "12" then the 0: the size text is dropped
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PackageReader reader(buffer);
+    ASSERT_TRUE(reader.readHeader().ok());
+
+    const Result<QList<PackageEntry>> index = reader.readIndex();
+
+    ASSERT_TRUE(index.ok()) << qPrintable(index.error().text);
+    EXPECT_EQ(*index, (QList<PackageEntry> { { QStringLiteral("a.txt"), 1 } }));
+    QBuffer copy;
+    copy.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(reader.copyEntry(index->first(), &copy).ok());
+    EXPECT_EQ(copy.data(), "X");
+}
+
+TEST(PackageReader, ADamagedPackageFailsWithASentenceSayingWhatIsWrong)
+{
+    const QByteArray header = "Pack\tRoses\tFrames\\\t";
+    const QByteArray whole = makePackage("Frames\\", { { "a.bmp", "AB" }, { "b\\c.bmp", "CDE" } });
+    const struct
+    {
+        QByteArray bytes;
+        QString error;
+    } cases[] = {
+        // an empty file
+        { "", "The package ends inside its header." },
+        // cut inside the header
+        { "Pack\tRoses", "The package ends inside its header." },
+        // cut inside a size field
+        { header + "12", "The package ends inside its index." },
+        // the 0 that ends the index is missing
+        { header + "0\ta.bmp\t", "The package ends inside its index." },
+        // cut inside a path
+        { header + "0\ta.b", "The package ends inside the path of entry 1." },
+        // a size that is no number
+        { header + "x1\ta\t\0", "The size of entry 1 is not a number: \"x1\"." },
+        // an empty size field
+        { header + "0\ta\t\tb\t\0", "The size of entry 2 is not a number: \"\"." },
+        // a fraction is no size
+        { header + "1.5\ta\t\0", "The size of entry 1 is not a number: \"1.5\"." },
+        // sizes below -1 mean nothing
+        { header + "-2\ta\t\0", "The size of entry 1 is below -1: \"-2\"." },
+        // a size no package can hold, overflowing 64 bits
+        { header + "99999999999999999999\ta\t\0",
+            "The size of entry 1 is too large: \"99999999999999999999\"." },
+        // the data of the last entry is cut by one byte
+        { whole.chopped(1), "The package ends inside the data of entry 2 (b\\c.bmp)." },
+        // the data is cut before the first entry ends
+        { whole.chopped(4), "The package ends inside the data of entry 1 (a.bmp)." },
+    };
+
+    for (const auto &c : cases) {
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PackageReader reader(buffer);
+
+        QString error;
+        if (const Result<PackageHeader> headerRead = reader.readHeader(); !headerRead)
+            error = headerRead.error().text;
+        else if (const Result<QList<PackageEntry>> index = reader.readIndex(); !index)
+            error = index.error().text;
+
+        EXPECT_EQ(error, c.error) << c.bytes.toStdString();
+    }
+}
+
+TEST(PackageReader, OnlyPathsThatStayBelowTheProgramFolderAreSafe)
+{
+    const struct
+    {
+        QString path;
+        bool safe;
+    } cases[] = {
+        { "a.bmp", true },
+        { "Frames\\Modern\\Knit Roses\\S_L.bmp", true },
+        { "Frames/Modern/x.bmp", true },
+        { ".\\a.bmp", true },
+        { "a..b\\c..", true }, // dots inside names are names
+        { "", false },
+        { "..\\a.bmp", false },
+        { "Frames\\..\\..\\a.bmp", false },
+        { "a/../b", false },
+        { "a\\..", false },
+        { "\\a.bmp", false },
+        { "/etc/passwd", false },
+        { "\\\\server\\share\\a.bmp", false },
+        { "C:a.bmp", false },
+        { "C:\\a.bmp", false },
+        { "z:", false },
+        { "Frames\\", false }, // a folder, no file
+        { "Frames\\.", false }, // likewise
+        { QStringLiteral("a") + QChar(0) + "b", false },
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(isSafePackagePath(c.path), c.safe) << qPrintable(c.path);
+}
+
+TEST(PackageIntroduction, CountAndVerbFollowTheNumberOfPackages)
+{
+    EXPECT_EQ(packageIntroduction(1),
+        "Orvella has detected 1 new package. Please wait while the package is extracted "
+        "out. This only needs to be done once per package.");
+    EXPECT_EQ(packageIntroduction(3),
+        "Orvella has detected 3 new package. Please wait while the packages are extracted "
+        "out. This only needs to be done once per package.");
+}
+
+TEST_F(PackageInstall, EachStepIsShownToTheHostInOrder)
+{
+    addPackage("a.cfp",
+        makePackage("Frames\\Caf\xe9\\", { { "K\\S_L.bmp", "AB" }, { "\x80.bmp", "C" } },
+            "Knit Roses", "Pack 1"));
+
+    const PackageInstallSummary summary = extract();
+
+    EXPECT_EQ(host.events,
+        QStringList({ "status Reading Archive Index", "Currently extracting Knit Roses from Pack 1",
+            "status K\\S_L.bmp", "progress 0/1", "status €.bmp", "progress 1/1", "status Done" }));
+    EXPECT_EQ(programFile("Frames/Café/K/S_L.bmp"), "AB");
+    EXPECT_EQ(programFile("Frames/Café/€.bmp"), "C");
+    EXPECT_FALSE(QFileInfo::exists(program + "/a.cfp"));
+    EXPECT_EQ(summary.packagesUnpacked, 1);
+    EXPECT_EQ(summary.filesWritten, 2);
+    EXPECT_FALSE(summary.cancelled);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(PackageInstall, SizeTextGivesFilesOfThatSizePlusOneByte)
+{
+    addPackage("a.cfp",
+        makePackage("",
+            { { "one.bmp", "Z", "0" }, { "empty.bmp", "", "-1" },
+                { "thousand.bmp", filler(1000), "999" }, { "after.bmp", "tail" } }));
+
+    extract();
+
+    EXPECT_EQ(programFile("one.bmp"), "Z");
+    EXPECT_TRUE(QFileInfo(program + "/empty.bmp").isFile());
+    EXPECT_EQ(programFile("empty.bmp"), "");
+    EXPECT_EQ(programFile("thousand.bmp"), filler(1000));
+    EXPECT_EQ(programFile("after.bmp"), "tail");
+}
+
+TEST_F(PackageInstall, PackagesAreUnpackedInNameOrderEachIntoItsDestination)
+{
+    addPackage(
+        "b.CFP", makePackage("Frames\\Classic\\", { { "Oak\\S_T.bmp", "classic" } }, "Oak", "B"));
+    addPackage(
+        "a.cfp", makePackage("Frames\\Modern\\", { { "Knit\\S_T.bmp", "modern" } }, "Knit", "A"));
+    writeFile(program + "/notes.txt", "not a package");
+
+    const PackageInstallSummary summary = extract();
+
+    EXPECT_EQ(host.events.filter("Currently extracting"),
+        QStringList({ "Currently extracting Knit from A", "Currently extracting Oak from B" }));
+    EXPECT_EQ(tree(),
+        QStringList({ "prog", "prog/Frames", "prog/Frames/Classic", "prog/Frames/Classic/Oak",
+            "prog/Frames/Classic/Oak/S_T.bmp", "prog/Frames/Modern", "prog/Frames/Modern/Knit",
+            "prog/Frames/Modern/Knit/S_T.bmp", "prog/notes.txt" }));
+    EXPECT_EQ(programFile("Frames/Classic/Oak/S_T.bmp"), "classic");
+    EXPECT_EQ(programFile("Frames/Modern/Knit/S_T.bmp"), "modern");
+    EXPECT_EQ(summary.packagesUnpacked, 2);
+}
+
+TEST_F(PackageInstall, MissingFoldersAreCreatedLevelByLevelUsingThoseThatExist)
+{
+    const QStringList existing[] = { {}, { "F" }, { "F", "F/ab" } };
+
+    for (const QStringList &folders : existing) {
+        QDir(program).removeRecursively();
+        QDir().mkpath(program);
+        for (const QString &folder : folders)
+            QDir(program).mkdir(folder);
+        addPackage("a.cfp", makePackage("F\\ab\\", { { "x\\S_L.bmp", "left" } }));
+
+        extract();
+
+        EXPECT_EQ(tree(),
+            QStringList({ "prog", "prog/F", "prog/F/ab", "prog/F/ab/x", "prog/F/ab/x/S_L.bmp" }))
+            << qPrintable(folders.join(','));
+        EXPECT_EQ(programFile("F/ab/x/S_L.bmp"), "left");
+    }
+}
+
+TEST_F(PackageInstall, AnExistingLongerFileIsReplacedEntirely)
+{
+    writeFile(program + "/S_L.bmp", filler(500, 'A'));
+    addPackage("a.cfp", makePackage("", { { "S_L.bmp", "short" } }));
+
+    extract();
+
+    EXPECT_EQ(programFile("S_L.bmp"), "short");
+}
+
+TEST_F(PackageInstall, AnEmptyIndexWritesNothingAndDeletesThePackage)
+{
+    addPackage("a.cfp", makePackage("Frames\\", {}));
+
+    const PackageInstallSummary summary = extract();
+
+    EXPECT_EQ(tree(), QStringList({ "prog" }));
+    EXPECT_EQ(summary.packagesUnpacked, 1);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(PackageInstall, CancelBeforeTheSecondEntryKeepsTheFirstFileAndEveryPackage)
+{
+    const QByteArray first = makePackage("", { { "one.bmp", "1" }, { "two.bmp", "2" } });
+    addPackage("a.cfp", first);
+    addPackage("b.cfp", makePackage("", { { "three.bmp", "3" } }));
+    host.stopAtEntry = 1;
+
+    const PackageInstallSummary summary = extract();
+
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(tree(), QStringList({ "prog", "prog/a.cfp", "prog/b.cfp", "prog/one.bmp" }));
+    EXPECT_EQ(programFile("a.cfp"), first);
+    EXPECT_EQ(host.events.last(), "progress 1/1");
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(PackageInstall, UnsafePathsAreReadPastAndTheFollowingEntriesStayRight)
+{
+    const QByteArray unsafe[] = { "..\\up.bmp", "a\\..\\..\\up2.bmp", "\\root.bmp", "/tmp/abs.bmp",
+        "C:\\drive.bmp", "D:rel.bmp", "dir\\" };
+    QList<FixtureEntry> entries;
+    QStringList expectedTree = { "prog" };
+    for (int i = 0; i < int(std::size(unsafe)); ++i) {
+        entries.append({ unsafe[i], filler(3 + i, 'A') });
+        entries.append({ "ok" + QByteArray::number(i) + ".bmp", filler(1 + i) });
+        expectedTree << QStringLiteral("prog/ok%1.bmp").arg(i);
+    }
+    addPackage("a.cfp", makePackage("", entries));
+    addPackage(
+        "b.cfp", makePackage("..\\", { { "escaped.bmp", "out" } })); // the destination escapes
+
+    extract();
+
+    expectedTree.sort();
+    EXPECT_EQ(tree(), expectedTree);
+    for (int i = 0; i < int(std::size(unsafe)); ++i)
+        EXPECT_EQ(programFile(QStringLiteral("ok%1.bmp").arg(i)), filler(1 + i));
+    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_TRUE(host.messages[0].startsWith("These files of the frame package \"a.cfp\" were not "
+                                            "unpacked, because their paths do not lead below the "
+                                            "program folder:\r..\\up.bmp\ra\\..\\..\\up2.bmp\r"));
+    EXPECT_TRUE(host.messages[1].endsWith("program folder:\r..\\escaped.bmp"));
+}
+
+TEST_F(PackageInstall, ALinkLeadingOutOfTheProgramFolderIsNotFollowed)
+{
+    QDir(root.path()).mkdir("outside");
+    QDir(program).mkdir("Real");
+    QFile::link(root.filePath("outside"), program + "/Frames");
+    QFile::link(root.filePath("outside/new.bmp"), program + "/dangling.bmp");
+    QFile::link(program + "/Real", program + "/Inside");
+    addPackage("a.cfp",
+        makePackage("",
+            { { "Frames\\x.bmp", "1" }, { "Frames\\Modern\\y.bmp", "2" }, { "dangling.bmp", "3" },
+                { "Inside\\z.bmp", "4" } }));
+
+    extract();
+
+    EXPECT_TRUE(QDir(root.filePath("outside")).isEmpty());
+    EXPECT_EQ(programFile("Real/z.bmp"), "4"); // a link within the program folder is fine
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].endsWith("\rFrames\\x.bmp\rFrames\\Modern\\y.bmp\rdangling.bmp"));
+}
+
+TEST_F(PackageInstall, ADamagedPackageIsReportedAndSetAsideOnce)
+{
+    const QByteArray good = makePackage("", { { "a.bmp", "AB" }, { "b.bmp", "CDE" } });
+    const struct
+    {
+        QByteArray bytes;
+        QString damage;
+    } cases[] = {
+        // cut inside the header
+        { good.left(8), "The package ends inside its header." },
+        // cut inside the index
+        { good.left(good.indexOf("\tb.bmp")), "The package ends inside its index." },
+        // cut inside the data: nothing of it is written
+        { good.chopped(1), "The package ends inside the data of entry 2 (b.bmp)." },
+        // a size that is no number
+        { makePackage("", { { "a.bmp", "AB", "two" } }),
+            "The size of entry 1 is not a number: \"two\"." },
+    };
+
+    for (const auto &c : cases) {
+        QDir(program).removeRecursively();
+        QDir().mkpath(program);
+        host.messages.clear();
+        addPackage("pack.cfp", c.bytes);
+        addPackage("z.cfp", makePackage("", { { "z.bmp", "after" } }));
+
+        const PackageInstallSummary first = extract();
+        const PackageInstallSummary second = extract();
+
+        EXPECT_EQ(host.messages,
+            QStringList("The frame package \"pack.cfp\" is damaged and cannot be unpacked. "
+                + c.damage
+                + "\rIt has been renamed to \"pack.cfp.broken\" and will not be "
+                  "unpacked again."));
+        EXPECT_EQ(tree(), QStringList({ "prog", "prog/pack.cfp.broken", "prog/z.bmp" }));
+        EXPECT_EQ(programFile("pack.cfp.broken"), c.bytes);
+        EXPECT_EQ(first.problems, host.messages);
+        EXPECT_TRUE(second.problems.isEmpty());
+    }
+}
+
+TEST_F(PackageInstall, ASetAsideNameAlreadyTakenGetsANumber)
+{
+    writeFile(program + "/pack.cfp.broken", "an earlier one");
+    addPackage("pack.cfp", "cut");
+
+    extract();
+
+    EXPECT_EQ(programFile("pack.cfp.broken"), "an earlier one");
+    EXPECT_EQ(programFile("pack.cfp.2.broken"), "cut");
+}
+
+TEST_F(PackageInstall, FilesThatCannotBeWrittenAreReportedAndThePackageStays)
+{
+    writeFile(program + "/blocker", "a file where a folder should go");
+    QDir(program).mkdir("taken.bmp"); // a folder where a file should go
+    const QByteArray bytes = makePackage(
+        "", { { "blocker\\deep\\a.bmp", "1" }, { "taken.bmp", "2" }, { "ok.bmp", "3" } });
+    addPackage("a.cfp", bytes);
+    addPackage("b.cfp", makePackage("", { { "b.bmp", "4" } }));
+
+    const PackageInstallSummary summary = extract();
+
+    EXPECT_EQ(host.messages,
+        QStringList("These files of the frame package \"a.cfp\" could not be written:\r"
+                    "blocker\\deep\\a.bmp: \"blocker\" is a file, not a folder\r"
+                    "taken.bmp: a folder of that name is in the way\r"
+                    "The package stays in the program folder and is unpacked again at the "
+                    "next start."));
+    EXPECT_EQ(programFile("ok.bmp"), "3");
+    EXPECT_EQ(programFile("b.bmp"), "4");
+    EXPECT_EQ(programFile("a.cfp"), bytes);
+    EXPECT_FALSE(QFileInfo::exists(program + "/b.cfp"));
+    EXPECT_EQ(summary.packagesUnpacked, 1);
+}
+
+// Running as root, no permission bit keeps a file from being deleted: the
+// deletion is replaced instead.
+TEST_F(PackageInstall, APackageThatCannotBeDeletedIsUnpackedOnceAndReported)
+{
+    addPackage("a.cfp", makePackage("", { { "a.bmp", "1" } }, "Roses", "Pack"));
+    PackageInstallOptions options;
+    options.removePackage = [](const QString &) { return false; };
+
+    const PackageInstallSummary summary = extract(options);
+
+    EXPECT_EQ(host.events,
+        QStringList({ "status Reading Archive Index", "Currently extracting Roses from Pack",
+            "status a.bmp", "progress 0/0", "status Done" }));
+    EXPECT_EQ(host.messages,
+        QStringList("The frame package \"a.cfp\" has been unpacked but cannot be deleted. "
+                    "Please delete it, or it is unpacked again at the next start."));
+    EXPECT_EQ(programFile("a.bmp"), "1");
+    EXPECT_TRUE(QFileInfo::exists(program + "/a.cfp"));
+    EXPECT_EQ(summary.packagesUnpacked, 0);
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and UBSan in
+# build-fuzz/ and runs each on a small generated corpus.
+# Usage: tests/fuzz.sh [seconds per target, default 30]
+# Inputs that crash are kept in build-fuzz/findings/; the corpus grows in
+# build-fuzz/corpus/ from run to run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+
+# libFuzzer's runtime comes with the compiler-rt package of clang's own version.
+ORVELLA_SETUP_EXTRAS="clang" ./scripts/setup.sh
+clang_major="$(clang++ -dumpversion | cut -d. -f1)"
+ORVELLA_SETUP_EXTRAS="clang libclang-rt-${clang_major}-dev" ./scripts/setup.sh
+
+# Instrument the whole core; a UBSan finding stops the run like a crash.
+sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+sanitizers+=" -fno-omit-frame-pointer"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
+  -DORVELLA_FUZZ=ON -DORVELLA_BUILD_TESTS=OFF -DORVELLA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target package_fuzz settings_fuzz
+
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+fi
+mkdir -p build-fuzz/findings
+status=0
+for target in package settings; do
+  binary="build-fuzz/fuzz/${target}_fuzz"
+  corpus="build-fuzz/corpus/$target"
+  ORVELLA_FUZZ_WRITE_SEEDS="$corpus" "$binary"
+  log="build-fuzz/findings/$target.log"
+  echo "== $target: fuzzing for ${seconds} s (log: $log)" >&2
+  if "$binary" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/findings/$target-" "$corpus" >"$log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" >&2 || true
+    echo "== $target: nothing found" >&2
+  else
+    status=1
+    grep -E 'ERROR|SUMMARY|_fuzz:|Test unit written|runtime error' "$log" >&2 || tail -n 20 "$log" >&2
+    echo "== $target: FOUND A PROBLEM, input kept in build-fuzz/findings/" >&2
+  fi
+done
+exit "$status"
