@@ -21,3 +21,7 @@ fi
 echo "Making thumbnails of $demo" >&2
 build/bin/orvella "$demo"
 echo "Thumbnails are in $demo/index/" >&2
+
+echo "Making the HTML album of $demo" >&2
+page=$(build/bin/orvella --album "$demo")
+echo "The album is $page" >&2

@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/setup.sh
+# Chromium lets the album's end-to-end test look at the page in a browser;
+# without it that test checks the page on disk only.
+ORVELLA_SETUP_EXTRAS="chromium" ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 

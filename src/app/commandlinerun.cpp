@@ -1,5 +1,6 @@
 #include "app/commandlinerun.h"
 
+#include "album/album.h"
 #include "imaging/thumbnail.h"
 #include "jobs/effectchain.h"
 #include "jobs/folderprocessing.h"
@@ -88,6 +89,20 @@ int RunCommandLine(const QString &argument, Settings settings, const QString &pr
     if (isImage)
         return runOnImage(path, settings, programFolder, host, out);
     return runOnFolder(path, settings, programFolder, host, out);
+}
+
+int RunAlbum(const QString &argument, Settings settings, const QString &programFolder,
+             JobHost &host, std::FILE *out)
+{
+    const QString folder = QFileInfo(stripArgumentQuotes(argument)).absoluteFilePath();
+    settings.CurDir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    WorkingPictures pictures;
+    JobContext job{settings, QString(), pictures, host, programFolder};
+    const AlbumResult album = MakeAlbum(job);
+    if (!album.written)
+        return 1;
+    print(out, QDir::cleanPath(album.pagePath));
+    return !album.thumbnailsMade || album.thumbnails.allSaved() ? 0 : 1;
 }
 
 } // namespace Orvella

@@ -20,4 +20,10 @@ QString stripArgumentQuotes(const QString &argument);
 int RunCommandLine(const QString &argument, Settings settings, const QString &programFolder,
                    JobHost &host, std::FILE *out = stdout);
 
+// The album run: makes the HTML album of the folder with the given settings,
+// asking nothing (title mode 2 takes HtmlTitle), prints the page's path, and
+// returns 0 only when the page was written and every thumbnail it made saved.
+int RunAlbum(const QString &argument, Settings settings, const QString &programFolder,
+             JobHost &host, std::FILE *out = stdout);
+
 } // namespace Orvella

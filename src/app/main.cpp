@@ -36,13 +36,17 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
-        "Given an image, makes its thumbnail; given a folder, makes the thumbnail of\n"
-        "every image in it. Size, quality, effects and the output folder and names\n"
-        "come from Orvella.ini beside the program. Messages and progress go to\n"
-        "standard error, the path of what was written to standard output. The exit\n"
-        "status is 0 only when every image was saved."));
+        "Given an image, makes its thumbnail; given a folder, makes the thumbnail\n"
+        "of every image in it; with --album, the folder's HTML album page too.\n"
+        "Size, quality, effects, output folder and names come from Orvella.ini\n"
+        "beside the program. Messages and progress go to standard error, the path\n"
+        "of what was written to standard output. The exit status is 0 only when\n"
+        "every image was saved."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption album(QStringLiteral("album"),
+                                   QStringLiteral("Make the HTML album (index.html) of the folder."));
+    parser.addOption(album);
     parser.addPositionalArgument(QStringLiteral("path"),
                                  QStringLiteral("An image file or a folder of images."));
     parser.process(app);
@@ -64,5 +68,7 @@ int main(int argc, char **argv)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(argument);
 
+    if (parser.isSet(album))
+        return Orvella::RunAlbum(argument, settings, programFolder, host);
     return Orvella::RunCommandLine(argument, settings, programFolder, host);
 }

@@ -15,6 +15,18 @@ void JobHost::showMessageOnce(MessageIcon icon, const QString &text)
     showMessage(icon, text);
 }
 
+bool JobHost::askYesNo(MessageIcon, const QString &)
+{
+    return false;
+}
+
+QString JobHost::askText(const QString &, const QString &, const QString &initial)
+{
+    return initial;
+}
+
+void JobHost::openDocument(const QString &) {}
+
 QString JobHost::choosePatternFile(const QString &)
 {
     return {};

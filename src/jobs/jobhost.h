@@ -36,6 +36,16 @@ public:
     // the user declined.
     virtual QString choosePatternFile(const QString &current);
 
+    // A question with Yes and No; true for Yes. Where nobody can answer, No.
+    virtual bool askYesNo(MessageIcon icon, const QString &text);
+
+    // A text the user types, offered pre-filled with `initial`; empty when
+    // the user cancels. Where nobody can answer, `initial` is taken.
+    virtual QString askText(const QString &prompt, const QString &title, const QString &initial);
+
+    // Opens a file with the desktop's program for it (a page in the browser).
+    virtual void openDocument(const QString &path);
+
     // Polled at the points where a long job may end early.
     virtual bool stopRequested() const { return false; }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "jobs/folderprocessing.h"
+#include "jobs/jobcontext.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace Orvella {
+
+struct AlbumResult
+{
+    bool written = false;   // index.html was written
+    QString pagePath;       // where it is (or would have been)
+    bool thumbnailsMade = false;
+    FolderRunSummary thumbnails;
+};
+
+struct AlbumOptions
+{
+    FolderRunOptions folderRun;
+    QDateTime compiled = QDateTime::currentDateTime(); // what the page says it was made
+};
+
+// Makes the album of job.settings.CurDir: first the thumbnails into its
+// subfolder index (when HtmlMakeThumbs is 1; the output settings are forced to
+// that for the run only), then the title (asking the host in title mode 2),
+// the background image copied into index/ under the name the page uses, and
+// index.html, written whole or not at all. Finally tells the host where the
+// page is and opens it when the user says Yes. Settings are never changed.
+AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options = {});
+
+} // namespace Orvella

@@ -1,0 +1,235 @@
+#include "album/album.h"
+
+#include "imaging/imageloader.h"
+#include "support/fixtures.h"
+#include "support/recordinghost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+class AlbumHost : public RecordingHost
+{
+public:
+    bool askYesNo(MessageIcon, const QString &text) override
+    {
+        questions << text;
+        return answerYes;
+    }
+    QString askText(const QString &prompt, const QString &title, const QString &initial) override
+    {
+        prompts << prompt + QLatin1Char('|') + title + QLatin1Char('|') + initial;
+        return typed;
+    }
+    void openDocument(const QString &path) override { opened << path; }
+
+    bool answerYes = false;
+    QString typed;
+    QStringList questions, prompts, opened;
+};
+
+class AlbumTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = DefaultSettings(programFolder(), QString());
+        settings.CurDir = photos() + QLatin1Char('/');
+        QDir().mkpath(photos());
+        QDir().mkpath(programFolder() + QStringLiteral("/Backgrounds"));
+        writeFile(photos() + QStringLiteral("/a.jpg"), encodeJpeg(gradientImage(400, 300)));
+        writeFile(photos() + QStringLiteral("/B.GIF"), makeGif(40, 30, Qt::red, Qt::blue, false));
+    }
+
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("Trip")); }
+    QString page() const { return QString::fromLatin1(readFile(photos() + QStringLiteral("/index.html"))); }
+
+    AlbumResult make()
+    {
+        JobContext job{settings, QString(), pictures, host, programFolder()};
+        return MakeAlbum(job);
+    }
+
+    QTemporaryDir m_dir;
+    Settings settings;
+    WorkingPictures pictures;
+    AlbumHost host;
+};
+
+} // namespace
+
+TEST_F(AlbumTest, ThumbnailsGoToIndexWhateverTheOutputSettingsSay)
+{
+    settings.OutPrefix = QStringLiteral("T");
+    settings.OutSuffix = QStringLiteral("2");
+    settings.OutDir = QStringLiteral("\\elsewhere\\");
+
+    const AlbumResult result = make();
+
+    ASSERT_TRUE(result.written);
+    EXPECT_TRUE(result.thumbnails.allSaved());
+    EXPECT_EQ(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name),
+              QStringList({"B.jpg", "a.jpg"}));
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/elsewhere")));
+    EXPECT_TRUE(page().contains(QStringLiteral("<title>Trip</title>")));
+    EXPECT_TRUE(page().contains(QStringLiteral("<a href=\"B.GIF\"><img border=\"0\" src=\"index/B.jpg\"")));
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_EQ(host.questions[0], QStringLiteral("Your HTML album has been created at:\n") + photos()
+                                     + QStringLiteral("/index.html\n\nWould you like to view it now?"));
+    EXPECT_TRUE(host.opened.isEmpty());
+}
+
+TEST_F(AlbumTest, AStoppedThumbnailRunStillGivesTheWholePage)
+{
+    host.requestStop();
+    host.answerYes = true;
+
+    const AlbumResult result = make();
+
+    ASSERT_TRUE(result.written);
+    EXPECT_TRUE(result.thumbnails.stopped);
+    EXPECT_EQ(page().count(QStringLiteral("<td ")), 2);
+    EXPECT_EQ(host.opened, QStringList(result.pagePath));
+}
+
+TEST_F(AlbumTest, TheTitleIsAskedForInModeTwo)
+{
+    settings.HtmlTitleMode = 2;
+    settings.HtmlTitle = QStringLiteral("Last year");
+    settings.HtmlMakeThumbs = 0;
+    host.typed = QStringLiteral("Our <i>trip</i>");
+
+    make();
+
+    EXPECT_EQ(host.prompts, QStringList(QStringLiteral("Please enter the title for this album:|Album Title|Last year")));
+    EXPECT_TRUE(page().contains(QStringLiteral("<title>Our <i>trip</i></title>")));
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index")));
+}
+
+TEST_F(AlbumTest, TheBackgroundArrivesUnderTheNameThePageUses)
+{
+    const QByteArray gif = makeGif(8, 8, Qt::yellow, Qt::white, false);
+    writeFile(programFolder() + QStringLiteral("/Backgrounds/sky.gif"), gif);
+    settings.HtmlMakeThumbs = 0;
+    settings.OutDir = QStringLiteral("/nowhere/");
+    settings.HtmlBackImage = QStringLiteral("sky.gif");
+
+    make();
+
+    EXPECT_TRUE(page().contains(QStringLiteral("<body bgcolor=\"#FFFFFF\" background=\"index/sky.gif\">")));
+    EXPECT_EQ(readFile(photos() + QStringLiteral("/index/sky.gif")), gif);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST_F(AlbumTest, AnUnreadableBackgroundIsReportedAndLeftOut)
+{
+    settings.HtmlMakeThumbs = 0;
+    for (const QString &name : {QStringLiteral("missing.jpg"), QStringLiteral("../escape.jpg"), QStringLiteral("NONE")}) {
+        settings.HtmlBackImage = name;
+        host.messages.clear();
+
+        const AlbumResult result = make();
+
+        EXPECT_TRUE(result.written) << qPrintable(name);
+        EXPECT_FALSE(page().contains(QStringLiteral("background="))) << qPrintable(name);
+        EXPECT_EQ(host.messages.size(), name == QStringLiteral("NONE") ? 0 : 1) << qPrintable(name);
+    }
+}
+
+TEST_F(AlbumTest, APageThatCannotBeWrittenIsReportedAndLeavesNothing)
+{
+    settings.HtmlMakeThumbs = 0;
+    QDir().mkpath(photos() + QStringLiteral("/index.html")); // a folder where the page should go
+
+    const AlbumResult result = make();
+
+    EXPECT_FALSE(result.written);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("The album could not be written: \r")));
+    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_EQ(QDir(photos()).entryList(QDir::Files, QDir::Name), QStringList({"B.GIF", "a.jpg"}));
+}
+
+// The bundled samples through the real program, then through a real browser
+// when one is installed: every link and thumbnail must resolve.
+TEST(AlbumEndToEnd, TheSamplesAlbumResolvesEveryLinkAndThumbnail)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString album = dir.filePath(QStringLiteral("Sample Photos"));
+    QDir().mkpath(program);
+    QDir().mkpath(album);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELLA_EXECUTABLE), program + QStringLiteral("/orvella")));
+    QFile::setPermissions(program + QStringLiteral("/orvella"), QFile::ExeOwner | QFile::ReadOwner);
+    for (const QString &name : QDir(QStringLiteral(ORVELLA_SAMPLES)).entryList(QDir::Files))
+        QFile::copy(QStringLiteral(ORVELLA_SAMPLES "/") + name, album + QLatin1Char('/') + name);
+
+    QProcess orvella;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    orvella.setProcessEnvironment(environment);
+    orvella.start(program + QStringLiteral("/orvella"), {QStringLiteral("--album"), album});
+    ASSERT_TRUE(orvella.waitForFinished(120000));
+    ASSERT_EQ(orvella.exitCode(), 0) << orvella.readAllStandardError().constData();
+    const QString pagePath = album + QStringLiteral("/index.html");
+    EXPECT_EQ(QString::fromLocal8Bit(orvella.readAllStandardOutput()).trimmed(), pagePath);
+
+    const QString html = QString::fromLatin1(readFile(pagePath));
+    const QRegularExpression address(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
+    int addresses = 0;
+    for (auto m = address.globalMatch(html); m.hasNext(); ++addresses) {
+        const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
+        EXPECT_TRUE(QFileInfo(album + QLatin1Char('/') + target).isFile()) << qPrintable(target);
+    }
+    EXPECT_EQ(addresses, 12); // six images, each a link and a thumbnail
+
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        GTEST_SKIP() << "chromium is not installed: the album was checked on disk, not in a browser";
+
+    // A page next to the album that waits for it to load in a frame and
+    // reports how many of its images the browser could show.
+    const QString check = dir.filePath(QStringLiteral("check.html"));
+    writeFile(check, "<html><body><iframe id=f width=1000 height=800 src=\"Sample%20Photos/index.html\"></iframe>"
+                     "<script>document.getElementById('f').onload = function () {"
+                     "  var images = this.contentDocument.images, shown = 0;"
+                     "  for (var i = 0; i < images.length; ++i)"
+                     "    if (images[i].complete && images[i].naturalWidth > 0) ++shown;"
+                     "  document.body.setAttribute('data-result', 'images ' + images.length + ' shown ' + shown);"
+                     "};</script></body></html>");
+    const QStringList common = {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                                QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                                QStringLiteral("--disable-background-networking"),
+                                QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                                QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile"))};
+    QProcess browser;
+    browser.start(chromium, common + QStringList{QStringLiteral("--allow-file-access-from-files"),
+                                                 QStringLiteral("--virtual-time-budget=10000"),
+                                                 QStringLiteral("--dump-dom"),
+                                                 QUrl::fromLocalFile(check).toString()});
+    ASSERT_TRUE(browser.waitForFinished(120000));
+    EXPECT_TRUE(browser.readAllStandardOutput().contains("data-result=\"images 6 shown 6\""));
+
+    const QString shot = QStringLiteral(ORVELLA_BUILD_DIR "/album-screenshot.png");
+    QFile::remove(shot);
+    browser.start(chromium, common + QStringList{QStringLiteral("--window-size=1000,800"),
+                                                 QStringLiteral("--screenshot=") + shot,
+                                                 QUrl::fromLocalFile(pagePath).toString()});
+    ASSERT_TRUE(browser.waitForFinished(120000));
+    const Result<Picture> screenshot = LoadPictureFile(shot);
+    ASSERT_TRUE(screenshot.ok());
+    EXPECT_EQ(screenshot->size(), QSize(1000, 800));
+}
