@@ -214,6 +214,7 @@ TEST(AlbumEndToEnd, TheSamplesAlbumResolvesEveryLinkAndThumbnail)
                                 QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
                                 QStringLiteral("--disable-background-networking"),
                                 QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                                QStringLiteral("--disable-dev-shm-usage"),
                                 QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile"))};
     QProcess browser;
     browser.start(chromium, common + QStringList{QStringLiteral("--allow-file-access-from-files"),
@@ -221,7 +222,13 @@ TEST(AlbumEndToEnd, TheSamplesAlbumResolvesEveryLinkAndThumbnail)
                                                  QStringLiteral("--dump-dom"),
                                                  QUrl::fromLocalFile(check).toString()});
     ASSERT_TRUE(browser.waitForFinished(120000));
-    EXPECT_TRUE(browser.readAllStandardOutput().contains("data-result=\"images 6 shown 6\""));
+    const QByteArray dom = browser.readAllStandardOutput();
+    if (!dom.contains("<iframe")) {
+        // The browser itself could not run here (a sandbox or display it
+        // needs); that says nothing about the album.
+        GTEST_SKIP() << "chromium did not render a page: " << browser.readAllStandardError().right(400).constData();
+    }
+    EXPECT_TRUE(dom.contains("data-result=\"images 6 shown 6\"")) << dom.right(300).constData();
 
     const QString shot = QStringLiteral(ORVELLA_BUILD_DIR "/album-screenshot.png");
     QFile::remove(shot);
