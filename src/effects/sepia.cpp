@@ -188,13 +188,17 @@ QString sepiaCaption(const QString &curFile, const QDate &fileDate, bool addName
 
 QFont captionFont()
 {
-    QFont font = QGuiApplication::font();
-    for (int size = CaptionRows; size > 1; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).height() <= CaptionRows)
-            return font;
-    }
-    font.setPixelSize(1);
+    // Worked out once per program run, not for every image of every worker.
+    static const QFont font = [] {
+        QFont font = QGuiApplication::font();
+        for (int size = CaptionRows; size > 1; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).height() <= CaptionRows)
+                return font;
+        }
+        font.setPixelSize(1);
+        return font;
+    }();
     return font;
 }
 
