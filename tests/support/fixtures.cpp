@@ -222,7 +222,7 @@ Settings jobSettings(const QString &folder)
     return settings;
 }
 
-void makeFrameFolder(const QString &folder, const FrameSpec &spec)
+void makeFrameFolder(const QString &folder, const FrameSpec &frame)
 {
     QDir().mkpath(folder);
     auto flat = [](int w, int h, QColor colour) {
@@ -230,10 +230,10 @@ void makeFrameFolder(const QString &folder, const FrameSpec &spec)
         image.fill(colour);
         return image;
     };
-    const int t = spec.thickness;
-    const QImage horizontal = flat(spec.length, t, spec.side);
-    const QImage vertical = flat(t, spec.length, spec.side);
-    const QImage corner = flat(t, t, spec.corner);
+    const int t = frame.thickness;
+    const QImage horizontal = flat(frame.length, t, frame.side);
+    const QImage vertical = flat(t, frame.length, frame.side);
+    const QImage corner = flat(t, t, frame.corner);
     const struct
     {
         const char *name;

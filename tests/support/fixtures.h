@@ -56,7 +56,7 @@ struct FrameSpec
     QColor side = QColor(120, 80, 40);
     QColor corner = QColor(200, 170, 60);
 };
-void makeFrameFolder(const QString &folder, const FrameSpec &spec = {});
+void makeFrameFolder(const QString &folder, const FrameSpec &frame = {});
 
 // A picture buffer holding the image, with auto-size on.
 PictureBuffer bufferWith(const QImage &image, RgbColor backColour = 0);
