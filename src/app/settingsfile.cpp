@@ -1,5 +1,6 @@
 #include "app/settingsfile.h"
 
+#include "app/paths.h"
 #include "app/settingstext.h"
 
 #include <QFile>
@@ -215,9 +216,7 @@ Result<void> writeSettingsFile(const QString &path, const QByteArray &text)
 
 QString settingsFilePath(const QString &programFolder)
 {
-    if (programFolder.endsWith(QLatin1Char('/')))
-        return programFolder + QStringLiteral("Orvella.ini");
-    return programFolder + QStringLiteral("/Orvella.ini");
+    return joinPath(programFolder, QStringLiteral("Orvella.ini"));
 }
 
 QByteArray settingsFileText(const Settings &settings)
