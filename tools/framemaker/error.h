@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace Orvella::FrameMaker {
+
+// Errors are reported as text on the way out; an empty string means it worked.
+using Error = QString;
+
+} // namespace Orvella::FrameMaker

@@ -1,0 +1,17 @@
+#pragma once
+
+// Writing the photographs: the bundled samples, and large JPEGs for benchmarks.
+
+#include "error.h"
+
+#include <QString>
+
+namespace Orvella::SampleMaker {
+
+// The sample photographs kept in samples/, each in the format and shape it is there to try.
+Error writeSamples(const QString &folder);
+
+// count 4000 x 3000 JPEGs, large-001.jpg and on, through the scenes and times of day.
+Error writeLarge(int count, const QString &folder);
+
+} // namespace Orvella::SampleMaker
