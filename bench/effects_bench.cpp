@@ -44,8 +44,7 @@ public:
             state.PauseTiming();
             SetPicture(pictures.Picture1, m_photo);
             state.ResumeTiming();
-            JobContext job{settings, QStringLiteral("photo.jpg"), pictures, host, QString()};
-            effect(job);
+            effect(*this);
             benchmark::DoNotOptimize(ReadPixel(pictures.Picture1, 0, 0));
         }
     }
@@ -53,6 +52,7 @@ public:
     Settings settings;
     WorkingPictures pictures;
     RecordingHost host;
+    RunMemory runMemory;
 
 private:
     QTemporaryDir m_dir;
@@ -66,19 +66,26 @@ int widthOf(const benchmark::State &state)
 
 void BM_ApplyButtonizer(benchmark::State &state)
 {
-    EffectBench(widthOf(state)).run(state, ApplyButtonizer);
+    EffectBench(widthOf(state)).run(state, [](EffectBench &b) {
+        ApplyButtonizer(b.pictures.Picture1, buttonizerParameters(b.settings),
+                        b.host.stopCheck());
+    });
 }
 BENCHMARK(BM_ApplyButtonizer)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyPattern(benchmark::State &state)
 {
-    EffectBench(widthOf(state)).run(state, ApplyPattern);
+    EffectBench(widthOf(state)).run(state, [](EffectBench &b) {
+        ApplyPattern(b.pictures, patternParameters(b.settings), b.host, b.runMemory);
+    });
 }
 BENCHMARK(BM_ApplyPattern)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyBorder(benchmark::State &state)
 {
-    EffectBench(widthOf(state)).run(state, ApplyBorder);
+    EffectBench(widthOf(state)).run(state, [](EffectBench &b) {
+        ApplyBorder(b.pictures.Picture1, borderWidth(b.settings), borderColour(b.settings));
+    });
 }
 BENCHMARK(BM_ApplyBorder)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);
 
@@ -110,9 +117,9 @@ void BM_ApplySepia(benchmark::State &state)
         state.PauseTiming();
         SetPicture(pictures.Picture1, photo);
         state.ResumeTiming();
-        JobContext job { settings, QStringLiteral("photo.jpg"), pictures, host, QString() };
-        job.random = RandomUnit(42);
-        ApplySepia(job);
+        RandomUnit random(42);
+        ApplySepia(pictures, sepiaParameters(settings, QStringLiteral("photo.jpg")),
+                   host.stopCheck(), random);
         benchmark::DoNotOptimize(ReadPixel(pictures.Picture1, 0, 0));
     }
 }

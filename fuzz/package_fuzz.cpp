@@ -9,7 +9,7 @@
 // none; by default for one input in 16, chosen by the input's hash so a run
 // stays reproducible. ORVELLA_FUZZ_WRITE_SEEDS=<folder> writes seed packages
 // there and exits.
-#include "app/paths.h"
+#include "common/paths.h"
 #include "frames/packageinstaller.h"
 #include "frames/packagereader.h"
 
@@ -40,10 +40,11 @@ public:
     void showMessage(MessageIcon, const QString &, const QString &) override { }
 };
 
-void checkSafety(const QString &storedPath)
+void checkSafety(const QString &destination, const QString &entryPath)
 {
-    if (!isSafePackagePath(storedPath))
+    if (!isSafePackagePath(destination, entryPath))
         return;
+    const QString storedPath = destination + entryPath;
     const QString base = QStringLiteral("/program");
     const QString resolved = QDir::cleanPath(base + QLatin1Char('/') + localPath(storedPath));
     if (!resolved.startsWith(base + QLatin1Char('/')))
@@ -59,13 +60,13 @@ void read(const QByteArray &bytes)
     const Result<PackageHeader> header = reader.readHeader();
     if (!header)
         return;
-    checkSafety(header->destination);
+    checkSafety(QString(), header->destination);
     const Result<QList<PackageEntry>> index = reader.readIndex();
     if (!index)
         return;
     for (const PackageEntry &entry : *index) {
-        checkSafety(entry.path);
-        checkSafety(header->destination + entry.path);
+        checkSafety(QString(), entry.path);
+        checkSafety(header->destination, entry.path);
         QBuffer target;
         target.open(QIODevice::WriteOnly);
         if (!reader.copyEntry(entry, &target))

@@ -4,8 +4,8 @@
 // prepares them for the window's start-up toggle).
 // ORVELLA_FUZZ_WRITE_SEEDS=<folder> writes the default settings file there
 // and exits.
-#include "app/settings.h"
-#include "app/settingsfile.h"
+#include "common/settings.h"
+#include "common/settingsfile.h"
 
 #include <QByteArray>
 #include <QDir>

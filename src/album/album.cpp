@@ -1,7 +1,7 @@
 #include "album/album.h"
 
 #include "album/albumpage.h"
-#include "app/paths.h"
+#include "common/paths.h"
 #include "imaging/imageloader.h"
 #include "jobs/imagelist.h"
 
@@ -86,7 +86,8 @@ AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options)
         forAlbum.OutPrefix.clear();
         forAlbum.OutSuffix.clear();
         forAlbum.OutDir = QStringLiteral("\\index\\");
-        JobContext thumbs{forAlbum, job.CurFile, job.pictures, job.host, job.programFolder};
+        JobContext thumbs{forAlbum, job.CurFile, job.pictures, job.host, job.run,
+                          job.programFolder};
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
     }

@@ -28,6 +28,8 @@ struct AlbumOptions
 // the background image copied into index/ under the name the page uses, and
 // index.html, written whole or not at all. Finally tells the host where the
 // page is and opens it when the user says Yes. Settings are never changed.
+// The result says what happened; the end of a run (the beep, showing the
+// selected image again) is the front end's.
 AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options = {});
 
 } // namespace Orvella

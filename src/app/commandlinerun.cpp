@@ -26,7 +26,8 @@ int runOnImage(const QString &path, Settings &settings, const QString &programFo
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     settings.CurDir = path.left(slash + 1);
     WorkingPictures pictures;
-    JobContext job{settings, path.mid(slash + 1), pictures, host, programFolder};
+    RunMemory run;
+    JobContext job{settings, path.mid(slash + 1), pictures, host, run, programFolder};
 
     // The loaded picture is the fresh thumbnail the single-image job would
     // load again, so the effect chain runs on it directly.
@@ -34,7 +35,7 @@ int runOnImage(const QString &path, Settings &settings, const QString &programFo
         host.showMessage(MessageIcon::None, QStringLiteral("No image loaded."));
         return 1;
     }
-    RunEffectChain(job);
+    runEffectChain(job);
     const Result<SaveResult> saved = SaveThumb(job);
     if (!saved) {
         host.showMessage(MessageIcon::Exclamation, saved.error().text);
@@ -51,8 +52,8 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
 {
     settings.CurDir = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     WorkingPictures pictures;
-    // No image is selected: there is no window to show one again afterwards.
-    JobContext job{settings, QString(), pictures, host, programFolder};
+    RunMemory run;
+    JobContext job{settings, QString(), pictures, host, run, programFolder};
     const FolderRunSummary summary = ProcessFolder(job);
     if (summary.failed && summary.total == 0)
         return 1; // the folder is missing; already reported
@@ -97,7 +98,8 @@ int RunAlbum(const QString &argument, Settings settings, const QString &programF
     const QString folder = QFileInfo(stripArgumentQuotes(argument)).absoluteFilePath();
     settings.CurDir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     WorkingPictures pictures;
-    JobContext job{settings, QString(), pictures, host, programFolder};
+    RunMemory run;
+    JobContext job{settings, QString(), pictures, host, run, programFolder};
     const AlbumResult album = MakeAlbum(job);
     if (!album.written)
         return 1;

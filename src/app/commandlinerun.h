@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings.h"
-#include "jobs/jobhost.h"
+#include "common/settings.h"
+#include "common/jobhost.h"
 
 #include <QString>
 

@@ -24,10 +24,28 @@ void choosePlatform()
     qputenv("QT_QPA_PLATFORM", hasDisplay ? "xcb;offscreen" : "offscreen");
 }
 
+// Qt's own notes about the environment ("QStandardPaths: XDG_RUNTIME_DIR not
+// set...") mean nothing to someone making thumbnails; the program's own
+// messages never go through Qt's log. Only Qt's critical and fatal errors are
+// let through.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+}
+
+int usageError(const QString &problem, const QCommandLineParser &parser)
+{
+    std::fputs(qPrintable(QStringLiteral("orvella: %1\n\n").arg(problem) + parser.helpText()),
+               stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietQtMessages);
     choosePlatform();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvella"));
@@ -42,20 +60,32 @@ int main(int argc, char **argv)
         "beside the program. Messages and progress go to standard error, the path\n"
         "of what was written to standard output. The exit status is 0 only when\n"
         "every image was saved."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption album(QStringLiteral("album"),
                                    QStringLiteral("Make the HTML album (index.html) of the folder."));
     parser.addOption(album);
     parser.addPositionalArgument(QStringLiteral("path"),
                                  QStringLiteral("An image file or a folder of images."));
-    parser.process(app);
+    // Usage errors end with status 2, as Linux tools do; QCommandLineParser's
+    // own process() would end with 1.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText(), parser);
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::fputs(qPrintable(QStringLiteral("orvella %1\n").arg(QCoreApplication::applicationVersion())),
+                   stdout);
+        return 0;
+    }
 
     const QStringList arguments = parser.positionalArguments();
-    if (arguments.size() != 1) {
-        std::fputs(qPrintable(parser.helpText()), stderr);
-        return 2;
-    }
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("an image file or a folder is needed."), parser);
+    if (arguments.size() > 1)
+        return usageError(QStringLiteral("only one image file or folder can be given."), parser);
     const QString argument = arguments.first();
 
     // Start-up: the settings, then the run. The run never saves the settings.

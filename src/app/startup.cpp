@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/settingsfile.h"
+#include "common/settingsfile.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -17,14 +17,10 @@ Settings LoadStartupSettings(const QString &programFolder, const QString &pictur
     // the saved frame from the library.
     library.LoadBorders(programFolder, host);
 
-    Settings settings;
-    if (!INILoad(settings, programFolder)) {
-        settings = DefaultSettings(programFolder, picturesFolder);
-        // Loading stores the two pane flags complemented; match what INILoad
-        // would have left, so the window's start-up toggles work the same.
-        settings.ShowImageBrowser = qint16(1 - settings.ShowImageBrowser);
-        settings.ShowFrameBrowser = qint16(1 - settings.ShowFrameBrowser);
-    }
+    // Whatever the file does not supply (no file, a short or damaged one)
+    // keeps its default.
+    Settings settings = settingsBeforeLoading(programFolder, picturesFolder);
+    INILoad(settings, programFolder);
     library.RestoreFrameSelection(settings);
     return settings;
 }

@@ -1,7 +1,6 @@
 #include "effects/border.h"
 
-#include "effects/effectrules.h"
-#include "imaging/picturebuffer.h"
+#include "common/settingsranges.h"
 
 #include <algorithm>
 
@@ -9,15 +8,20 @@ namespace Orvella {
 
 RgbColor borderColour(const Settings &settings)
 {
-    return EffectMath::clampedColor(settings.BorderRed, settings.BorderGreen,
-                                    settings.BorderBlue);
+    const SettingRange channel = SettingRanges::BorderChannel;
+    return rgb(channel.held(settings.BorderRed), channel.held(settings.BorderGreen),
+               channel.held(settings.BorderBlue));
 }
 
-void ApplyBorder(JobContext &job)
+int borderWidth(const Settings &settings)
 {
-    const int b = std::max(0, int(job.settings.BorderWidth));
-    const RgbColor colour = borderColour(job.settings);
-    PictureBuffer &picture = job.pictures.Picture1;
+    return SettingRanges::BorderWidth.held(settings.BorderWidth);
+}
+
+void ApplyBorder(PictureBuffer &Picture1, int width, RgbColor colour)
+{
+    const int b = std::max(0, width);
+    PictureBuffer &picture = Picture1;
     const int w2 = picture.width() + 2 * b;
     const int h2 = picture.height() + 2 * b;
 

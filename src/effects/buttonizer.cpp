@@ -1,7 +1,7 @@
 #include "effects/buttonizer.h"
 
+#include "common/settingsranges.h"
 #include "effects/effectrules.h"
-#include "imaging/picturebuffer.h"
 
 #include <algorithm>
 
@@ -12,15 +12,16 @@ using namespace EffectMath;
 ButtonizerParameters buttonizerParameters(const Settings &settings)
 {
     ButtonizerParameters p;
-    p.strength = std::clamp(int(settings.BtnStrength), 0, 100) / 100.0;
-    p.contrast = std::clamp(int(settings.BtnContrast), 0, 100) / 100.0;
-    p.depth = std::clamp(int(settings.BtnDepth), 0, 20);
+    p.strength = SettingRanges::BtnStrength.held(settings.BtnStrength) / 100.0;
+    p.contrast = SettingRanges::BtnContrast.held(settings.BtnContrast) / 100.0;
+    p.depth = SettingRanges::BtnDepth.held(settings.BtnDepth);
     p.edgeOnly = settings.BtnEdgeOnly != 0;
     if (p.depth > 0)
         p.gain = 1 + p.strength / p.depth;
     p.lightOffset = (1 - p.contrast) * (128 * p.strength + 127);
     p.darkOffset = (1 - p.contrast) * 128 * (1 - p.strength);
-    p.midOffset = 128.0f * (1.0f - float(p.contrast));
+    // Worked out from the double C, then held in single precision.
+    p.midOffset = float(128 * (1 - p.contrast));
     return p;
 }
 
@@ -80,10 +81,10 @@ void transformColumn(PictureBuffer &b, int x, int y0, int y1, Transform transfor
 
 } // namespace
 
-void ApplyButtonizer(JobContext &job)
+void ApplyButtonizer(PictureBuffer &Picture1, const ButtonizerParameters &p,
+                     const StopCheck &stopRequested)
 {
-    const ButtonizerParameters p = buttonizerParameters(job.settings);
-    PictureBuffer &picture = job.pictures.Picture1;
+    PictureBuffer &picture = Picture1;
     const int w = picture.width();
     const int h = picture.height();
 
@@ -105,7 +106,7 @@ void ApplyButtonizer(JobContext &job)
             transformColumn(picture, k, k + 1, h - 1 - k, buttonizerLight, p);
         for (int k = 0; k <= d; ++k)
             transformColumn(picture, w - k, k + 1, h - 1 - k, buttonizerDark, p);
-        if (job.host.stopRequested())
+        if (stopRequested())
             return;
     }
 }

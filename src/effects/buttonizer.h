@@ -1,7 +1,9 @@
 #pragma once
 
 #include "imaging/rgbcolor.h"
-#include "jobs/jobcontext.h"
+#include "common/jobhost.h"
+#include "common/settings.h"
+#include "imaging/picturebuffer.h"
 
 namespace Orvella {
 
@@ -19,8 +21,8 @@ struct ButtonizerParameters
     float midOffset = 0;
 };
 
-// Strength and contrast are kept to 0..100 %, the depth to 0..20 pixels, as
-// the settings dialog allows; a hand-edited file may hold anything.
+// Strength, contrast and depth are held to their setting ranges; a
+// hand-edited file may hold anything.
 ButtonizerParameters buttonizerParameters(const Settings &settings);
 
 // The three channel transforms, on all three channels (red and green in
@@ -33,6 +35,7 @@ RgbColor buttonizerDark(RgbColor pixel, const ButtonizerParameters &p);
 // left: a light bevel along the top and left edges and a dark one along the
 // bottom and right, BtnDepth passes deep, compounding pass by pass. When
 // BtnEdgeOnly is 0 the whole picture first loses contrast. Stops between passes.
-void ApplyButtonizer(JobContext &job);
+void ApplyButtonizer(PictureBuffer &Picture1, const ButtonizerParameters &p,
+                     const StopCheck &stopRequested);
 
 } // namespace Orvella

@@ -2,9 +2,11 @@
 
 // The rules every effect follows.
 //
-// - An effect changes the job's working picture (job.pictures.Picture1) in
-//   place; the coloured border and the frame also make it larger. It reads its
-//   settings afresh on every run and keeps no state between runs.
+// - An effect takes its pictures, its parameters and, where it can be
+//   stopped, a stop check; never a whole job. It changes the working picture
+//   (Picture1) in place; the coloured border and the frame also make it
+//   larger. Its parameters are worked out from the settings afresh for every
+//   run, held to the ranges of settingsranges.h; it keeps no state between runs.
 // - Validate, then loop: an effect reads and checks its settings and sizes
 //   first, then runs its pixel loops over rows with direct memory access.
 //   Loops keep the exact pixel order and ranges of the effect's definition;
@@ -16,10 +18,10 @@
 //   in single precision where an effect says so; a colour caps channels above
 //   255, and an effect whose formula can fall below 0 clamps at 0 itself.
 // - A per-pixel formula is a small pure function that tests call directly.
-// - Effects that may be stopped look at job.host.stopRequested() at their
-//   stop points and return at once; the others run to the end.
+// - Effects that may be stopped look at their StopCheck at their stop points
+//   and return at once; the others run to the end.
 // - Effects run on the job's thread (a worker thread in a folder run) and
-//   never show anything themselves: trouble goes to the job's host.
+//   never show anything themselves: trouble goes to the host they are given.
 
 #include "imaging/rgbcolor.h"
 

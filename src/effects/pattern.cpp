@@ -1,6 +1,6 @@
 #include "effects/pattern.h"
 
-#include "app/paths.h"
+#include "common/settingsranges.h"
 #include "effects/effectrules.h"
 #include "imaging/imageloader.h"
 #include "imaging/picturebuffer.h"
@@ -36,14 +36,14 @@ RgbColor patternBandPixel(RgbColor photo, RgbColor pattern, int k, int depth)
 
 namespace {
 
-bool patternFileExists(const QString &storedPath)
+bool patternFileExists(const QString &path)
 {
-    return !storedPath.isEmpty() && QFileInfo(localPath(storedPath)).isFile();
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-QString notFoundMessage(const QString &storedPath)
+QString notFoundMessage(const QString &path)
 {
-    return QStringLiteral("Pattern file not found: \r") + storedPath;
+    return QStringLiteral("Pattern file not found: \r") + path;
 }
 
 // Runs fn(k, x, y) for the positions of one band line, clipped to the picture.
@@ -67,37 +67,49 @@ void columnRun(PictureBuffer &b, int x, int y0, int y1, Fn fn)
 
 } // namespace
 
-void PreparePatternForRun(Settings &settings, JobHost &host)
+PatternParameters patternParameters(const Settings &settings)
+{
+    PatternParameters p;
+    p.file = settings.PatFile;
+    p.share = SettingRanges::PatContrast.held(settings.PatContrast) / 100.0;
+    p.depth = SettingRanges::PatDepth.held(settings.PatDepth);
+    p.edgeOnly = settings.PatEdgeOnly != 0;
+    return p;
+}
+
+void PreparePatternForRun(Settings &settings, JobHost &host, RunMemory &run)
 {
     if (settings.UsePattern != 1 || patternFileExists(settings.PatFile))
         return;
-    host.showMessageOnce(MessageIcon::None, notFoundMessage(settings.PatFile));
+    host.showMessageOnce(MessageIcon::None, notFoundMessage(settings.PatFile), run);
     const QString chosen = host.choosePatternFile(settings.PatFile);
     if (!chosen.isEmpty())
         settings.PatFile = chosen;
 }
 
-std::optional<Picture> LoadPattern(JobContext &job)
+std::optional<Picture> LoadPattern(WorkingPictures &pictures, const QString &file, JobHost &host,
+                                   RunMemory &run)
 {
-    QString path = job.settings.PatFile;
+    QString path = file;
     if (!patternFileExists(path)) {
-        job.host.showMessageOnce(MessageIcon::None, notFoundMessage(path));
-        const QString chosen = job.host.choosePatternFile(path);
+        host.showMessageOnce(MessageIcon::None, notFoundMessage(path), run);
+        const QString chosen = host.choosePatternFile(path);
         if (!patternFileExists(chosen))
             return std::nullopt;
         path = chosen;
     }
-    const Result<Picture> pattern = LoadPictureFile(localPath(path));
+    const Result<Picture> pattern = LoadPictureFile(path);
     if (!pattern || pattern->isEmpty()) {
-        job.host.showMessageOnce(MessageIcon::Exclamation,
-                                 QStringLiteral("Pattern file could not be read: \r%1\r%2")
-                                     .arg(path, pattern ? QString() : pattern.error().text));
+        host.showMessageOnce(MessageIcon::Exclamation,
+                             QStringLiteral("Pattern file could not be read: \r%1\r%2")
+                                 .arg(path, pattern ? QString() : pattern.error().text),
+                             run);
         return std::nullopt;
     }
 
     // Tiles aligned with the top-left corner; the last ones are cut.
-    PictureBuffer &tiled = job.pictures.picPattern;
-    const PictureBuffer &work = job.pictures.Picture1;
+    PictureBuffer &tiled = pictures.picPattern;
+    const PictureBuffer &work = pictures.Picture1;
     ResizeBuffer(tiled, work.width(), work.height());
     for (int x = 0; x <= tiled.width(); x += pattern->width()) {
         for (int y = 0; y <= tiled.height(); y += pattern->height())
@@ -106,18 +118,19 @@ std::optional<Picture> LoadPattern(JobContext &job)
     return *pattern;
 }
 
-void ApplyPattern(JobContext &job)
+void ApplyPattern(WorkingPictures &pictures, const PatternParameters &p, JobHost &host,
+                  RunMemory &run)
 {
-    const double share = job.settings.PatContrast / 100.0;
-    const int depth = std::max(0, int(job.settings.PatDepth));
-    PictureBuffer &picture = job.pictures.Picture1;
+    const double share = p.share;
+    const int depth = p.depth;
+    PictureBuffer &picture = pictures.Picture1;
     const int w = picture.width();
     const int h = picture.height();
-    if (!LoadPattern(job))
+    if (!LoadPattern(pictures, p.file, host, run))
         return;
-    const PictureBuffer &pattern = job.pictures.picPattern;
+    const PictureBuffer &pattern = pictures.picPattern;
 
-    if (job.settings.PatEdgeOnly == 0) {
+    if (!p.edgeOnly) {
         for (int y = 0; y < h; ++y) {
             quint32 *row = picture.scanLine(y);
             const quint32 *tile = pattern.scanLine(y);

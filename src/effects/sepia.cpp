@@ -1,6 +1,7 @@
 #include "effects/sepia.h"
 
-#include "app/paths.h"
+#include "common/paths.h"
+#include "common/settingsranges.h"
 #include "imaging/picturebuffer.h"
 
 #include <QDateTime>
@@ -37,9 +38,9 @@ bool inside(const PictureBuffer &b, int x, int y)
 }
 
 // False when Stop was pressed: the columns done so far stay toned.
-bool tone(JobContext &job, float colourFade, double centreFade)
+bool tone(PictureBuffer &picture, float colourFade, double centreFade,
+          const StopCheck &stopRequested)
 {
-    PictureBuffer &picture = job.pictures.Picture1;
     const int width = picture.width();
     const int height = picture.height();
     for (int left = 0; left < width; left += ToneBlockColumns) {
@@ -52,7 +53,7 @@ bool tone(JobContext &job, float colourFade, double centreFade)
                 row[x] = wordOf(sepiaTone(colourOf(row[x]), colourFade, centreFade, weight));
             }
         }
-        if (job.host.stopRequested())
+        if (stopRequested())
             return false;
     }
     return true;
@@ -90,9 +91,8 @@ void multiplyColumn(PictureBuffer &b, int x, int grey)
 // pass) reach are multiplied in the order of the definition: each side's
 // whole row or column before the other's gives the same order per pixel.
 // False when Stop was pressed.
-bool developersEdge(JobContext &job)
+bool developersEdge(PictureBuffer &picture, const StopCheck &stopRequested)
 {
-    PictureBuffer &picture = job.pictures.Picture1;
     const int width = picture.width();
     const int height = picture.height();
 
@@ -104,38 +104,30 @@ bool developersEdge(JobContext &job)
             multiplyPixel(picture, mx, height - my, grey);
             multiplyPixel(picture, width - mx, height - my, grey);
         }
-        if (job.host.stopRequested())
+        if (stopRequested())
             return false;
     }
     for (int my = 0; my < DevelopersEdgeBand; ++my) {
         const int grey = DevelopersEdgeMask[my][DevelopersEdgeBand - 1];
         multiplyRow(picture, my, grey);
         multiplyRow(picture, height - my, grey);
-        if (job.host.stopRequested())
+        if (stopRequested())
             return false;
     }
     for (int mx = 0; mx < DevelopersEdgeBand; ++mx) {
         const int grey = DevelopersEdgeMask[DevelopersEdgeBand - 1][mx];
         multiplyColumn(picture, mx, grey);
         multiplyColumn(picture, width - mx, grey);
-        if (job.host.stopRequested())
+        if (stopRequested())
             return false;
     }
     return true;
 }
 
-void stampCaption(JobContext &job)
+void stampCaption(WorkingPictures &pictures, const QString &caption, RandomUnit &random)
 {
-    const Settings &settings = job.settings;
-    const bool addName = settings.SepAddName == 1;
-    const bool addDate = settings.SepAddDate == 1;
-    const QDate date = addDate ? captionFileDate(settings.CurDir, job.CurFile) : QDate();
-    const QString caption = sepiaCaption(job.CurFile, date, addName, addDate);
-    if (caption.isEmpty())
-        return;
-
-    PictureBuffer &strip = job.pictures.Picture9;
-    PictureBuffer &picture = job.pictures.Picture1;
+    PictureBuffer &strip = pictures.Picture9;
+    PictureBuffer &picture = pictures.Picture1;
     strip.setFont(captionFont());
     const int textWidth = roundChannel(MeasureText(strip, caption));
     const int left = picture.width() - textWidth - CaptionRightMargin;
@@ -150,7 +142,7 @@ void stampCaption(JobContext &job)
         for (int y = 0; y < CaptionRows; ++y) {
             if (ReadPixel(strip, x, y) >= CaptionInkThreshold)
                 continue;
-            const double r = job.random.next();
+            const double r = random.next();
             if (!inside(picture, x + left, y + top))
                 continue;
             quint32 &word = picture.scanLine(y + top)[x + left];
@@ -202,27 +194,42 @@ QFont captionFont()
     return font;
 }
 
-void ApplySepia(JobContext &job)
+SepiaParameters sepiaParameters(const Settings &settings, const QString &curFile)
 {
-    const Settings &settings = job.settings;
-    // Kept to 0..100 %, as the settings dialog allows; in range no channel
-    // can fall below 0.
-    const float colourPercent = settings.SepColorFade >= 0 ? settings.SepColorFade : 0.0f;
-    const float colourFade = std::min(colourPercent, 100.0f) / 100.0f;
-    const double centreFade = std::clamp(int(settings.SepCenterFade), 0, 100) / 100.0;
+    SepiaParameters p;
+    p.negative = settings.SepNegative == 1;
+    // Held to their ranges; in range no channel can fall below 0.
+    const SettingRange colourRange = SettingRanges::SepColorFade;
+    const float colourPercent = settings.SepColorFade >= float(colourRange.minimum)
+                                    ? std::min(settings.SepColorFade, float(colourRange.maximum))
+                                    : float(colourRange.minimum); // also for NaN
+    p.colourFade = colourPercent / 100.0f;
+    p.centreFade = SettingRanges::SepCenterFade.held(settings.SepCenterFade) / 100.0;
+    p.developersEdge = settings.SepDevEdge != 0;
+    const bool addName = settings.SepAddName == 1;
+    const bool addDate = settings.SepAddDate == 1;
+    if (addName || addDate) {
+        const QDate date = addDate ? captionFileDate(settings.CurDir, curFile) : QDate();
+        p.caption = sepiaCaption(curFile, date, addName, addDate);
+    }
+    return p;
+}
 
-    if (settings.SepNegative == 1) {
+void ApplySepia(WorkingPictures &pictures, const SepiaParameters &p, const StopCheck &stopRequested,
+                RandomUnit &random)
+{
+    if (p.negative) {
         // Over the source's full size: all of a thumbnail, only the top-left
         // part of a picture enlarged from a smaller source.
-        DrawPicture(
-            job.pictures.Picture1, job.pictures.source, 0, 0, DrawOperation::DestinationInvert);
+        DrawPicture(pictures.Picture1, pictures.source, 0, 0, DrawOperation::DestinationInvert);
     }
-    if ((colourFade > 0 || centreFade > 0) && !tone(job, colourFade, centreFade))
+    if ((p.colourFade > 0 || p.centreFade > 0)
+        && !tone(pictures.Picture1, p.colourFade, p.centreFade, stopRequested))
         return;
-    if (settings.SepDevEdge != 0 && !developersEdge(job))
+    if (p.developersEdge && !developersEdge(pictures.Picture1, stopRequested))
         return;
-    if (settings.SepAddName == 1 || settings.SepAddDate == 1)
-        stampCaption(job);
+    if (!p.caption.isEmpty())
+        stampCaption(pictures, p.caption, random);
 }
 
 } // namespace Orvella

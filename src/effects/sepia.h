@@ -2,7 +2,10 @@
 
 #include "effects/effectrules.h"
 #include "imaging/rgbcolor.h"
-#include "jobs/jobcontext.h"
+#include "common/jobhost.h"
+#include "common/settings.h"
+#include "effects/randomunit.h"
+#include "imaging/workingpictures.h"
 
 #include <QDate>
 #include <QFont>
@@ -24,8 +27,24 @@ namespace Orvella {
 //      sepia ink near the bottom right corner.
 // Stop is looked at after each block of columns of stage 2 and after each
 // mask line of stage 3; a stopped run returns at once and skips the later
-// stages, so the picture may be left part-toned.
-void ApplySepia(JobContext &job);
+// stages, so the picture may be left part-toned. Works on pictures.Picture1,
+// reads pictures.source (the negative's size) and draws the caption through
+// pictures.Picture9; the caption ink's noise comes from `random`.
+struct SepiaParameters
+{
+    bool negative = false;
+    float colourFade = 0;  // c, 0..1
+    double centreFade = 0; // f, 0..1
+    bool developersEdge = false;
+    QString caption; // empty: none
+};
+
+// The parameters of the settings, held to their ranges, with the caption of
+// the image curFile in settings.CurDir.
+SepiaParameters sepiaParameters(const Settings &settings, const QString &curFile);
+
+void ApplySepia(WorkingPictures &pictures, const SepiaParameters &p, const StopCheck &stopRequested,
+                RandomUnit &random);
 
 // The grey levels of the developer's-edge mask, [row y][column x]: a pixel is
 // multiplied by g / 230, so 230 keeps it, 0 blackens it. Corners use the whole

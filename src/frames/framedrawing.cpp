@@ -1,13 +1,10 @@
 #include "frames/framedrawing.h"
 
-#include "app/paths.h"
 #include "imaging/imageloader.h"
 
 #include <QDir>
-#include <QSet>
 
 #include <array>
-#include <mutex>
 
 namespace Orvella {
 
@@ -23,7 +20,7 @@ const QStringList &frameElementNames()
 
 QString frameElementPath(const QString &folder, const QString &elementName)
 {
-    const QDir dir(localPath(folder));
+    const QDir dir(folder);
     const QString exact = dir.filePath(elementName);
     if (QFileInfo(exact).isFile())
         return exact;
@@ -35,21 +32,6 @@ QString frameElementPath(const QString &folder, const QString &elementName)
 }
 
 namespace {
-
-// What the program remembers about frame folders between calls.
-struct FrameCheckMemory
-{
-    std::mutex mutex;
-    QString lastFolder;
-    bool lastResult = false;
-    QSet<QString> unreadableReported; // folders told about an unreadable element
-};
-
-FrameCheckMemory &memory()
-{
-    static FrameCheckMemory instance;
-    return instance;
-}
 
 enum Element { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Key, Count };
 
@@ -71,21 +53,17 @@ void drawCorner(PictureBuffer &target, const Picture &corner, int ox, int oy, Rg
 
 } // namespace
 
-bool CheckFrameElements(const QString &folder, JobHost &host)
+bool CheckFrameElements(const QString &folder, JobHost &host, RunMemory &run)
 {
-    FrameCheckMemory &m = memory();
+    const QString key = QStringLiteral("frame complete:") + folder;
+    if (const std::optional<bool> known = run.recall(key))
+        return *known;
     QString missing;
-    {
-        const std::lock_guard lock(m.mutex);
-        if (folder == m.lastFolder)
-            return m.lastResult;
-        m.lastFolder = folder;
-        for (const QString &name : frameElementNames()) {
-            if (frameElementPath(folder, name).isEmpty())
-                missing = name;
-        }
-        m.lastResult = missing.isEmpty();
+    for (const QString &name : frameElementNames()) {
+        if (frameElementPath(folder, name).isEmpty())
+            missing = name;
     }
+    run.remember(key, missing.isEmpty());
     if (!missing.isEmpty()) {
         host.showMessage(MessageIcon::Exclamation,
                          QStringLiteral("Frame element missing: \"%1\"\rFrame not applied.")
@@ -94,16 +72,7 @@ bool CheckFrameElements(const QString &folder, JobHost &host)
     return missing.isEmpty();
 }
 
-void forgetFrameElementCheck()
-{
-    FrameCheckMemory &m = memory();
-    const std::lock_guard lock(m.mutex);
-    m.lastFolder.clear();
-    m.lastResult = false;
-    m.unreadableReported.clear();
-}
-
-bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host)
+bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host, RunMemory &run)
 {
     // Element order: S_L, S_R, S_T, S_B, C_TL, C_TR, C_BL, C_BR, TP.
     std::array<Picture, Count> element;
@@ -111,19 +80,11 @@ bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host)
         const QString name = frameElementNames().at(i);
         const Result<Picture> loaded = LoadPictureFile(frameElementPath(folder, name));
         if (!loaded || loaded->isEmpty()) {
-            FrameCheckMemory &m = memory();
-            bool tell;
-            {
-                const std::lock_guard lock(m.mutex);
-                tell = !m.unreadableReported.contains(folder);
-                m.unreadableReported.insert(folder);
-            }
-            if (tell) {
-                host.showMessage(MessageIcon::Exclamation,
+            host.showMessageOnce(MessageIcon::Exclamation,
                                  QStringLiteral("Frame element could not be read: \"%1\"\r%2\r"
                                                 "Frame not applied.")
-                                     .arg(name, loaded ? localPath(folder) : loaded.error().text));
-            }
+                                     .arg(name, loaded ? folder : loaded.error().text),
+                                 run);
             return false;
         }
         element[i] = loaded.value();
@@ -165,12 +126,10 @@ bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host)
     return true;
 }
 
-void ApplyFrame(JobContext &job)
+void ApplyFrame(PictureBuffer &Picture1, const QString &framePath, JobHost &host, RunMemory &run)
 {
-    const QString folder = job.settings.FramePath;
-    if (!CheckFrameElements(folder, job.host))
-        return;
-    DrawFrame(job.pictures.Picture1, folder, job.host);
+    if (CheckFrameElements(framePath, host, run))
+        DrawFrame(Picture1, framePath, host, run);
 }
 
 } // namespace Orvella

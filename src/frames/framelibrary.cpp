@@ -1,6 +1,6 @@
 #include "frames/framelibrary.h"
 
-#include "app/paths.h"
+#include "common/paths.h"
 
 #include <QDir>
 
@@ -99,7 +99,7 @@ void FrameLibrary::RestoreFrameSelection(Settings &settings)
 {
     // The frame's name is the last folder of FramePath; its category is not
     // compared, so where two categories hold the same name the first wins.
-    const QString path = localPath(settings.FramePath);
+    const QString path = withTrailingSlash(settings.FramePath);
     const QString frameName = path.section(QLatin1Char('/'), -2, -2);
     for (int category = 1; category <= m_categories.size(); ++category) {
         const QStringList &frames = m_categories.at(category - 1).frames;

@@ -1,20 +1,24 @@
 #include "frames/framepreview.h"
 
-#include "app/paths.h"
+#include "common/paths.h"
 #include "frames/framedrawing.h"
 #include "imaging/picturebuffer.h"
 #include "imaging/workingpictures.h"
 
-#include <QFileInfo>
 #include <QImage>
 
 namespace Orvella {
 
 namespace {
 
+const QString previewName = QStringLiteral("preview.bmp");
+
+// The preview file of the folder: the one there is, in whatever letter case,
+// or else where a new one goes.
 QString previewPath(const QString &folder)
 {
-    return joinPath(folder, QStringLiteral("preview.bmp"));
+    const QString existing = frameElementPath(folder, previewName);
+    return existing.isEmpty() ? joinPath(folder, previewName) : existing;
 }
 
 } // namespace
@@ -25,13 +29,13 @@ Picture framePreviewSample()
     return sample;
 }
 
-bool MakeFramePreview(const QString &folder, JobHost &host)
+bool MakeFramePreview(const QString &folder, JobHost &host, RunMemory &run)
 {
-    if (!CheckFrameElements(folder, host))
+    if (!CheckFrameElements(folder, host, run))
         return false;
     PictureBuffer canvas(WorkspaceColour, true);
     SetPicture(canvas, framePreviewSample());
-    if (!DrawFrame(canvas, folder, host))
+    if (!DrawFrame(canvas, folder, host, run))
         return false;
     const Result<void> saved = SaveBitmapFile(TakeImage(canvas), previewPath(folder));
     if (!saved) {
@@ -41,11 +45,13 @@ bool MakeFramePreview(const QString &folder, JobHost &host)
     return true;
 }
 
-QString framePreviewFile(const QString &folder, JobHost &host)
+QString framePreviewFile(const QString &folder, JobHost &host, RunMemory &run)
 {
-    const QString path = previewPath(folder);
-    if (QFileInfo(path).isFile() || MakeFramePreview(folder, host))
-        return path;
+    const QString existing = frameElementPath(folder, previewName);
+    if (!existing.isEmpty())
+        return existing;
+    if (MakeFramePreview(folder, host, run))
+        return previewPath(folder);
     return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "imaging/picture.h"
-#include "jobs/jobhost.h"
+#include "common/jobhost.h"
+#include "common/runmemory.h"
 
 #include <QString>
 
@@ -12,13 +13,13 @@ namespace Orvella {
 Picture framePreviewSample();
 
 // Draws the frame of `folder` around the sample picture and saves it as
-// "preview.bmp" in that folder. False (after the frame check has told the
-// host) when the frame is incomplete or unreadable, or the file cannot be
-// written (also told).
-bool MakeFramePreview(const QString &folder, JobHost &host);
+// "preview.bmp" in that folder (over a preview file of that name in any
+// letter case). False (after the frame check has told the host) when the
+// frame is incomplete or unreadable, or the file cannot be written (also told).
+bool MakeFramePreview(const QString &folder, JobHost &host, RunMemory &run);
 
-// The preview file of a frame folder, made first when it does not exist yet;
-// empty when it cannot be had.
-QString framePreviewFile(const QString &folder, JobHost &host);
+// The preview file of a frame folder, found in any letter case, and made
+// first when there is none; empty when it cannot be had.
+QString framePreviewFile(const QString &folder, JobHost &host, RunMemory &run);
 
 } // namespace Orvella

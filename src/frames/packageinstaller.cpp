@@ -1,6 +1,6 @@
 #include "frames/packageinstaller.h"
 
-#include "app/paths.h"
+#include "common/paths.h"
 #include "frames/packagereader.h"
 
 #include <QDir>
@@ -58,10 +58,11 @@ public:
     // existing link on the way must stay inside the program folder: the
     // file is later put in place through it (QSaveFile follows a link at the
     // target, even a dangling one).
-    Target prepare(const QString &storedPath) const
+    Target prepare(const QString &destination, const QString &entryPath) const
     {
-        if (!isSafePackagePath(storedPath))
+        if (!isSafePackagePath(destination, entryPath))
             return { Target::Refused, {}, {} };
+        const QString storedPath = destination + entryPath;
         const QStringList parts = localPath(storedPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         QString current = m_root;
         for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -219,7 +220,7 @@ private:
         const PackageEntry &entry, PackageOutcome &outcome)
     {
         const QString stored = destination + entry.path;
-        const Target target = m_targets.prepare(stored);
+        const Target target = m_targets.prepare(destination, entry.path);
         if (target.kind != Target::Ready) {
             if (target.kind == Target::Refused)
                 outcome.refused << stored;

@@ -175,15 +175,30 @@ Result<void> PackageReader::copyEntry(const PackageEntry &entry, QIODevice *targ
     return {};
 }
 
-bool isSafePackagePath(QStringView storedPath)
+namespace {
+
+// A leading backslash or slash, or a drive: "C:", "C:\x" and "C:x" all name one.
+bool isAbsolutePackagePath(QStringView storedPath)
 {
-    if (storedPath.isEmpty() || storedPath.contains(QChar(0)))
+    if (storedPath.isEmpty())
         return false;
     const QChar first = storedPath.front();
     if (first == QLatin1Char('\\') || first == QLatin1Char('/'))
+        return true;
+    return storedPath.size() >= 2 && storedPath[1] == QLatin1Char(':') && first.isLetter();
+}
+
+} // namespace
+
+bool isSafePackagePath(QStringView destination, QStringView entryPath)
+{
+    // Each half is judged on its own: joined, an absolute entry path would
+    // pass for a folder below the destination.
+    if (isAbsolutePackagePath(destination) || isAbsolutePackagePath(entryPath))
         return false;
-    // "C:", "C:\x" and "C:x" all name a drive.
-    if (storedPath.size() >= 2 && storedPath[1] == QLatin1Char(':') && first.isLetter())
+    const QString joined = destination.toString() + entryPath.toString();
+    const QStringView storedPath = joined;
+    if (storedPath.isEmpty() || storedPath.contains(QChar(0)))
         return false;
     const QChar last = storedPath.back();
     if (last == QLatin1Char('\\') || last == QLatin1Char('/'))

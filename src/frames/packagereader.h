@@ -76,10 +76,11 @@ private:
     qsizetype m_nextEntry = 0;
 };
 
-// Whether the stored path (destination + entry path) may be written below the
-// program folder: not empty, not absolute (no leading backslash or slash, no
-// drive such as "C:"), no ".." component, no NUL, and ending in a file name.
-// Backslashes and slashes both separate folders.
-bool isSafePackagePath(QStringView storedPath);
+// Whether an entry may be written below the program folder at destination +
+// entry path: neither the destination nor the entry path absolute (a leading
+// backslash or slash, or a drive such as "C:"), and the two joined not empty,
+// with no ".." component and no NUL, ending in a file name. Backslashes and
+// slashes both separate folders.
+bool isSafePackagePath(QStringView destination, QStringView entryPath);
 
 } // namespace Orvella

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "imaging/dibsection.h"
-#include "jobs/jobhost.h"
+#include "common/jobhost.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "imaging/thumbnail.h"
 
-#include "app/paths.h"
+#include "common/paths.h"
 #include "imaging/imageloader.h"
 
 #include <QFileInfo>

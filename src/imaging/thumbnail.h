@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "imaging/workingpictures.h"
-#include "jobs/jobhost.h"
+#include "common/jobhost.h"
 
 #include <QSize>
 #include <QString>

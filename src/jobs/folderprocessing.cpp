@@ -1,6 +1,6 @@
 #include "jobs/folderprocessing.h"
 
-#include "app/paths.h"
+#include "common/paths.h"
 #include "imaging/thumbnail.h"
 #include "jobs/effectchain.h"
 #include "jobs/imagelist.h"
@@ -45,7 +45,9 @@ public:
     {
         m_messages.append({icon, text, title});
     }
-    void showMessageOnce(MessageIcon icon, const QString &text) override
+    // Whether it is the first time is up to the run, when it replays the
+    // message in list order.
+    void showMessageOnce(MessageIcon icon, const QString &text, RunMemory &) override
     {
         m_messages.append({icon, text, defaultTitle(), true});
     }
@@ -69,19 +71,26 @@ struct ImageOutcome
     QList<HeldMessage> chainMessages; // loading and effects: before the Stop check
     QList<HeldMessage> saveMessages;  // encoding: part of the save
     std::optional<QByteArray> jpeg;   // nothing to save when absent
+    bool fatal = false;               // an unexpected error: the run ends here
 };
 
 // True when some image's thumbnail would be written over another image of the
-// list (output into the image folder itself). Then images must be made one
-// after the other, each only once the previous one is saved.
+// list (output into the image folder itself, also through a link or ".."). Then
+// images must be made one after the other, each only once the previous one is
+// saved.
 bool outputsOverwriteSources(const Settings &settings, const QStringList &names)
 {
     QSet<QString> sources;
     for (const QString &name : names)
-        sources.insert(QFileInfo(joinPath(settings.CurDir, name)).absoluteFilePath());
+        sources.insert(resolvedPath(joinPath(settings.CurDir, name)));
     return std::any_of(names.begin(), names.end(), [&](const QString &name) {
-        return sources.contains(QFileInfo(outputFilePath(settings, name)).absoluteFilePath());
+        return sources.contains(resolvedPath(outputFilePath(settings, name)));
     });
+}
+
+QString unexpectedErrorMessage(const QString &what)
+{
+    return QStringLiteral("An error has occured: \r%1").arg(what);
 }
 
 class FolderRun
@@ -100,31 +109,18 @@ public:
         for (int w = 0; w < m_workerCount; ++w)
             workers.emplace_back([this] { work(); });
 
-        const QString tail = QString::number(summary.total - 1)
-                             + QStringLiteral(" Images processed...");
-        for (int i = 0; i < summary.total; ++i) {
-            const ImageOutcome outcome = waitForOutcome(i);
-            replay(outcome.chainMessages);
-            if (m_job.host.stopRequested()) {
-                summary.stopped = true;
-                break;
-            }
-            replay(outcome.saveMessages);
-            if (outcome.jpeg) {
-                const Result<void> folder = createOutputFolder(outputFolder(m_job.settings));
-                if (!folder) {
-                    m_job.host.showMessage(MessageIcon::Exclamation, folder.error().text);
-                    summary.failed = true;
-                    break;
-                }
-                if (WriteJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]),
-                                  m_job.host)) {
-                    ++summary.saved;
-                }
-            }
-            m_job.host.progress(i, summary.total,
-                                QString::number(i) + QStringLiteral(" of ") + tail);
-            markCommitted(i);
+        // Whatever happens here, the workers are stopped and joined before
+        // the run returns.
+        try {
+            commitInOrder(summary);
+        } catch (const std::exception &e) {
+            m_job.host.showMessage(MessageIcon::Critical,
+                                   unexpectedErrorMessage(QString::fromLocal8Bit(e.what())));
+            summary.failed = true;
+        } catch (...) {
+            m_job.host.showMessage(MessageIcon::Critical,
+                                   unexpectedErrorMessage(QStringLiteral("unknown error")));
+            summary.failed = true;
         }
 
         {
@@ -138,6 +134,40 @@ public:
     }
 
 private:
+    void commitInOrder(FolderRunSummary &summary)
+    {
+        const QString tail = QString::number(summary.total - 1)
+                             + QStringLiteral(" Images processed...");
+        for (int i = 0; i < summary.total; ++i) {
+            const ImageOutcome outcome = waitForOutcome(i);
+            replay(outcome.chainMessages);
+            if (outcome.fatal) {
+                summary.failed = true;
+                return;
+            }
+            if (m_job.host.stopRequested()) {
+                summary.stopped = true;
+                return;
+            }
+            replay(outcome.saveMessages);
+            if (outcome.jpeg) {
+                const Result<void> folder = createOutputFolder(outputFolder(m_job.settings));
+                if (!folder) {
+                    m_job.host.showMessage(MessageIcon::Exclamation, folder.error().text);
+                    summary.failed = true;
+                    return;
+                }
+                if (WriteJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]),
+                                  m_job.host)) {
+                    ++summary.saved;
+                }
+            }
+            m_job.host.progress(i, summary.total,
+                                QString::number(i) + QStringLiteral(" of ") + tail);
+            markCommitted(i);
+        }
+    }
+
     void work()
     {
         WorkingPictures pictures;
@@ -166,12 +196,13 @@ private:
     {
         ImageOutcome outcome;
         WorkerHost host(m_job.host, m_abandoned);
-        if (host.stopRequested())
-            return outcome; // the run will not save it
-        JobContext job{m_job.settings, m_names[index], pictures, host, m_job.programFolder};
+        JobContext job{m_job.settings, m_names[index], pictures, host, m_job.run,
+                       m_job.programFolder};
         try {
+            if (host.stopRequested())
+                return outcome; // the run will not save it
             if (GetThumb(pictures, job.settings, job.CurFile, host) == ThumbResult::Made) {
-                RunEffectChain(job);
+                runEffectChain(job);
                 outcome.chainMessages = host.takeMessages();
                 if (!host.stopRequested()) {
                     outcome.jpeg = EncodeThumb(pictures.Picture1, job.settings.JpegQuality, host);
@@ -184,6 +215,18 @@ private:
                 QStringLiteral("Not enough memory to make the thumbnail of: \r")
                     + joinPath(job.settings.CurDir, job.CurFile));
             outcome.jpeg.reset();
+        } catch (const std::exception &e) {
+            // Never lets an exception end the program from a worker thread:
+            // the run reports it and ends.
+            static_cast<JobHost &>(host).showMessage(MessageIcon::Critical,
+                                                     unexpectedErrorMessage(QString::fromLocal8Bit(e.what())));
+            outcome.jpeg.reset();
+            outcome.fatal = true;
+        } catch (...) {
+            static_cast<JobHost &>(host).showMessage(
+                MessageIcon::Critical, unexpectedErrorMessage(QStringLiteral("unknown error")));
+            outcome.jpeg.reset();
+            outcome.fatal = true;
         }
         outcome.chainMessages += host.takeMessages();
         return outcome;
@@ -211,7 +254,7 @@ private:
     {
         for (const HeldMessage &m : messages) {
             if (m.once)
-                m_job.host.showMessageOnce(m.icon, m.text);
+                m_job.host.showMessageOnce(m.icon, m.text, m_job.run);
             else
                 m_job.host.showMessage(m.icon, m.text, m.title);
         }
@@ -234,7 +277,7 @@ private:
 
 FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
 {
-    const QString folder = localPath(job.settings.CurDir);
+    const QString folder = job.settings.CurDir;
     if (!QFileInfo(folder).isDir()) {
         job.host.showMessage(MessageIcon::Critical,
                              QStringLiteral("Folder not found: \r") + folder);
@@ -251,16 +294,12 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     workers = std::clamp(workers, 1, std::max(1, int(names.size())));
 
     Settings runSettings = job.settings;
-    PrepareEffectChain(runSettings, job.host);
-    JobContext runJob{runSettings, job.CurFile, job.pictures, job.host, job.programFolder};
+    prepareEffectChain(runSettings, job.host, job.run);
+    JobContext runJob{runSettings, job.CurFile, job.pictures, job.host, job.run,
+                      job.programFolder};
     FolderRun run(runJob, names, workers, window);
     const FolderRunSummary summary = run.run();
-
     job.host.progressDone();
-    if (!job.CurFile.isEmpty())
-        GetThumb(job.pictures, job.settings, job.CurFile, job.host);
-    if (!summary.failed)
-        job.host.beep();
     return summary;
 }
 

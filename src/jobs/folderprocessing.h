@@ -28,9 +28,13 @@ struct FolderRunOptions
 //  - Stop is looked at before each save: the images before it are saved, none
 //    after it;
 //  - a file that vanished or cannot be decoded is reported and skipped;
-//  - an output folder that cannot be created ends the run, reported.
-// Afterwards job.CurFile (the image selected before the run, if any) is loaded
-// again into job.pictures as a plain thumbnail, and the host beeps.
+//  - an output folder that cannot be created ends the run, reported;
+//  - an unexpected error (an exception, on any thread) ends the run, reported,
+//    and never the program.
+// The summary says what happened; what follows a run (showing the image
+// selected before it again, the end beep) is the front end's. Messages shown
+// once are shown once per job.run. job.pictures are not touched: the workers
+// have pictures of their own.
 // Runs on the calling thread (never the user-interface thread) until done.
 FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options = {});
 

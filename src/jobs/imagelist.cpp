@@ -1,6 +1,5 @@
 #include "jobs/imagelist.h"
 
-#include "app/paths.h"
 
 #include <QDir>
 
@@ -20,7 +19,7 @@ bool hasImageExtension(const QString &fileName)
 QStringList ListImageFiles(const QString &folder)
 {
     // QDir::Files follows links to files and leaves out hidden (dot) files.
-    const QDir dir(localPath(folder));
+    const QDir dir(folder);
     QStringList names;
     for (const QString &name : dir.entryList(QDir::Files)) {
         if (hasImageExtension(name))

@@ -1,6 +1,6 @@
 #include "jobs/outputnaming.h"
 
-#include "app/paths.h"
+#include "common/paths.h"
 #include "imaging/dibsection.h"
 #include "imaging/picturebuffer.h"
 #include "imaging/jpegwriter.h"

@@ -59,7 +59,8 @@ protected:
 
     AlbumResult make()
     {
-        JobContext job{settings, QString(), pictures, host, programFolder()};
+        RunMemory run;
+        JobContext job{settings, QString(), pictures, host, run, programFolder()};
         return MakeAlbum(job);
     }
 

@@ -1,5 +1,5 @@
 // The real executable, run as a user would, in a program folder of its own.
-#include "app/settingsfile.h"
+#include "common/settingsfile.h"
 #include "imaging/imageloader.h"
 #include "support/fixtures.h"
 

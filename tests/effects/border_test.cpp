@@ -1,7 +1,6 @@
 #include "effects/border.h"
 
 #include "support/fixtures.h"
-#include "support/recordinghost.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +25,11 @@ TEST(ColouredBorder, GrowsByTwiceTheWidthAndKeepsThePhotographInside)
         settings.BorderRed = qint16(redOf(c.colour));
         settings.BorderGreen = qint16(greenOf(c.colour));
         settings.BorderBlue = qint16(blueOf(c.colour));
-        WorkingPictures pictures;
-        SetPicture(pictures.Picture1, Picture(gradientImage(120, 90)));
+        PictureBuffer result = bufferWith(gradientImage(120, 90));
         const PictureBuffer photo = bufferWith(gradientImage(120, 90));
-        RecordingHost host;
-        JobContext job{settings, QString(), pictures, host, QString()};
 
-        ApplyBorder(job);
+        ApplyBorder(result, borderWidth(settings), borderColour(settings));
 
-        const PictureBuffer &result = pictures.Picture1;
         const int b = c.width;
         ASSERT_EQ(result.size(), QSize(120 + 2 * b, 90 + 2 * b));
         for (int y = 0; y < result.height(); ++y) {
@@ -47,21 +42,31 @@ TEST(ColouredBorder, GrowsByTwiceTheWidthAndKeepsThePhotographInside)
     }
 }
 
-TEST(ColouredBorder, OddSettingsStayInsideTheirRange)
+TEST(ColouredBorder, OddSettingsAreHeldToTheDialogsRanges)
 {
     Settings settings;
-    settings.BorderWidth = -3;
     settings.BorderRed = 300;
     settings.BorderGreen = -5;
     settings.BorderBlue = 128;
-    WorkingPictures pictures;
-    SetPicture(pictures.Picture1, Picture(gradientImage(10, 8)));
-    const Picture before = TakeImage(pictures.Picture1);
-    RecordingHost host;
-    JobContext job{settings, QString(), pictures, host, QString()};
-
-    ApplyBorder(job);
-
     EXPECT_EQ(borderColour(settings), rgb(255, 0, 128));
-    EXPECT_EQ(TakeImage(pictures.Picture1), before); // a negative width draws nothing
+
+    const struct
+    {
+        qint16 stored;
+        int used;
+    } widths[] = {{-3, 1}, {0, 1}, {7, 7}, {25, 20}, {32767, 20}};
+    for (const auto &w : widths) {
+        settings.BorderWidth = w.stored;
+        EXPECT_EQ(borderWidth(settings), w.used) << w.stored;
+    }
+}
+
+TEST(ColouredBorder, AWidthOfNothingDrawsNothing)
+{
+    PictureBuffer picture = bufferWith(gradientImage(10, 8));
+    const Picture before = TakeImage(picture);
+
+    ApplyBorder(picture, 0, rgb(1, 2, 3));
+
+    EXPECT_EQ(TakeImage(picture), before);
 }

@@ -1,7 +1,6 @@
 #include "effects/buttonizer.h"
 
 #include "support/fixtures.h"
-#include "support/recordinghost.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +29,8 @@ PictureBuffer uniform(int width, int height, int grey)
 
 PictureBuffer buttonized(const Settings &settings, PictureBuffer picture)
 {
-    WorkingPictures pictures;
-    pictures.Picture1 = std::move(picture);
-    RecordingHost host;
-    JobContext job{settings, QString(), pictures, host, QString()};
-    ApplyButtonizer(job);
-    return std::move(pictures.Picture1);
+    ApplyButtonizer(picture, buttonizerParameters(settings), [] { return false; });
+    return picture;
 }
 
 int greyAt(const PictureBuffer &b, int x, int y)
@@ -136,21 +131,42 @@ TEST(Buttonizer, OutOfRangeSettingsAreClampedToWhatTheDialogAllows)
 
 TEST(Buttonizer, StopEndsTheBevelAfterTheCurrentPass)
 {
-    class StopAfterFirstPass : public RecordingHost
-    {
-    public:
-        bool stopRequested() const override { return true; }
-    };
-    WorkingPictures pictures;
-    pictures.Picture1 = uniform(40, 30, 128);
-    StopAfterFirstPass host;
-    const Settings settings = buttonizerDefaults();
-    JobContext job{settings, QString(), pictures, host, QString()};
+    PictureBuffer picture = uniform(40, 30, 128);
+    int checks = 0;
 
-    ApplyButtonizer(job);
+    ApplyButtonizer(picture, buttonizerParameters(buttonizerDefaults()), [&] {
+        ++checks;
+        return true;
+    });
 
     // One pass of depth 5 only: rows 0..5 lit once (160), row 6 untouched.
+    EXPECT_EQ(checks, 1);
     for (int y = 0; y <= 5; ++y)
-        EXPECT_EQ(greyAt(pictures.Picture1, 20, y), 160) << y;
-    EXPECT_EQ(greyAt(pictures.Picture1, 20, 6), 128);
+        EXPECT_EQ(greyAt(picture, 20, y), 160) << y;
+    EXPECT_EQ(greyAt(picture, 20, 6), 128);
+}
+
+TEST(Buttonizer, TheWholePictureContrastStepHoldsItsMidOffsetInSinglePrecision)
+{
+    // The offset 128 x (1 - C) comes from the double C and is then held as a
+    // float; worked out in single precision throughout, each case lands on
+    // the other side of a half.
+    const struct
+    {
+        int contrast;
+        RgbColor pixel;
+        RgbColor expected;
+    } cases[] = {
+        {9, rgb(78, 78, 78), rgb(124, 124, 124)},
+        {9, rgb(178, 178, 178), rgb(133, 133, 132)}, // blue in single precision throughout
+        {90, rgb(0, 0, 13), rgb(13, 13, 24)},
+    };
+    for (const auto &c : cases) {
+        Settings settings = buttonizerDefaults();
+        settings.BtnContrast = qint16(c.contrast);
+
+        const RgbColor result = buttonizerContrast(c.pixel, buttonizerParameters(settings));
+
+        EXPECT_EQ(result, c.expected) << "contrast " << c.contrast << " on " << c.pixel;
+    }
 }

@@ -41,8 +41,7 @@ protected:
     void apply(const QImage &photo)
     {
         SetPicture(pictures.Picture1, Picture(photo));
-        JobContext job{settings, QString(), pictures, host, QString()};
-        ApplyPattern(job);
+        ApplyPattern(pictures, patternParameters(settings), host, run);
     }
 
     int greyAt(int x, int y) const { return redOf(ReadPixel(pictures.Picture1, x, y)); }
@@ -51,6 +50,7 @@ protected:
     Settings settings;
     WorkingPictures pictures;
     RecordingHost host;
+    RunMemory run;
 };
 
 } // namespace
@@ -128,10 +128,9 @@ TEST_F(PatternTest, TheHostMayOfferAnotherPattern)
     settings.PatFile = dir.filePath(QStringLiteral("gone.jpg"));
     Settings forRun = settings;
 
-    PrepareEffectChain(forRun, choosing);
+    PreparePatternForRun(forRun, choosing, run);
     SetPicture(pictures.Picture1, Picture(uniformImage(30, 20, 240)));
-    JobContext job{settings, QString(), pictures, choosing, QString()};
-    ApplyPattern(job);
+    ApplyPattern(pictures, patternParameters(settings), choosing, run);
 
     EXPECT_EQ(forRun.PatFile, choosing.chosen);
     EXPECT_EQ(choosing.messages.size(), 1); // once, whoever asks
@@ -148,4 +147,24 @@ TEST_F(PatternTest, AnUnreadablePatternIsReportedAndNeverReplacedByThePhotograph
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Pattern file could not be read: \r")));
     EXPECT_EQ(TakeImage(pictures.Picture1), Picture(photo));
+}
+
+TEST(PatternParameters, OddSettingsAreHeldToTheDialogsRanges)
+{
+    const struct
+    {
+        qint16 depth, contrast;
+        int usedDepth;
+        double usedShare;
+    } cases[] = {{6, 80, 6, 0.8}, {-1, -20, 0, 0.0}, {30, 150, 20, 1.0}, {20, 100, 20, 1.0}};
+    for (const auto &c : cases) {
+        Settings settings;
+        settings.PatDepth = c.depth;
+        settings.PatContrast = c.contrast;
+
+        const PatternParameters p = patternParameters(settings);
+
+        EXPECT_EQ(p.depth, c.usedDepth) << c.depth;
+        EXPECT_DOUBLE_EQ(p.share, c.usedShare) << c.contrast;
+    }
 }

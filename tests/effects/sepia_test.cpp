@@ -54,9 +54,8 @@ struct SepiaJob
 
     void run(JobHost &jobHost)
     {
-        JobContext job { settings, curFile, pictures, jobHost, QString() };
-        job.random = RandomUnit(42);
-        ApplySepia(job);
+        RandomUnit random(42);
+        ApplySepia(pictures, sepiaParameters(settings, curFile), jobHost.stopCheck(), random);
     }
     void run() { run(host); }
 

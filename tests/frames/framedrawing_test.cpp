@@ -30,8 +30,6 @@ QImage flat(int w, int h, QColor colour)
 class FrameDrawingTest : public testing::Test
 {
 protected:
-    void SetUp() override { forgetFrameElementCheck(); }
-
     QString frame(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
 
     void putElement(const QString &folder, const QString &name, const QImage &image)
@@ -50,6 +48,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    RunMemory run;
     RecordingHost host;
 };
 
@@ -74,7 +73,7 @@ TEST_F(FrameDrawingTest, SidesRepeatFromTheMarginsAndThePictureMovesInward)
         putElement(folder, QLatin1String(corner), flat(10, 12, QColor(255, 0, 255))); // all key: invisible
     PictureBuffer target = picture(100, 80);
 
-    ASSERT_TRUE(DrawFrame(target, folder, host));
+    ASSERT_TRUE(DrawFrame(target, folder, host, run));
 
     ASSERT_EQ(target.size(), QSize(120, 104));
     EXPECT_EQ(ReadPixel(target, 10, 12), rgb(0, 0, 7));
@@ -103,7 +102,7 @@ TEST_F(FrameDrawingTest, CornerPixelsOfTheKeyColourAreTransparent)
     putElement(folder, QStringLiteral("C_TL.bmp"), corner);
     PictureBuffer target = picture(40, 30);
 
-    ASSERT_TRUE(DrawFrame(target, folder, host));
+    ASSERT_TRUE(DrawFrame(target, folder, host, run));
 
     EXPECT_EQ(ReadPixel(target, 0, 0), rgb(200, 170, 60));
     // Through the hole shows what lay there: the picture before it moved inward.
@@ -111,7 +110,7 @@ TEST_F(FrameDrawingTest, CornerPixelsOfTheKeyColourAreTransparent)
     EXPECT_EQ(ReadPixel(target, 8, 9), rgb(200, 170, 60));
 }
 
-TEST_F(FrameDrawingTest, AMissingElementIsNamedOncePerFolderAndNothingIsDrawn)
+TEST_F(FrameDrawingTest, AMissingElementIsNamedOncePerRun)
 {
     const QString folder = frame(QStringLiteral("Broken"));
     makeFrameFolder(folder, {});
@@ -119,11 +118,13 @@ TEST_F(FrameDrawingTest, AMissingElementIsNamedOncePerFolderAndNothingIsDrawn)
     QFile::remove(folder + QStringLiteral("TP.bmp"));
     const QString complete = frame(QStringLiteral("Whole"));
     makeFrameFolder(complete, {});
+    RunMemory nextRun;
 
-    EXPECT_FALSE(CheckFrameElements(folder, host));
-    EXPECT_FALSE(CheckFrameElements(folder, host));
-    EXPECT_TRUE(CheckFrameElements(complete, host));
-    EXPECT_FALSE(CheckFrameElements(folder, host)); // another folder came between
+    EXPECT_FALSE(CheckFrameElements(folder, host, run));
+    EXPECT_FALSE(CheckFrameElements(folder, host, run));
+    EXPECT_TRUE(CheckFrameElements(complete, host, run));
+    EXPECT_FALSE(CheckFrameElements(folder, host, run)); // another folder came between
+    EXPECT_FALSE(CheckFrameElements(folder, host, nextRun));
 
     EXPECT_EQ(host.texts(),
               QStringList(2, QStringLiteral("Frame element missing: \"TP.bmp\"\rFrame not applied.")));
@@ -137,9 +138,9 @@ TEST_F(FrameDrawingTest, ElementNamesMatchInAnyCase)
     for (const QString &name : frameElementNames())
         dir.rename(name, name.toLower());
 
-    EXPECT_TRUE(CheckFrameElements(folder, host));
+    EXPECT_TRUE(CheckFrameElements(folder, host, run));
     PictureBuffer target = picture(20, 20);
-    EXPECT_TRUE(DrawFrame(target, folder, host));
+    EXPECT_TRUE(DrawFrame(target, folder, host, run));
     EXPECT_EQ(target.size(), QSize(40, 40));
 }
 
@@ -151,8 +152,8 @@ TEST_F(FrameDrawingTest, AnUnreadableElementLeavesThePictureAndIsToldOncePerFold
     PictureBuffer target = picture(30, 20);
     const Picture before = TakeImage(target);
 
-    EXPECT_FALSE(DrawFrame(target, folder, host));
-    EXPECT_FALSE(DrawFrame(target, folder, host));
+    EXPECT_FALSE(DrawFrame(target, folder, host, run));
+    EXPECT_FALSE(DrawFrame(target, folder, host, run));
 
     EXPECT_EQ(TakeImage(target), before);
     ASSERT_EQ(host.messages.size(), 1);
@@ -164,17 +165,32 @@ TEST_F(FrameDrawingTest, APreviewFramesTheSampleAndIsMadeOnce)
     const QString folder = frame(QStringLiteral("Wide"));
     makeFrameFolder(folder, FrameSpec{20, 30});
 
-    const QString made = framePreviewFile(folder, host);
+    const QString made = framePreviewFile(folder, host, run);
     ASSERT_FALSE(made.isEmpty());
     const Result<Picture> preview = LoadPictureFile(made);
     writeFile(made, encodeWithQt(flat(3, 3, Qt::red), "bmp"));
-    const QString again = framePreviewFile(folder, host);
+    const QString again = framePreviewFile(folder, host, run);
 
     ASSERT_TRUE(preview.ok());
     EXPECT_EQ(framePreviewSample().size(), QSize(128, 128));
     EXPECT_EQ(preview->size(), QSize(168, 168));
     EXPECT_EQ(again, made);
     EXPECT_EQ(LoadPictureFile(again)->size(), QSize(3, 3)); // not drawn again
+}
+
+TEST_F(FrameDrawingTest, APreviewFileInAnyLetterCaseIsUsedAndNeverDrawnBesideIt)
+{
+    const QString folder = frame(QStringLiteral("Mixed"));
+    makeFrameFolder(folder, {});
+    writeFile(folder + QStringLiteral("Preview.BMP"), encodeWithQt(flat(3, 3, Qt::red), "bmp"));
+
+    const QString found = framePreviewFile(folder, host, run);
+    ASSERT_TRUE(MakeFramePreview(folder, host, run));
+
+    EXPECT_EQ(found, folder + QStringLiteral("Preview.BMP"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("preview.bmp")}, QDir::Files),
+              QStringList(QStringLiteral("Preview.BMP"))); // drawn again over it, not beside it
+    EXPECT_EQ(LoadPictureFile(found)->size(), QSize(148, 148));
 }
 
 TEST_F(FrameDrawingTest, AFolderRunWithAnIncompleteFrameWarnsOnceAndSavesEveryImage)
@@ -190,7 +206,7 @@ TEST_F(FrameDrawingTest, AFolderRunWithAnIncompleteFrameWarnsOnceAndSavesEveryIm
     settings.UseFrame = 1;
     settings.FramePath = folder;
     WorkingPictures pictures;
-    JobContext job{settings, QString(), pictures, host, QString()};
+    JobContext job{settings, QString(), pictures, host, run, QString()};
 
     const FolderRunSummary summary = ProcessFolder(job, FolderRunOptions{4});
 

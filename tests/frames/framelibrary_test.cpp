@@ -112,7 +112,7 @@ TEST_F(FrameLibraryTest, TheSavedFrameIsRestoredByNameWithTheFirstCategoryWinnin
 {
     addFrames(QStringLiteral("Modern"), {QStringLiteral("Brushed Steel"), QStringLiteral("Knit Roses")});
     scan();
-    settings.FramePath = m_dir.path() + QStringLiteral("\\Frames\\Modern\\Knit Roses\\");
+    settings.FramePath = m_dir.path() + QStringLiteral("/Frames/Modern/Knit Roses/");
 
     library.RestoreFrameSelection(settings);
 

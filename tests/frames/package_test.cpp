@@ -234,32 +234,44 @@ TEST(PackageReader, OnlyPathsThatStayBelowTheProgramFolderAreSafe)
 {
     const struct
     {
+        QString destination;
         QString path;
         bool safe;
     } cases[] = {
-        { "a.bmp", true },
-        { "Frames\\Modern\\Knit Roses\\S_L.bmp", true },
-        { "Frames/Modern/x.bmp", true },
-        { ".\\a.bmp", true },
-        { "a..b\\c..", true }, // dots inside names are names
-        { "", false },
-        { "..\\a.bmp", false },
-        { "Frames\\..\\..\\a.bmp", false },
-        { "a/../b", false },
-        { "a\\..", false },
-        { "\\a.bmp", false },
-        { "/etc/passwd", false },
-        { "\\\\server\\share\\a.bmp", false },
-        { "C:a.bmp", false },
-        { "C:\\a.bmp", false },
-        { "z:", false },
-        { "Frames\\", false }, // a folder, no file
-        { "Frames\\.", false }, // likewise
-        { QStringLiteral("a") + QChar(0) + "b", false },
+        { "", "a.bmp", true },
+        { "", "Frames\\Modern\\Knit Roses\\S_L.bmp", true },
+        { "", "Frames/Modern/x.bmp", true },
+        { "", ".\\a.bmp", true },
+        { "", "a..b\\c..", true }, // dots inside names are names
+        { "Frames\\", "Modern\\a.bmp", true },
+        { "", "", false },
+        { "", "..\\a.bmp", false },
+        { "", "Frames\\..\\..\\a.bmp", false },
+        { "", "a/../b", false },
+        { "", "a\\..", false },
+        { "", "\\a.bmp", false },
+        { "", "/etc/passwd", false },
+        { "", "\\\\server\\share\\a.bmp", false },
+        { "", "C:a.bmp", false },
+        { "", "C:\\a.bmp", false },
+        { "", "z:", false },
+        { "", "Frames\\", false }, // a folder, no file
+        { "", "Frames\\.", false }, // likewise
+        { "", QStringLiteral("a") + QChar(0) + "b", false },
+        // An absolute half stays absolute whatever it is joined with.
+        { "Frames\\", "\\abs.bin", false },
+        { "Frames\\", "/abs.bin", false },
+        { "Frames\\", "C:\\drive.bin", false },
+        { "\\Frames\\", "a.bmp", false },
+        { "/tmp/", "a.bmp", false },
+        { "D:\\", "a.bmp", false },
+        { "Frames\\..\\", "..\\a.bmp", false },
     };
 
-    for (const auto &c : cases)
-        EXPECT_EQ(isSafePackagePath(c.path), c.safe) << qPrintable(c.path);
+    for (const auto &c : cases) {
+        EXPECT_EQ(isSafePackagePath(c.destination, c.path), c.safe)
+            << qPrintable(c.destination + " + " + c.path);
+    }
 }
 
 TEST(PackageIntroduction, CountAndVerbFollowTheNumberOfPackages)
@@ -400,6 +412,12 @@ TEST_F(PackageInstall, UnsafePathsAreReadPastAndTheFollowingEntriesStayRight)
     addPackage("a.cfp", makePackage("", entries));
     addPackage(
         "b.cfp", makePackage("..\\", { { "escaped.bmp", "out" } })); // the destination escapes
+    // Absolute entry paths stay absolute below a destination.
+    addPackage("c.cfp",
+        makePackage("Frames\\",
+            { { "\\abs.bmp", "X" }, { "C:\\drive.bmp", "Y" }, { "/abs2.bmp", "Z" },
+                { "kept.bmp", "K" } }));
+    expectedTree << "prog/Frames" << "prog/Frames/kept.bmp";
 
     extract();
 
@@ -407,11 +425,14 @@ TEST_F(PackageInstall, UnsafePathsAreReadPastAndTheFollowingEntriesStayRight)
     EXPECT_EQ(tree(), expectedTree);
     for (int i = 0; i < int(std::size(unsafe)); ++i)
         EXPECT_EQ(programFile(QStringLiteral("ok%1.bmp").arg(i)), filler(1 + i));
-    ASSERT_EQ(host.messages.size(), 2);
+    EXPECT_EQ(programFile("Frames/kept.bmp"), "K");
+    ASSERT_EQ(host.messages.size(), 3);
     EXPECT_TRUE(host.messages[0].startsWith("These files of the frame package \"a.cfp\" were not "
                                             "unpacked, because their paths do not lead below the "
                                             "program folder:\r..\\up.bmp\ra\\..\\..\\up2.bmp\r"));
     EXPECT_TRUE(host.messages[1].endsWith("program folder:\r..\\escaped.bmp"));
+    EXPECT_TRUE(host.messages[2].endsWith(
+        "program folder:\rFrames\\\\abs.bmp\rFrames\\C:\\drive.bmp\rFrames\\/abs2.bmp"));
 }
 
 TEST_F(PackageInstall, ALinkLeadingOutOfTheProgramFolderIsNotFollowed)

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <stdexcept>
 
 using namespace Orvella;
 using namespace Orvella::Testing;
@@ -57,7 +59,8 @@ protected:
 
     FolderRunSummary run(int workers = 4)
     {
-        JobContext job{settings, selected, pictures, host, QString()};
+        RunMemory run;
+        JobContext job{settings, selected, pictures, host, run, QString()};
         return ProcessFolder(job, FolderRunOptions{workers});
     }
 
@@ -96,9 +99,11 @@ TEST_F(FolderRunTest, EveryImageGetsAJpegThumbnailWithProgressCountedFromZero)
     EXPECT_EQ(host.progressLines,
               QStringList({"0 of 2 Images processed...", "1 of 2 Images processed...",
                            "2 of 2 Images processed..."}));
-    EXPECT_EQ(host.beeps, 1);
     EXPECT_TRUE(host.messages.isEmpty());
-    EXPECT_EQ(pictures.Picture1.size(), QSize(90, 120)); // the selected image shown again
+    // What follows a run (the beep, the selected image shown again) is the
+    // front end's: the run leaves both alone.
+    EXPECT_EQ(host.beeps, 0);
+    EXPECT_EQ(pictures.Picture1.size(), QSize(0, 0));
     const Result<Picture> gif = LoadPictureFile(dir.filePath(QStringLiteral("index/three.jpg")));
     ASSERT_TRUE(gif.ok());
     EXPECT_EQ(gif->size(), QSize(120, 60));
@@ -120,7 +125,6 @@ TEST_F(FolderRunTest, StopLeavesExactlyTheImagesBeforeItSaved)
     EXPECT_EQ(summary.saved, 5);
     EXPECT_EQ(outputs(), QStringList({"img0.jpg", "img1.jpg", "img2.jpg", "img3.jpg", "img4.jpg"}));
     EXPECT_EQ(host.progressLines.size(), 5);
-    EXPECT_EQ(host.beeps, 1);
 }
 
 TEST_F(FolderRunTest, BrokenAndVanishedImagesAreReportedInOrderAndSkipped)
@@ -188,19 +192,59 @@ TEST_F(FolderRunTest, AnOutputFolderThatCannotBeCreatedEndsTheRun)
 TEST_F(FolderRunTest, OutputIntoTheImageFolderGivesTheOneByOneResult)
 {
     // a.bmp's thumbnail is written as a.jpg, which the run then reads as the
-    // next image: exactly what a one-by-one run does, however many workers.
-    addImage(QStringLiteral("a.bmp"), encodeWithQt(quadrantImage(200, 100, Qt::red, Qt::red, Qt::red, Qt::red), "bmp"));
-    addImage(QStringLiteral("a.jpg"), encodeJpeg(quadrantImage(400, 200, Qt::blue, Qt::blue, Qt::blue, Qt::blue)));
-    settings.OutDir = QStringLiteral("\\");
+    // next image: exactly what a one-by-one run does, however many workers,
+    // also when the output folder reaches the image folder through a link or "..".
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("same"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const char *outDir : {"\\", "\\same\\", "\\sub\\..\\"}) {
+        addImage(QStringLiteral("a.bmp"),
+                 encodeWithQt(quadrantImage(200, 100, Qt::red, Qt::red, Qt::red, Qt::red), "bmp"));
+        addImage(QStringLiteral("a.jpg"),
+                 encodeJpeg(quadrantImage(400, 200, Qt::blue, Qt::blue, Qt::blue, Qt::blue)));
+        settings.OutDir = QLatin1String(outDir);
 
-    const FolderRunSummary summary = run(4);
+        const FolderRunSummary summary = run(4);
 
-    EXPECT_TRUE(summary.allSaved());
-    const Result<Picture> result = LoadPictureFile(dir.filePath(QStringLiteral("a.jpg")));
-    ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result->size(), QSize(120, 60));
-    const PictureBuffer buffer = bufferWith(result->pixels());
-    EXPECT_LE(channelDistance(Qt::red, ReadPixel(buffer, 60, 30)), 12);
+        EXPECT_TRUE(summary.allSaved()) << outDir;
+        const Result<Picture> result = LoadPictureFile(dir.filePath(QStringLiteral("a.jpg")));
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result->size(), QSize(120, 60)) << outDir;
+        const PictureBuffer buffer = bufferWith(result->pixels());
+        EXPECT_LE(channelDistance(Qt::red, ReadPixel(buffer, 60, 30)), 12) << outDir;
+    }
+}
+
+TEST_F(FolderRunTest, AnExceptionOnAnyThreadBecomesAReportedFailedRun)
+{
+    // The host's Stop check is asked from the workers and from the saving
+    // thread alike; here it fails on its third call, wherever that is.
+    class FailingHost : public FolderHost
+    {
+    public:
+        bool stopRequested() const override
+        {
+            if (++m_calls == 3)
+                throw std::runtime_error("the stop button broke");
+            return false;
+        }
+
+    private:
+        mutable std::atomic<int> m_calls = 0;
+    };
+    for (int i = 0; i < 6; ++i)
+        addImage(QStringLiteral("p%1.jpg").arg(i), encodeJpeg(gradientImage(200, 150)));
+    FailingHost failing;
+    RunMemory memory;
+    JobContext job{settings, QString(), pictures, failing, memory, QString()};
+
+    const FolderRunSummary summary = ProcessFolder(job, FolderRunOptions{3});
+
+    EXPECT_TRUE(summary.failed);
+    EXPECT_LT(summary.saved, 6);
+    ASSERT_FALSE(failing.messages.isEmpty());
+    EXPECT_EQ(failing.messages.last().text,
+              QStringLiteral("An error has occured: \rthe stop button broke"));
+    EXPECT_EQ(failing.messages.last().icon, MessageIcon::Critical);
 }
 
 TEST_F(FolderRunTest, AnEmptyOrMissingFolder)
@@ -220,7 +264,8 @@ TEST(SingleImageJob, WithoutALoadedImageItSaysSo)
     Settings settings;
     WorkingPictures pictures;
     RecordingHost host;
-    JobContext job{settings, QStringLiteral("a.jpg"), pictures, host, QString()};
+    RunMemory run;
+    JobContext job{settings, QStringLiteral("a.jpg"), pictures, host, run, QString()};
 
     EXPECT_FALSE(CreateThumbnail(job));
 

@@ -84,7 +84,8 @@ protected:
     Settings settings;
     WorkingPictures pictures;
     RecordingHost host;
-    JobContext job{settings, QStringLiteral("Photo.JPG"), pictures, host, QString()};
+    RunMemory run;
+    JobContext job{settings, QStringLiteral("Photo.JPG"), pictures, host, run, QString()};
 };
 
 TEST_F(SaveThumbTest, WritesTheWorkingPictureIntoTheCreatedOutputFolder)

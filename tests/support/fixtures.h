@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings.h"
+#include "common/settings.h"
 #include "imaging/picturebuffer.h"
 #include "support/qtprinters.h"
 

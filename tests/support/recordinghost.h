@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/jobhost.h"
+#include "common/jobhost.h"
 #include "support/qtprinters.h"
 
 #include <QStringList>

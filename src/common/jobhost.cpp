@@ -1,18 +1,15 @@
-#include "jobs/jobhost.h"
+#include "common/jobhost.h"
+
+#include "common/runmemory.h"
 
 namespace Orvella {
 
 JobHost::~JobHost() = default;
 
-void JobHost::showMessageOnce(MessageIcon icon, const QString &text)
+void JobHost::showMessageOnce(MessageIcon icon, const QString &text, RunMemory &run)
 {
-    {
-        const std::lock_guard lock(m_shownOnceMutex);
-        if (m_shownOnce.contains(text))
-            return;
-        m_shownOnce.insert(text);
-    }
-    showMessage(icon, text);
+    if (run.firstTime(QStringLiteral("message:") + text))
+        showMessage(icon, text);
 }
 
 bool JobHost::askYesNo(MessageIcon, const QString &)

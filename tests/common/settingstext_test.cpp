@@ -1,4 +1,4 @@
-#include "app/settingstext.h"
+#include "common/settingstext.h"
 
 #include <QLocale>
 

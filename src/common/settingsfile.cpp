@@ -1,7 +1,7 @@
-#include "app/settingsfile.h"
+#include "common/settingsfile.h"
 
-#include "app/paths.h"
-#include "app/settingstext.h"
+#include "common/paths.h"
+#include "common/settingstext.h"
 
 #include <QFile>
 #include <QList>
@@ -24,7 +24,7 @@ template<typename Lines, typename SettingsRecord> void forEachLine(Lines &lines,
     lines.number(s.BtnStrength); // 1
     lines.number(s.BtnDepth);
     lines.number(s.ThumbSize);
-    lines.text(s.CurDir);
+    lines.storedPath(s.CurDir);
     lines.number(s.JpegQuality); // 5
     lines.number(s.BtnEdgeOnly);
     lines.number(s.BtnContrast);
@@ -39,8 +39,8 @@ template<typename Lines, typename SettingsRecord> void forEachLine(Lines &lines,
     lines.number(s.PatDepth);
     lines.number(s.PatContrast);
     lines.number(s.PatEdgeOnly);
-    lines.text(s.PatFile);
-    lines.text(s.FramePath); // 20
+    lines.storedPath(s.PatFile);
+    lines.storedPath(s.FramePath); // 20
     lines.number(s.Reserved1);
     lines.number(s.Reserved2);
     lines.number(s.Reserved3);
@@ -115,6 +115,7 @@ public:
         line.remove(QLatin1Char('\n'));
         append(encodeTextLine(line));
     }
+    void storedPath(const QString &value) { text(value); }
     void fragment(const QString &value) { append(encodeTextLine(encodeFragment(value))); }
 
     QByteArray fileText() const { return m_text; }
@@ -128,6 +129,15 @@ private:
 
     QByteArray m_text;
 };
+
+// A text line converts when it could have been typed: a damaged file's
+// bytes are no folder or file name to act on.
+std::optional<QString> plainText(const QString &line)
+{
+    if (!isTypedText(line))
+        return std::nullopt;
+    return line;
+}
 
 class LineReader
 {
@@ -158,13 +168,23 @@ public:
         });
     }
     void truthValue(bool &field) { read(field, parseBool); }
-    void text(QString &field)
+    void text(QString &field) { read(field, plainText); }
+    // A path in the file's stored form: its backslashes separate folders.
+    void storedPath(QString &field)
     {
-        read(field, [](const QString &line) { return std::optional<QString>(line); });
+        read(field, [](const QString &line) -> std::optional<QString> {
+            if (const std::optional<QString> value = plainText(line))
+                return localPath(*value);
+            return std::nullopt;
+        });
     }
     void fragment(QString &field)
     {
-        read(field, [](QStringView line) { return std::optional<QString>(decodeFragment(line)); });
+        read(field, [](const QString &line) -> std::optional<QString> {
+            if (const std::optional<QString> value = plainText(line))
+                return decodeFragment(*value);
+            return std::nullopt;
+        });
     }
 
 private:

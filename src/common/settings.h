@@ -117,4 +117,11 @@ QString DefaultCurDir(const QString &programFolder, const QString &picturesFolde
 // they are. The two halves only work together.
 qint16 ToggledPaneFlag(qint16 flag);
 
+// The record that reading the settings file starts from: the defaults, with
+// the two pane flags in the complemented form that loading stores. So every
+// field the file does not supply (no file, a short or damaged one) keeps its
+// default, never zero or empty: an empty output location or a quality of 0
+// would turn a run into one that overwrites the photographs themselves.
+Settings settingsBeforeLoading(const QString &programFolder, const QString &picturesFolder);
+
 } // namespace Orvella

@@ -1,4 +1,4 @@
-#include "app/settingstext.h"
+#include "common/settingstext.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -220,6 +220,14 @@ QString decodeTextLine(QByteArrayView bytes)
     }
     QStringDecoder fromWindows1252(windows1252);
     return fromWindows1252.decode(bytes);
+}
+
+bool isTypedText(QStringView text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f) || u == 0xfffd;
+    });
 }
 
 } // namespace Orvella

@@ -1,21 +1,32 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 
-#include <mutex>
+#include <functional>
 
 namespace Orvella {
 
+class RunMemory;
+
 enum class MessageIcon { None, Information, Question, Exclamation, Critical };
+
+// Polled at the points where a long piece of work may end early; true ends it.
+// Must be cheap and callable from any thread.
+using StopCheck = std::function<bool()>;
 
 // What a core job needs from whoever runs it: the user's attention, progress,
 // and the stop request. The window implements it with dialogs on the
 // user-interface thread; the command-line run with text on standard error.
-// Core code never shows anything itself, it asks its host.
+// Core code never shows anything itself, it asks its host. A host keeps no
+// memory of a run: what a run has already said lives in its RunMemory.
 //
-// A job calls its host from the thread it runs on. stopRequested() may also be
-// called from the worker threads of a folder run, so it must be thread-safe.
+// A job calls its host from the thread it runs on (a worker thread in the
+// window). The calls that wait for the user block that thread until the user
+// has answered: showMessage, showMessageOnce (when it shows), askYesNo,
+// askText and choosePatternFile. The others (progress, progressDone, beep,
+// openDocument) return at once. stopRequested() may be called from any thread
+// at any time, also from the workers of a folder run, and must be
+// thread-safe.
 class JobHost
 {
 public:
@@ -27,9 +38,9 @@ public:
                              const QString &title = defaultTitle())
         = 0;
 
-    // As showMessage, but a text already shown by this host is not shown
+    // As showMessage, but a text this run has already shown is not shown
     // again: for trouble that would otherwise repeat for every image of a run.
-    virtual void showMessageOnce(MessageIcon icon, const QString &text);
+    virtual void showMessageOnce(MessageIcon icon, const QString &text, RunMemory &run);
 
     // Offers the user to choose another pattern image when the current one is
     // missing; returns the new path, or nothing when the host cannot ask or
@@ -49,20 +60,22 @@ public:
     // Polled at the points where a long job may end early.
     virtual bool stopRequested() const { return false; }
 
+    // stopRequested() as a StopCheck for the work this host's job does.
+    StopCheck stopCheck() const
+    {
+        return [this] { return stopRequested(); };
+    }
+
     // Progress of a folder run: `position` of `count` images is done; `text`
     // is the status line for it.
     virtual void progress(int position, int count, const QString &text);
     // The run is over: progress display back to rest.
     virtual void progressDone();
 
-    // The system beep that marks the end of a folder run.
+    // The system beep (a front end's choice: the jobs themselves never beep).
     virtual void beep();
 
     static QString defaultTitle() { return QStringLiteral("Orvella"); }
-
-private:
-    std::mutex m_shownOnceMutex;
-    QSet<QString> m_shownOnce;
 };
 
 } // namespace Orvella

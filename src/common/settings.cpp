@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "common/settings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -107,6 +107,14 @@ Settings DefaultSettings(const QString &programFolder, const QString &picturesFo
 qint16 ToggledPaneFlag(qint16 flag)
 {
     return qint16(std::min(std::abs(1 - int(flag)), 32767));
+}
+
+Settings settingsBeforeLoading(const QString &programFolder, const QString &picturesFolder)
+{
+    Settings settings = DefaultSettings(programFolder, picturesFolder);
+    settings.ShowImageBrowser = ToggledPaneFlag(settings.ShowImageBrowser);
+    settings.ShowFrameBrowser = ToggledPaneFlag(settings.ShowFrameBrowser);
+    return settings;
 }
 
 } // namespace Orvella

@@ -49,4 +49,9 @@ QString decodeFragment(QStringView line);
 QByteArray encodeTextLine(const QString &text);
 QString decodeTextLine(QByteArrayView bytes);
 
+// False for text no one could have typed into a one-line value: control
+// characters other than TAB, or bytes the code page does not define. A
+// damaged settings file shows itself this way.
+bool isTypedText(QStringView text);
+
 } // namespace Orvella

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+namespace Orvella {
+
+// What one run (a thumbnail, a folder run, an album, a preview) remembers
+// while it lasts, so it says things once: the messages it has shown once and
+// the answers it has worked out (is this frame complete?). Each run owns one;
+// nothing of it outlives the run, so a preview made in the window can never
+// change what a running job remembers. Thread-safe: a folder run's workers
+// share their run's memory.
+class RunMemory
+{
+public:
+    // True the first time `key` is offered, false every time after.
+    bool firstTime(const QString &key);
+
+    // An answer remembered under `key`, if any.
+    std::optional<bool> recall(const QString &key) const;
+    void remember(const QString &key, bool answer);
+
+private:
+    mutable std::mutex m_mutex;
+    QSet<QString> m_seen;
+    QHash<QString, bool> m_answers;
+};
+
+} // namespace Orvella
