@@ -45,10 +45,13 @@ protected:
         writeFile(photos() + QLatin1Char('/') + name, data);
     }
 
-    ProcessRun run(const QStringList &arguments)
+    ProcessRun run(const QStringList &arguments,
+                   const std::function<void(QProcessEnvironment &)> &adjust = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (adjust)
+            adjust(environment);
         environment.remove(QStringLiteral("DISPLAY"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), m_dir.path());
@@ -223,16 +226,100 @@ TEST_F(CommandLineTest, TheDefaultFrameSurroundsEveryThumbnailOfAFolder)
     EXPECT_LE(channelDistance(QColor(120, 80, 40), ReadPixel(bufferWith(a->pixels()), 60, 3)), 12);
 }
 
-TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorking)
+TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWithTwo)
 {
     const ProcessRun version = run({QStringLiteral("--version")});
     const ProcessRun help = run({QStringLiteral("--help")});
-    const ProcessRun nothing = run({});
 
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.contains(QStringLiteral("1.0.0")));
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("path")));
-    EXPECT_EQ(nothing.exitCode, 2);
+    const QList<QStringList> usageErrors = {
+        {},
+        {QStringLiteral("--bogus"), photos()},
+        {photos(), photos()},
+        {QStringLiteral("--album")},
+    };
+    for (const QStringList &arguments : usageErrors) {
+        const ProcessRun wrong = run(arguments);
+        EXPECT_EQ(wrong.exitCode, 2) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(wrong.err.contains(QStringLiteral("Usage:"))) << qPrintable(wrong.err);
+    }
     EXPECT_FALSE(QFileInfo::exists(settingsFilePath(programFolder()))); // no start-up ran
+}
+
+TEST_F(CommandLineTest, QtsOwnStartUpNotesNeverReachTheTerminal)
+{
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
+
+    const ProcessRun result = run({photos()}, [](QProcessEnvironment &environment) {
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    });
+
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, QStringLiteral("0 of 0 Images processed...\n"));
+}
+
+TEST_F(CommandLineTest, ADamagedSettingsFileNeverTurnsARunAgainstThePhotographs)
+{
+    // Whatever the file does not supply keeps its default: thumbnails go to
+    // index/ at quality 90, and the photographs stay exactly as they were.
+    QByteArray garbage;
+    quint32 seed = 7;
+    for (int line = 0; line < 74; ++line) {
+        for (int i = 0; i < 24; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            char byte = char(seed >> 24);
+            garbage += (byte == '\r' || byte == '\n') ? char(1) : byte;
+        }
+        garbage += "\r\n";
+    }
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+    } damaged[] = {
+        {"empty", QByteArray()},
+        {"cut after line 3", "80\r\n5\r\n120\r\n"},
+        {"74 lines of binary garbage", garbage},
+    };
+    const QByteArray a = encodeJpeg(gradientImage(400, 300));
+    const QByteArray b = encodeJpeg(gradientImage(300, 400));
+    for (const auto &d : damaged) {
+        QDir(photos()).removeRecursively();
+        QDir().mkpath(photos());
+        addPhoto(QStringLiteral("a.jpg"), a);
+        addPhoto(QStringLiteral("b.jpg"), b);
+        writeFile(settingsFilePath(programFolder()), d.text);
+
+        const ProcessRun result = run({photos()});
+
+        EXPECT_EQ(result.exitCode, 0) << d.what << qPrintable(result.err);
+        EXPECT_EQ(readFile(photos() + QStringLiteral("/a.jpg")), a) << d.what;
+        EXPECT_EQ(readFile(photos() + QStringLiteral("/b.jpg")), b) << d.what;
+        const Result<Picture> thumb = LoadPictureFile(photos() + QStringLiteral("/index/a.jpg"));
+        ASSERT_TRUE(thumb.ok()) << d.what;
+        EXPECT_EQ(thumb->size(), QSize(120, 90)) << d.what;
+        // Quality 90 and above keeps full colour resolution (no subsampling).
+        EXPECT_GT(readFile(photos() + QStringLiteral("/index/a.jpg")).size(), 2000) << d.what;
+        EXPECT_EQ(readFile(settingsFilePath(programFolder())), d.text) << d.what; // never rewritten
+    }
+}
+
+TEST_F(CommandLineTest, ABackslashInANameOnDiskIsAnOrdinaryCharacter)
+{
+    const QString folder = photos() + QStringLiteral("/x\\y");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/a\\b.jpg"), encodeJpeg(gradientImage(300, 200)));
+
+    const ProcessRun image = run({folder + QStringLiteral("/a\\b.jpg")});
+    const ProcessRun whole = run({folder});
+
+    ASSERT_EQ(image.exitCode, 0) << qPrintable(image.err);
+    EXPECT_EQ(image.out.trimmed(), folder + QStringLiteral("/index/a\\b.jpg"));
+    ASSERT_EQ(whole.exitCode, 0) << qPrintable(whole.err);
+    EXPECT_EQ(QDir(folder + QStringLiteral("/index")).entryList(QDir::Files),
+              QStringList(QStringLiteral("a\\b.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/x")));
 }

@@ -231,6 +231,32 @@ TEST(SettingsFile, ShortFileSetsOnlyTheFieldsOfItsLines)
     EXPECT_TRUE(settings == expected);
 }
 
+TEST(SettingsFile, StoredPathsReadBackslashesAsSeparatorsAndUntypableTextKeepsItsField)
+{
+    const Settings defaults = DefaultSettings("/opt/orvella", QString());
+    QByteArray text = settingsFileText(defaults);
+    text = withLine(text, 4, "/home/u/Old\\Pics\\");
+    text = withLine(text, 8, "a\\b");
+    text = withLine(text, 19, "\\srv\\pat.jpg");
+    text = withLine(text, 20, "/opt/orvella\\Frames\\Classic\\Gilt\\");
+    text = withLine(text, 25, "\\thumbs\\");
+    text = withLine(text, 57, "x\x01y");
+    text = withLine(text, 60, "\x7f");
+    text = withLine(text, 68, "a\tb\xb6" "c");
+    Settings settings = defaults;
+
+    parseSettingsFileText(text, settings);
+
+    EXPECT_EQ(settings.CurDir, "/home/u/Old/Pics/");
+    EXPECT_EQ(settings.OutPrefix, "a\\b"); // a name, not a path
+    EXPECT_EQ(settings.PatFile, "/srv/pat.jpg");
+    EXPECT_EQ(settings.FramePath, "/opt/orvella/Frames/Classic/Gilt/");
+    EXPECT_EQ(settings.OutDir, "\\thumbs\\"); // its leading backslash has a meaning of its own
+    EXPECT_EQ(settings.HtmlTitle, defaults.HtmlTitle);
+    EXPECT_EQ(settings.HtmlBackImage, defaults.HtmlBackImage);
+    EXPECT_EQ(settings.HtmlHeader, "a\tb\r\nc");
+}
+
 TEST(SettingsFile, DefaultCurDirIsThePicturesFolderOnlyWhenItHoldsAnOrdinaryFile)
 {
     struct Case
