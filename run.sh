@@ -14,10 +14,6 @@ rm -rf "$demo"
 mkdir -p "$demo"
 cp samples/*.jpg samples/*.JPG samples/*.bmp samples/*.gif "$demo"/
 
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR="$(mktemp -d)"
-  export XDG_RUNTIME_DIR
-fi
 echo "Making thumbnails of $demo" >&2
 build/bin/orvella "$demo"
 echo "Thumbnails are in $demo/index/" >&2

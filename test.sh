@@ -9,8 +9,10 @@ ORVELLA_SETUP_EXTRAS="chromium" ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 
-# Qt wants a private runtime folder; tests never need a display.
+# Qt wants a private runtime folder; tests never need a display. The folder
+# goes when the tests end, whatever their result.
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"

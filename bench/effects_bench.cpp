@@ -24,8 +24,8 @@ public:
         : m_photo(gradientImage(width, width * 3 / 4))
     {
         settings = jobSettings(m_dir.path());
-        writeFile(m_dir.filePath(QStringLiteral("pattern.jpg")),
-                  encodeJpeg(gradientImage(160, 120)));
+        writeFile(
+            m_dir.filePath(QStringLiteral("pattern.jpg")), encodeJpeg(gradientImage(160, 120)));
         settings.PatFile = m_dir.filePath(QStringLiteral("pattern.jpg"));
         settings.BtnStrength = 80;
         settings.BtnDepth = 5;
@@ -37,8 +37,7 @@ public:
         settings.BorderWidth = 1;
     }
 
-    template<typename Effect>
-    void run(benchmark::State &state, Effect effect)
+    template<typename Effect> void run(benchmark::State &state, Effect effect)
     {
         for (auto _ : state) {
             state.PauseTiming();
@@ -67,8 +66,7 @@ int widthOf(const benchmark::State &state)
 void BM_ApplyButtonizer(benchmark::State &state)
 {
     EffectBench(widthOf(state)).run(state, [](EffectBench &b) {
-        ApplyButtonizer(b.pictures.Picture1, buttonizerParameters(b.settings),
-                        b.host.stopCheck());
+        ApplyButtonizer(b.pictures.Picture1, buttonizerParameters(b.settings), b.host.stopCheck());
     });
 }
 BENCHMARK(BM_ApplyButtonizer)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);
@@ -119,7 +117,7 @@ void BM_ApplySepia(benchmark::State &state)
         state.ResumeTiming();
         RandomUnit random(42);
         ApplySepia(pictures, sepiaParameters(settings, QStringLiteral("photo.jpg")),
-                   host.stopCheck(), random);
+            host.stopCheck(), random);
         benchmark::DoNotOptimize(ReadPixel(pictures.Picture1, 0, 0));
     }
 }

@@ -9,8 +9,8 @@ packages=(
   cmake ninja-build g++ pkgconf
   # libraries
   qt6-base-dev qt6-qpa-plugins libturbojpeg0-dev libjpeg62-turbo-dev
-  # tests and benchmarks
-  libgtest-dev googletest libbenchmark-dev
+  # tests, benchmarks and the format check
+  libgtest-dev googletest libbenchmark-dev clang-format
   # a predictable interface font and icon theme for headless runs
   fonts-dejavu-core adwaita-icon-theme
 )

@@ -27,7 +27,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
 // gives it, whatever its format (browsers show JPEG, GIF and BMP alike) and
 // whatever the output settings. Empty when there is none or it cannot be had.
 QString placeBackground(const Settings &settings, const QString &programFolder,
-                        const QString &albumFolder, JobHost &host)
+    const QString &albumFolder, JobHost &host)
 {
     const QString name = settings.HtmlBackImage;
     if (name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 || name.isEmpty())
@@ -35,13 +35,14 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
     const QString source = joinPath(programFolder, QStringLiteral("Backgrounds/") + name);
     auto fail = [&](const QString &reason) {
         host.showMessage(MessageIcon::Exclamation,
-                         QStringLiteral("The album background could not be loaded: \r%1\r%2\r"
-                                        "The album is made without it.")
-                             .arg(source, reason));
+            QStringLiteral("The album background could not be loaded: \r%1\r%2\r"
+                           "The album is made without it.")
+                .arg(source, reason));
         return QString();
     };
     // Only a plain name of the Backgrounds folder.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')))
         return fail(QStringLiteral("It is not a file name of the Backgrounds folder."));
     const Result<Picture> picture = LoadPictureFile(source);
     if (!picture)
@@ -61,7 +62,7 @@ QList<AlbumImage> albumImages(const QString &folder)
     QList<AlbumImage> images;
     for (const QString &name : ListImageFiles(folder)) {
         const QFileInfo info(folder + name);
-        images.append({name, info.size(), info.lastModified().date()});
+        images.append({ name, info.size(), info.lastModified().date() });
     }
     return images;
 }
@@ -75,7 +76,8 @@ AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options)
     const QString folder = withTrailingSlash(settings.CurDir);
     result.pagePath = folder + QStringLiteral("index.html");
     if (!QFileInfo(folder).isDir()) {
-        job.host.showMessage(MessageIcon::Critical, QStringLiteral("Folder not found: \r") + folder);
+        job.host.showMessage(
+            MessageIcon::Critical, QStringLiteral("Folder not found: \r") + folder);
         return result;
     }
 
@@ -86,8 +88,8 @@ AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options)
         forAlbum.OutPrefix.clear();
         forAlbum.OutSuffix.clear();
         forAlbum.OutDir = QStringLiteral("\\index\\");
-        JobContext thumbs{forAlbum, job.CurFile, job.pictures, job.host, job.run,
-                          job.programFolder};
+        JobContext thumbs { forAlbum, job.CurFile, job.pictures, job.host, job.run,
+            job.programFolder };
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
     }
@@ -97,25 +99,23 @@ AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options)
         title = QDir(folder).dirName();
     else if (settings.HtmlTitleMode == 2)
         title = job.host.askText(QStringLiteral("Please enter the title for this album:"),
-                                 QStringLiteral("Album Title"), settings.HtmlTitle);
+            QStringLiteral("Album Title"), settings.HtmlTitle);
 
-    const AlbumPageInput input{settings, title, albumImages(folder),
-                               placeBackground(settings, job.programFolder, folder, job.host),
-                               options.compiled};
+    const AlbumPageInput input { settings, title, albumImages(folder),
+        placeBackground(settings, job.programFolder, folder, job.host), options.compiled };
     const QByteArray page = encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
     QString error;
     if (!writeWhole(result.pagePath, page, error)) {
         job.host.showMessage(MessageIcon::Critical,
-                             QStringLiteral("The album could not be written: \r%1\r%2")
-                                 .arg(result.pagePath, error));
+            QStringLiteral("The album could not be written: \r%1\r%2").arg(result.pagePath, error));
         return result;
     }
     result.written = true;
 
     if (job.host.askYesNo(MessageIcon::Information,
-                          QStringLiteral("Your HTML album has been created at:\n%1\n\n"
-                                         "Would you like to view it now?")
-                              .arg(result.pagePath))) {
+            QStringLiteral("Your HTML album has been created at:\n%1\n\n"
+                           "Would you like to view it now?")
+                .arg(result.pagePath))) {
         job.host.openDocument(result.pagePath);
     }
     return result;

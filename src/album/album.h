@@ -10,8 +10,8 @@ namespace Orvella {
 
 struct AlbumResult
 {
-    bool written = false;   // index.html was written
-    QString pagePath;       // where it is (or would have been)
+    bool written = false; // index.html was written
+    QString pagePath; // where it is (or would have been)
     bool thumbnailsMade = false;
     FolderRunSummary thumbnails;
 };

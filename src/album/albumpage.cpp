@@ -24,22 +24,23 @@ QString twoHexDigits(int channel)
 }
 
 QString cell(const AlbumImage &image, const Settings &settings, const QString &textColour,
-             const QLocale &locale)
+    const QLocale &locale)
 {
     // The thumbnail is the name up to its last dot, then "jpg": Beach.BMP
     // is shown from index/Beach.jpg.
     const QString base = image.name.left(image.name.lastIndexOf(QLatin1Char('.')) + 1);
     QString text = QStringLiteral("<td align=\"center\"><font color=\"") + textColour
-                   + QStringLiteral("\"><a href=\"") + escaped(relativeAddress(image.name))
-                   + QStringLiteral("\"><img border=\"0\" src=\"index/")
-                   + escaped(relativeAddress(base + QStringLiteral("jpg")))
-                   + QStringLiteral("\" alt=\"") + escaped(image.name) + QStringLiteral("\"></a>");
+        + QStringLiteral("\"><a href=\"") + escaped(relativeAddress(image.name))
+        + QStringLiteral("\"><img border=\"0\" src=\"index/")
+        + escaped(relativeAddress(base + QStringLiteral("jpg"))) + QStringLiteral("\" alt=\"")
+        + escaped(image.name) + QStringLiteral("\"></a>");
     if (settings.HtmlAddNames == 1)
         text += QStringLiteral("<br>") + escaped(image.name);
     // Crosswise, as the album always had them: the size line follows the
     // "dates" switch and the date line the "sizes" switch.
     if (settings.HtmlAddDates == 1)
-        text += QStringLiteral("<br>") + QString::number(sizeInKb(image.bytes)) + QStringLiteral("kb");
+        text += QStringLiteral("<br>") + QString::number(sizeInKb(image.bytes))
+            + QStringLiteral("kb");
     if (settings.HtmlAddSizes == 1)
         text += QStringLiteral("<br>") + mediumDate(image.modified, locale);
     return text + QStringLiteral("</font></td>") + crlf;
@@ -50,7 +51,7 @@ QString cell(const AlbumImage &image, const Settings &settings, const QString &t
 QString htmlColour(const RgbTriple &colour)
 {
     return QLatin1Char('#') + twoHexDigits(colour.red) + twoHexDigits(colour.green)
-           + twoHexDigits(colour.blue);
+        + twoHexDigits(colour.blue);
 }
 
 qint64 sizeInKb(qint64 bytes)
@@ -108,24 +109,27 @@ QString buildAlbumPage(const AlbumPageInput &input)
         page += QStringLiteral("<title>Orvella Album</title>");
     else if (showsTitle)
         page += QStringLiteral("<title>") + title + QStringLiteral("</title>");
-    page += crlf + QStringLiteral("<body bgcolor=\"") + htmlColour(s.HtmlBackColor) + QLatin1Char('"');
+    page += crlf + QStringLiteral("<body bgcolor=\"") + htmlColour(s.HtmlBackColor)
+        + QLatin1Char('"');
     if (!input.backgroundFile.isEmpty()) {
-        page += QStringLiteral(" background=\"index/") + escaped(relativeAddress(input.backgroundFile))
-                + QLatin1Char('"');
+        page += QStringLiteral(" background=\"index/")
+            + escaped(relativeAddress(input.backgroundFile)) + QLatin1Char('"');
     }
     page += QStringLiteral(">") + crlf;
     if (s.HtmlUseHeader == 1)
         page += s.HtmlHeader + crlf;
     page += QStringLiteral("<br><font face=\"") + s.HtmlTitleFont + QStringLiteral("\" color=\"")
-            + textColour + QStringLiteral("\">");
+        + textColour + QStringLiteral("\">");
     if (showsTitle) {
         page += QStringLiteral("<p align=\"center\"><font size=\"6\"><i><b>") + title
-                + QStringLiteral("</b></i></font></p>");
+            + QStringLiteral("</b></i></font></p>");
     }
     page += QStringLiteral("</font><br><hr>") + crlf;
-    page += QStringLiteral("<font face=\"Arial\" color = \"") + textColour + QStringLiteral("\" > ");
-    page += QStringLiteral("<table border=\"0\" width=\"100%\" cellspacing=\"8\" cellpadding=\"0\">")
-            + crlf;
+    page
+        += QStringLiteral("<font face=\"Arial\" color = \"") + textColour + QStringLiteral("\" > ");
+    page
+        += QStringLiteral("<table border=\"0\" width=\"100%\" cellspacing=\"8\" cellpadding=\"0\">")
+        + crlf;
     page += QStringLiteral("<tr>") + crlf;
     const int perRow = s.HtmlPerRow;
     int inRow = 0;
@@ -142,9 +146,9 @@ QString buildAlbumPage(const AlbumPageInput &input)
     if (s.HtmlUseFooter == 1)
         page += s.HtmlFooter + crlf;
     page += QStringLiteral("<br><font size=\"1\" color=\"") + textColour
-            + QStringLiteral("\">Orvella HTML Album, %1 photos, Compiled on %2</font><br><br>")
-                  .arg(input.images.size())
-                  .arg(generalDateTime(input.compiled, input.locale));
+        + QStringLiteral("\">Orvella HTML Album, %1 photos, Compiled on %2</font><br><br>")
+              .arg(input.images.size())
+              .arg(generalDateTime(input.compiled, input.locale));
     page += QStringLiteral("</body>") + crlf;
     page += QStringLiteral("</html>") + crlf;
     return page;

@@ -22,10 +22,10 @@ struct AlbumImage
 struct AlbumPageInput
 {
     const Settings &settings;
-    QString title;          // mode 0: the folder name; mode 2: the user's answer
+    QString title; // mode 0: the folder name; mode 2: the user's answer
     QList<AlbumImage> images;
     QString backgroundFile; // as placed in index/, or empty for none
-    QDateTime compiled;     // when the album is made
+    QDateTime compiled; // when the album is made
     QLocale locale = QLocale::system();
 };
 

@@ -20,14 +20,14 @@ void print(std::FILE *out, const QString &line)
     std::fflush(out);
 }
 
-int runOnImage(const QString &path, Settings &settings, const QString &programFolder,
-               JobHost &host, std::FILE *out)
+int runOnImage(const QString &path, Settings &settings, const QString &programFolder, JobHost &host,
+    std::FILE *out)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     settings.CurDir = path.left(slash + 1);
     WorkingPictures pictures;
     RunMemory run;
-    JobContext job{settings, path.mid(slash + 1), pictures, host, run, programFolder};
+    JobContext job { settings, path.mid(slash + 1), pictures, host, run, programFolder };
 
     // The loaded picture is the fresh thumbnail the single-image job would
     // load again, so the effect chain runs on it directly.
@@ -43,17 +43,18 @@ int runOnImage(const QString &path, Settings &settings, const QString &programFo
     }
     if (*saved != SaveResult::Saved)
         return 1;
-    print(out, QDir::cleanPath(QFileInfo(outputFilePath(settings, job.CurFile)).absoluteFilePath()));
+    print(
+        out, QDir::cleanPath(QFileInfo(outputFilePath(settings, job.CurFile)).absoluteFilePath()));
     return 0;
 }
 
 int runOnFolder(const QString &path, Settings &settings, const QString &programFolder,
-                JobHost &host, std::FILE *out)
+    JobHost &host, std::FILE *out)
 {
     settings.CurDir = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     WorkingPictures pictures;
     RunMemory run;
-    JobContext job{settings, QString(), pictures, host, run, programFolder};
+    JobContext job { settings, QString(), pictures, host, run, programFolder };
     const FolderRunSummary summary = ProcessFolder(job);
     if (summary.failed && summary.total == 0)
         return 1; // the folder is missing; already reported
@@ -62,10 +63,11 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
         return 0;
     }
     const QString where = QDir::cleanPath(QFileInfo(outputFolder(settings)).absoluteFilePath());
-    print(out, QStringLiteral("%1 of %2 thumbnails saved in %3")
-                   .arg(summary.saved)
-                   .arg(summary.total)
-                   .arg(where));
+    print(out,
+        QStringLiteral("%1 of %2 thumbnails saved in %3")
+            .arg(summary.saved)
+            .arg(summary.total)
+            .arg(where));
     return summary.allSaved() ? 0 : 1;
 }
 
@@ -79,7 +81,7 @@ QString stripArgumentQuotes(const QString &argument)
 }
 
 int RunCommandLine(const QString &argument, Settings settings, const QString &programFolder,
-                   JobHost &host, std::FILE *out)
+    JobHost &host, std::FILE *out)
 {
     const QString given = stripArgumentQuotes(argument);
     const QFileInfo info(given);
@@ -93,13 +95,13 @@ int RunCommandLine(const QString &argument, Settings settings, const QString &pr
 }
 
 int RunAlbum(const QString &argument, Settings settings, const QString &programFolder,
-             JobHost &host, std::FILE *out)
+    JobHost &host, std::FILE *out)
 {
     const QString folder = QFileInfo(stripArgumentQuotes(argument)).absoluteFilePath();
     settings.CurDir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     WorkingPictures pictures;
     RunMemory run;
-    JobContext job{settings, QString(), pictures, host, run, programFolder};
+    JobContext job { settings, QString(), pictures, host, run, programFolder };
     const AlbumResult album = MakeAlbum(job);
     if (!album.written)
         return 1;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/settings.h"
 #include "common/jobhost.h"
+#include "common/settings.h"
 
 #include <QString>
 
@@ -18,12 +18,12 @@ QString stripArgumentQuotes(const QString &argument);
 // what was written goes to `out`. Returns the exit status: 0 only when every
 // image was saved.
 int RunCommandLine(const QString &argument, Settings settings, const QString &programFolder,
-                   JobHost &host, std::FILE *out = stdout);
+    JobHost &host, std::FILE *out = stdout);
 
 // The album run: makes the HTML album of the folder with the given settings,
 // asking nothing (title mode 2 takes HtmlTitle), prints the page's path, and
 // returns 0 only when the page was written and every thumbnail it made saved.
 int RunAlbum(const QString &argument, Settings settings, const QString &programFolder,
-             JobHost &host, std::FILE *out = stdout);
+    JobHost &host, std::FILE *out = stdout);
 
 } // namespace Orvella

@@ -20,7 +20,7 @@ void choosePlatform()
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
     const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY")
-                            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", hasDisplay ? "xcb;offscreen" : "offscreen");
 }
 
@@ -36,8 +36,8 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &
 
 int usageError(const QString &problem, const QCommandLineParser &parser)
 {
-    std::fputs(qPrintable(QStringLiteral("orvella: %1\n\n").arg(problem) + parser.helpText()),
-               stderr);
+    std::fputs(
+        qPrintable(QStringLiteral("orvella: %1\n\n").arg(problem) + parser.helpText()), stderr);
     return 2;
 }
 
@@ -52,21 +52,21 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
-        "Given an image, makes its thumbnail; given a folder, makes the thumbnail\n"
-        "of every image in it; with --album, the folder's HTML album page too.\n"
-        "Size, quality, effects, output folder and names come from Orvella.ini\n"
-        "beside the program. Messages and progress go to standard error, the path\n"
-        "of what was written to standard output. The exit status is 0 only when\n"
-        "every image was saved."));
+    parser.setApplicationDescription(
+        QStringLiteral("Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
+                       "Given an image, makes its thumbnail; given a folder, makes the thumbnail\n"
+                       "of every image in it; with --album, the folder's HTML album page too.\n"
+                       "Size, quality, effects, output folder and names come from Orvella.ini\n"
+                       "beside the program. Messages and progress go to standard error, the path\n"
+                       "of what was written to standard output. The exit status is 0 only when\n"
+                       "every image was saved."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption album(QStringLiteral("album"),
-                                   QStringLiteral("Make the HTML album (index.html) of the folder."));
+    const QCommandLineOption album(
+        QStringLiteral("album"), QStringLiteral("Make the HTML album (index.html) of the folder."));
     parser.addOption(album);
-    parser.addPositionalArgument(QStringLiteral("path"),
-                                 QStringLiteral("An image file or a folder of images."));
+    parser.addPositionalArgument(
+        QStringLiteral("path"), QStringLiteral("An image file or a folder of images."));
     // Usage errors end with status 2, as Linux tools do; QCommandLineParser's
     // own process() would end with 1.
     if (!parser.parse(QCoreApplication::arguments()))
@@ -76,8 +76,9 @@ int main(int argc, char **argv)
         return 0;
     }
     if (parser.isSet(version)) {
-        std::fputs(qPrintable(QStringLiteral("orvella %1\n").arg(QCoreApplication::applicationVersion())),
-                   stdout);
+        std::fputs(
+            qPrintable(QStringLiteral("orvella %1\n").arg(QCoreApplication::applicationVersion())),
+            stdout);
         return 0;
     }
 
@@ -92,8 +93,8 @@ int main(int argc, char **argv)
     const QString programFolder = QCoreApplication::applicationDirPath();
     Orvella::StderrHost host;
     Orvella::FrameLibrary library;
-    const Orvella::Settings settings = Orvella::LoadStartupSettings(
-        programFolder, Orvella::userPicturesFolder(), library, host);
+    const Orvella::Settings settings
+        = Orvella::LoadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
 
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(argument);

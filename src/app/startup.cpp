@@ -8,7 +8,7 @@
 namespace Orvella {
 
 Settings LoadStartupSettings(const QString &programFolder, const QString &picturesFolder,
-                             FrameLibrary &library, JobHost &host)
+    FrameLibrary &library, JobHost &host)
 {
     if (!QFileInfo::exists(settingsFilePath(programFolder)))
         WriteDefaultSettings(programFolder, picturesFolder);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/jobhost.h"
 #include "common/settings.h"
 #include "frames/framelibrary.h"
-#include "common/jobhost.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ namespace Orvella {
 // file, a line that does not convert) keeps its default, so the program never
 // runs on empty settings.
 Settings LoadStartupSettings(const QString &programFolder, const QString &picturesFolder,
-                             FrameLibrary &library, JobHost &host);
+    FrameLibrary &library, JobHost &host);
 
 // The user's pictures folder, where a new settings file points the browser.
 QString userPicturesFolder();

@@ -6,7 +6,7 @@ namespace Orvella {
 
 StderrHost::StderrHost(std::FILE *stream)
     : m_stream(stream)
-{}
+{ }
 
 void StderrHost::writeLine(const QString &line)
 {

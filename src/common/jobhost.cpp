@@ -22,17 +22,17 @@ QString JobHost::askText(const QString &, const QString &, const QString &initia
     return initial;
 }
 
-void JobHost::openDocument(const QString &) {}
+void JobHost::openDocument(const QString &) { }
 
 QString JobHost::choosePatternFile(const QString &)
 {
     return {};
 }
 
-void JobHost::progress(int, int, const QString &) {}
+void JobHost::progress(int, int, const QString &) { }
 
-void JobHost::progressDone() {}
+void JobHost::progressDone() { }
 
-void JobHost::beep() {}
+void JobHost::beep() { }
 
 } // namespace Orvella

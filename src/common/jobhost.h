@@ -34,8 +34,8 @@ public:
 
     // A message box with one OK button; returns when the user has seen it
     // (immediately where nobody can answer). A CR in the text is a line break.
-    virtual void showMessage(MessageIcon icon, const QString &text,
-                             const QString &title = defaultTitle())
+    virtual void showMessage(
+        MessageIcon icon, const QString &text, const QString &title = defaultTitle())
         = 0;
 
     // As showMessage, but a text this run has already shown is not shown

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/settings.h"
 #include "common/result.h"
+#include "common/settings.h"
 
 #include <QByteArray>
 #include <QString>

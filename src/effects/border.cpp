@@ -10,7 +10,7 @@ RgbColor borderColour(const Settings &settings)
 {
     const SettingRange channel = SettingRanges::BorderChannel;
     return rgb(channel.held(settings.BorderRed), channel.held(settings.BorderGreen),
-               channel.held(settings.BorderBlue));
+        channel.held(settings.BorderBlue));
 }
 
 int borderWidth(const Settings &settings)

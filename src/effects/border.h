@@ -1,8 +1,8 @@
 #pragma once
 
-#include "imaging/rgbcolor.h"
 #include "common/settings.h"
 #include "imaging/picturebuffer.h"
+#include "imaging/rgbcolor.h"
 
 namespace Orvella {
 

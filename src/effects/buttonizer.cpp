@@ -34,17 +34,19 @@ RgbColor buttonizerContrast(RgbColor pixel, const ButtonizerParameters &p)
 
 RgbColor buttonizerLight(RgbColor pixel, const ButtonizerParameters &p)
 {
-    const auto channel = [&](int v) { return roundChannel((v * p.contrast + p.lightOffset) * p.gain); };
-    const float blue = (float(blueOf(pixel)) * float(p.contrast) + float(p.lightOffset))
-                       * float(p.gain);
+    const auto channel
+        = [&](int v) { return roundChannel((v * p.contrast + p.lightOffset) * p.gain); };
+    const float blue
+        = (float(blueOf(pixel)) * float(p.contrast) + float(p.lightOffset)) * float(p.gain);
     return cappedColor(channel(redOf(pixel)), channel(greenOf(pixel)), roundChannel(blue));
 }
 
 RgbColor buttonizerDark(RgbColor pixel, const ButtonizerParameters &p)
 {
-    const auto channel = [&](int v) { return roundChannel((v * p.contrast + p.darkOffset) / p.gain); };
-    const float blue = (float(blueOf(pixel)) * float(p.contrast) + float(p.darkOffset))
-                       / float(p.gain);
+    const auto channel
+        = [&](int v) { return roundChannel((v * p.contrast + p.darkOffset) / p.gain); };
+    const float blue
+        = (float(blueOf(pixel)) * float(p.contrast) + float(p.darkOffset)) / float(p.gain);
     return clampedColor(channel(redOf(pixel)), channel(greenOf(pixel)), roundChannel(blue));
 }
 
@@ -53,8 +55,8 @@ namespace {
 using Transform = RgbColor (*)(RgbColor, const ButtonizerParameters &);
 
 // Applies a transform to the pixels x0..x1 of row y, clipped to the picture.
-void transformRow(PictureBuffer &b, int y, int x0, int x1, Transform transform,
-                  const ButtonizerParameters &p)
+void transformRow(
+    PictureBuffer &b, int y, int x0, int x1, Transform transform, const ButtonizerParameters &p)
 {
     if (y < 0 || y >= b.height())
         return;
@@ -66,8 +68,8 @@ void transformRow(PictureBuffer &b, int y, int x0, int x1, Transform transform,
 }
 
 // The same down column x, rows y0..y1.
-void transformColumn(PictureBuffer &b, int x, int y0, int y1, Transform transform,
-                     const ButtonizerParameters &p)
+void transformColumn(
+    PictureBuffer &b, int x, int y0, int y1, Transform transform, const ButtonizerParameters &p)
 {
     if (x < 0 || x >= b.width())
         return;
@@ -81,8 +83,8 @@ void transformColumn(PictureBuffer &b, int x, int y0, int y1, Transform transfor
 
 } // namespace
 
-void ApplyButtonizer(PictureBuffer &Picture1, const ButtonizerParameters &p,
-                     const StopCheck &stopRequested)
+void ApplyButtonizer(
+    PictureBuffer &Picture1, const ButtonizerParameters &p, const StopCheck &stopRequested)
 {
     PictureBuffer &picture = Picture1;
     const int w = picture.width();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "imaging/rgbcolor.h"
 #include "common/jobhost.h"
 #include "common/settings.h"
 #include "imaging/picturebuffer.h"
+#include "imaging/rgbcolor.h"
 
 namespace Orvella {
 
@@ -11,11 +11,11 @@ namespace Orvella {
 // per run.
 struct ButtonizerParameters
 {
-    double strength = 0;  // S, 0..1
-    double contrast = 0;  // C, the share of a pixel's own value the contrast step keeps
-    int depth = 0;        // D, bevel passes
+    double strength = 0; // S, 0..1
+    double contrast = 0; // C, the share of a pixel's own value the contrast step keeps
+    int depth = 0; // D, bevel passes
     bool edgeOnly = true; // the contrast step only inside the bevel
-    double gain = 1;      // g = 1 + S / D, per pass (1 when D is 0)
+    double gain = 1; // g = 1 + S / D, per pass (1 when D is 0)
     double lightOffset = 0;
     double darkOffset = 0;
     float midOffset = 0;
@@ -35,7 +35,7 @@ RgbColor buttonizerDark(RgbColor pixel, const ButtonizerParameters &p);
 // left: a light bevel along the top and left edges and a dark one along the
 // bottom and right, BtnDepth passes deep, compounding pass by pass. When
 // BtnEdgeOnly is 0 the whole picture first loses contrast. Stops between passes.
-void ApplyButtonizer(PictureBuffer &Picture1, const ButtonizerParameters &p,
-                     const StopCheck &stopRequested);
+void ApplyButtonizer(
+    PictureBuffer &Picture1, const ButtonizerParameters &p, const StopCheck &stopRequested);
 
 } // namespace Orvella

@@ -30,10 +30,19 @@
 namespace Orvella::EffectMath {
 
 // Rounding, halves to even, of a channel computed in double or in single precision.
-inline int roundChannel(double v) { return int(std::nearbyint(v)); }
-inline int roundChannel(float v) { return int(std::nearbyintf(v)); }
+inline int roundChannel(double v)
+{
+    return int(std::nearbyint(v));
+}
+inline int roundChannel(float v)
+{
+    return int(std::nearbyintf(v));
+}
 
-constexpr int clampChannel(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+constexpr int clampChannel(int v)
+{
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 // A colour from channels that cannot fall below 0: those above 255 are capped.
 constexpr RgbColor cappedColor(int r, int g, int b)

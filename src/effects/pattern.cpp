@@ -19,7 +19,7 @@ RgbColor patternBlend(RgbColor photo, RgbColor pattern, double share)
     const float shareF = float(share);
     const float blue = float(blueOf(photo)) * shareF + float(blueOf(pattern)) * (1.0f - shareF);
     return clampedColor(channel(redOf(photo), redOf(pattern)),
-                        channel(greenOf(photo), greenOf(pattern)), roundChannel(blue));
+        channel(greenOf(photo), greenOf(pattern)), roundChannel(blue));
 }
 
 RgbColor patternBandPixel(RgbColor photo, RgbColor pattern, int k, int depth)
@@ -28,10 +28,10 @@ RgbColor patternBandPixel(RgbColor photo, RgbColor pattern, int k, int depth)
     const auto channel = [&](int v, int p) {
         return roundChannel((v * double(h)) * k + (depth - k) * (double(h) * p));
     };
-    const float blue = (float(blueOf(photo)) * h) * float(k)
-                       + float(depth - k) * (h * float(blueOf(pattern)));
+    const float blue
+        = (float(blueOf(photo)) * h) * float(k) + float(depth - k) * (h * float(blueOf(pattern)));
     return cappedColor(channel(redOf(photo), redOf(pattern)),
-                       channel(greenOf(photo), greenOf(pattern)), roundChannel(blue));
+        channel(greenOf(photo), greenOf(pattern)), roundChannel(blue));
 }
 
 namespace {
@@ -47,8 +47,7 @@ QString notFoundMessage(const QString &path)
 }
 
 // Runs fn(k, x, y) for the positions of one band line, clipped to the picture.
-template<typename Fn>
-void rowRun(PictureBuffer &b, int y, int x0, int x1, Fn fn)
+template<typename Fn> void rowRun(PictureBuffer &b, int y, int x0, int x1, Fn fn)
 {
     if (y < 0 || y >= b.height())
         return;
@@ -56,8 +55,7 @@ void rowRun(PictureBuffer &b, int y, int x0, int x1, Fn fn)
         fn(x, y);
 }
 
-template<typename Fn>
-void columnRun(PictureBuffer &b, int x, int y0, int y1, Fn fn)
+template<typename Fn> void columnRun(PictureBuffer &b, int x, int y0, int y1, Fn fn)
 {
     if (x < 0 || x >= b.width())
         return;
@@ -87,8 +85,8 @@ void PreparePatternForRun(Settings &settings, JobHost &host, RunMemory &run)
         settings.PatFile = chosen;
 }
 
-std::optional<Picture> LoadPattern(WorkingPictures &pictures, const QString &file, JobHost &host,
-                                   RunMemory &run)
+std::optional<Picture> LoadPattern(
+    WorkingPictures &pictures, const QString &file, JobHost &host, RunMemory &run)
 {
     QString path = file;
     if (!patternFileExists(path)) {
@@ -101,9 +99,9 @@ std::optional<Picture> LoadPattern(WorkingPictures &pictures, const QString &fil
     const Result<Picture> pattern = LoadPictureFile(path);
     if (!pattern || pattern->isEmpty()) {
         host.showMessageOnce(MessageIcon::Exclamation,
-                             QStringLiteral("Pattern file could not be read: \r%1\r%2")
-                                 .arg(path, pattern ? QString() : pattern.error().text),
-                             run);
+            QStringLiteral("Pattern file could not be read: \r%1\r%2")
+                .arg(path, pattern ? QString() : pattern.error().text),
+            run);
         return std::nullopt;
     }
 
@@ -118,8 +116,8 @@ std::optional<Picture> LoadPattern(WorkingPictures &pictures, const QString &fil
     return *pattern;
 }
 
-void ApplyPattern(WorkingPictures &pictures, const PatternParameters &p, JobHost &host,
-                  RunMemory &run)
+void ApplyPattern(
+    WorkingPictures &pictures, const PatternParameters &p, JobHost &host, RunMemory &run)
 {
     const double share = p.share;
     const int depth = p.depth;
@@ -135,8 +133,8 @@ void ApplyPattern(WorkingPictures &pictures, const PatternParameters &p, JobHost
             quint32 *row = picture.scanLine(y);
             const quint32 *tile = pattern.scanLine(y);
             for (int x = 0; x < w; ++x) {
-                const RgbColor blended = patternBlend(RgbColor(row[x] & 0x00ffffffu),
-                                                      RgbColor(tile[x] & 0x00ffffffu), share);
+                const RgbColor blended = patternBlend(
+                    RgbColor(row[x] & 0x00ffffffu), RgbColor(tile[x] & 0x00ffffffu), share);
                 row[x] = quint32(blended) | PictureBuffer::OpaqueBits;
             }
         }
@@ -150,7 +148,7 @@ void ApplyPattern(WorkingPictures &pictures, const PatternParameters &p, JobHost
     int k = 0;
     const auto blend = [&](int x, int y) {
         WritePixel(picture, x, y,
-                   patternBandPixel(ReadPixel(picture, x, y), ReadPixel(pattern, x, y), k, depth));
+            patternBandPixel(ReadPixel(picture, x, y), ReadPixel(pattern, x, y), k, depth));
     };
     for (k = 0; k <= depth; ++k)
         rowRun(picture, k, k - 1, w - k + 1, blend);

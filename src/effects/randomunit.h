@@ -13,7 +13,7 @@ class RandomUnit
 public:
     explicit RandomUnit(quint32 seed)
         : m_engine(seed)
-    {}
+    { }
 
     static RandomUnit seededFromClock();
 

@@ -38,8 +38,8 @@ bool inside(const PictureBuffer &b, int x, int y)
 }
 
 // False when Stop was pressed: the columns done so far stay toned.
-bool tone(PictureBuffer &picture, float colourFade, double centreFade,
-          const StopCheck &stopRequested)
+bool tone(
+    PictureBuffer &picture, float colourFade, double centreFade, const StopCheck &stopRequested)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -201,8 +201,8 @@ SepiaParameters sepiaParameters(const Settings &settings, const QString &curFile
     // Held to their ranges; in range no channel can fall below 0.
     const SettingRange colourRange = SettingRanges::SepColorFade;
     const float colourPercent = settings.SepColorFade >= float(colourRange.minimum)
-                                    ? std::min(settings.SepColorFade, float(colourRange.maximum))
-                                    : float(colourRange.minimum); // also for NaN
+        ? std::min(settings.SepColorFade, float(colourRange.maximum))
+        : float(colourRange.minimum); // also for NaN
     p.colourFade = colourPercent / 100.0f;
     p.centreFade = SettingRanges::SepCenterFade.held(settings.SepCenterFade) / 100.0;
     p.developersEdge = settings.SepDevEdge != 0;
@@ -216,7 +216,7 @@ SepiaParameters sepiaParameters(const Settings &settings, const QString &curFile
 }
 
 void ApplySepia(WorkingPictures &pictures, const SepiaParameters &p, const StopCheck &stopRequested,
-                RandomUnit &random)
+    RandomUnit &random)
 {
     if (p.negative) {
         // Over the source's full size: all of a thumbnail, only the top-left

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "effects/effectrules.h"
-#include "imaging/rgbcolor.h"
 #include "common/jobhost.h"
 #include "common/settings.h"
+#include "effects/effectrules.h"
 #include "effects/randomunit.h"
+#include "imaging/rgbcolor.h"
 #include "imaging/workingpictures.h"
 
 #include <QDate>
@@ -33,7 +33,7 @@ namespace Orvella {
 struct SepiaParameters
 {
     bool negative = false;
-    float colourFade = 0;  // c, 0..1
+    float colourFade = 0; // c, 0..1
     double centreFade = 0; // f, 0..1
     bool developersEdge = false;
     QString caption; // empty: none
@@ -44,7 +44,7 @@ struct SepiaParameters
 SepiaParameters sepiaParameters(const Settings &settings, const QString &curFile);
 
 void ApplySepia(WorkingPictures &pictures, const SepiaParameters &p, const StopCheck &stopRequested,
-                RandomUnit &random);
+    RandomUnit &random);
 
 // The grey levels of the developer's-edge mask, [row y][column x]: a pixel is
 // multiplied by g / 230, so 230 keeps it, 0 blackens it. Corners use the whole

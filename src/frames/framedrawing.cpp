@@ -11,9 +11,15 @@ namespace Orvella {
 const QStringList &frameElementNames()
 {
     static const QStringList names = {
-        QStringLiteral("S_L.bmp"),  QStringLiteral("S_R.bmp"),  QStringLiteral("S_T.bmp"),
-        QStringLiteral("S_B.bmp"),  QStringLiteral("C_TL.bmp"), QStringLiteral("C_TR.bmp"),
-        QStringLiteral("C_BL.bmp"), QStringLiteral("C_BR.bmp"), QStringLiteral("TP.bmp"),
+        QStringLiteral("S_L.bmp"),
+        QStringLiteral("S_R.bmp"),
+        QStringLiteral("S_T.bmp"),
+        QStringLiteral("S_B.bmp"),
+        QStringLiteral("C_TL.bmp"),
+        QStringLiteral("C_TR.bmp"),
+        QStringLiteral("C_BL.bmp"),
+        QStringLiteral("C_BR.bmp"),
+        QStringLiteral("TP.bmp"),
     };
     return names;
 }
@@ -66,8 +72,7 @@ bool CheckFrameElements(const QString &folder, JobHost &host, RunMemory &run)
     run.remember(key, missing.isEmpty());
     if (!missing.isEmpty()) {
         host.showMessage(MessageIcon::Exclamation,
-                         QStringLiteral("Frame element missing: \"%1\"\rFrame not applied.")
-                             .arg(missing));
+            QStringLiteral("Frame element missing: \"%1\"\rFrame not applied.").arg(missing));
     }
     return missing.isEmpty();
 }
@@ -81,10 +86,10 @@ bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host, RunM
         const Result<Picture> loaded = LoadPictureFile(frameElementPath(folder, name));
         if (!loaded || loaded->isEmpty()) {
             host.showMessageOnce(MessageIcon::Exclamation,
-                                 QStringLiteral("Frame element could not be read: \"%1\"\r%2\r"
-                                                "Frame not applied.")
-                                     .arg(name, loaded ? folder : loaded.error().text),
-                                 run);
+                QStringLiteral("Frame element could not be read: \"%1\"\r%2\r"
+                               "Frame not applied.")
+                    .arg(name, loaded ? folder : loaded.error().text),
+                run);
             return false;
         }
         element[i] = loaded.value();
@@ -122,7 +127,7 @@ bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host, RunM
     drawCorner(target, element[TopRight], w2 - element[TopRight].width(), 0, key);
     drawCorner(target, element[BottomLeft], 0, h2 - element[BottomLeft].height(), key);
     drawCorner(target, element[BottomRight], w2 - element[BottomRight].width(),
-               h2 - element[BottomRight].height(), key);
+        h2 - element[BottomRight].height(), key);
     return true;
 }
 

@@ -35,7 +35,7 @@ QString FrameLibrary::libraryFolder(const QString &programFolder)
 QString FrameLibrary::framePath(const QString &categoryName, const QString &frameName) const
 {
     return libraryFolder(m_programFolder) + categoryName + QLatin1Char('/') + frameName
-           + QLatin1Char('/');
+        + QLatin1Char('/');
 }
 
 void FrameLibrary::LoadBorders(const QString &programFolder, JobHost &host)
@@ -56,16 +56,16 @@ void FrameLibrary::LoadBorders(const QString &programFolder, JobHost &host)
         const QStringList frames = subfolders(root + names[i]);
         if (frames.isEmpty()) {
             if (i < MaxCategories)
-                m_categories.append({names[i], {}});
+                m_categories.append({ names[i], {} });
             continue;
         }
         if (i >= MaxCategories) {
             host.showMessage(MessageIcon::None,
-                             QStringLiteral("More than ten categories found, maximum of ten "
-                                            "categories allowed."));
+                QStringLiteral("More than ten categories found, maximum of ten "
+                               "categories allowed."));
             return;
         }
-        m_categories.append({names[i], frames.mid(0, MaxFramesPerCategory)});
+        m_categories.append({ names[i], frames.mid(0, MaxFramesPerCategory) });
         if (frames.size() >= MaxFramesPerCategory)
             break; // the 251st frame ends the scan of frames; the list still has every name
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/settings.h"
 #include "common/jobhost.h"
+#include "common/settings.h"
 
 #include <QList>
 #include <QString>

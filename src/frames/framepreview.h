@@ -1,8 +1,8 @@
 #pragma once
 
-#include "imaging/picture.h"
 #include "common/jobhost.h"
 #include "common/runmemory.h"
+#include "imaging/picture.h"
 
 #include <QString>
 

@@ -339,7 +339,7 @@ PackageInstallSummary ExtractPackages(
 }
 
 PackageInstallSummary InstallFramePackages(const QString &programFolder, FrameLibrary &library,
-                                           Settings &settings, PackageInstallHost &host)
+    Settings &settings, PackageInstallHost &host)
 {
     const PackageInstallSummary summary = ExtractPackages(programFolder, host);
     host.beep();

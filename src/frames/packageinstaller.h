@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/jobhost.h"
 #include "common/settings.h"
 #include "frames/framelibrary.h"
-#include "common/jobhost.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,6 +84,6 @@ PackageInstallSummary ExtractPackages(const QString &programFolder, PackageInsta
 // beep, a rescan of the frame library and the current frame restored, so that
 // new frames are offered and the current one stays the same frame folder.
 PackageInstallSummary InstallFramePackages(const QString &programFolder, FrameLibrary &library,
-                                           Settings &settings, PackageInstallHost &host);
+    Settings &settings, PackageInstallHost &host);
 
 } // namespace Orvella

@@ -30,7 +30,8 @@ bool cDIBSection::CreateFromPicture(const Picture &picture)
     for (int y = 0; y < m_height; ++y) {
         // Picture rows run top-down, bitmap rows bottom-up.
         const uchar *src = image.constScanLine(y);
-        uchar *dst = m_bits.data() + std::size_t(m_height - 1 - y) * std::size_t(m_bytesPerScanLine);
+        uchar *dst
+            = m_bits.data() + std::size_t(m_height - 1 - y) * std::size_t(m_bytesPerScanLine);
         for (int x = 0; x < m_width; ++x, src += 4, dst += 3) {
             dst[0] = src[2];
             dst[1] = src[1];

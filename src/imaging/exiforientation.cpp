@@ -14,8 +14,10 @@ class TiffReader
 {
 public:
     TiffReader(const uchar *data, qsizetype size, bool bigEndian)
-        : m_data(data), m_size(size), m_bigEndian(bigEndian)
-    {}
+        : m_data(data)
+        , m_size(size)
+        , m_bigEndian(bigEndian)
+    { }
 
     bool u16(qsizetype at, quint32 &value) const
     {

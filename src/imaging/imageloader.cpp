@@ -20,14 +20,14 @@ Result<QByteArray> readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{file.errorString()};
+        return Error { file.errorString() };
     if (file.size() > MaxFileBytes)
-        return Error{QStringLiteral("The file is too large to be an image.")};
+        return Error { QStringLiteral("The file is too large to be an image.") };
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Error{file.errorString()};
+        return Error { file.errorString() };
     if (data.isEmpty())
-        return Error{QStringLiteral("The file is empty.")};
+        return Error { QStringLiteral("The file is empty.") };
     return data;
 }
 
@@ -72,7 +72,7 @@ bool isTruncatedBitmap(const QByteArray &data)
 Result<Picture> decodeWithQt(QByteArray data)
 {
     if (isTruncatedBitmap(data))
-        return Error{QStringLiteral("The bitmap file ends before its last row.")};
+        return Error { QStringLiteral("The bitmap file ends before its last row.") };
 
     QBuffer device(&data);
     device.open(QIODevice::ReadOnly);
@@ -80,13 +80,13 @@ Result<Picture> decodeWithQt(QByteArray data)
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > PictureBuffer::MaxPixels) {
-        return Error{QStringLiteral("The image is too large (%1 × %2 pixels).")
-                         .arg(size.width())
-                         .arg(size.height())};
+        return Error { QStringLiteral("The image is too large (%1 × %2 pixels).")
+                           .arg(size.width())
+                           .arg(size.height()) };
     }
     QImage image;
     if (!reader.read(&image))
-        return Error{reader.errorString()};
+        return Error { reader.errorString() };
     if (image.hasAlphaChannel())
         image = flattenedOnWhite(image);
     return Picture(image);

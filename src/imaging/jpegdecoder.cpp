@@ -27,7 +27,7 @@ tjscalingfactor coveringScale(QSize stored, QSize needed)
 {
     int count = 0;
     const tjscalingfactor *factors = tjGetScalingFactors(&count);
-    tjscalingfactor best{1, 1};
+    tjscalingfactor best { 1, 1 };
     qint64 bestArea = qint64(stored.width()) * stored.height();
     for (int i = 0; i < count; ++i) {
         const tjscalingfactor f = factors[i];
@@ -75,25 +75,25 @@ QImage cmykToRgb(const QImage &cmyk)
 bool looksLikeJpeg(const QByteArray &data)
 {
     return data.size() >= 3 && uchar(data[0]) == 0xff && uchar(data[1]) == 0xd8
-           && uchar(data[2]) == 0xff;
+        && uchar(data[2]) == 0xff;
 }
 
 Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize)
 {
     const Decompressor handle(tjInitDecompress());
     if (!handle)
-        return Error{decoderMessage(nullptr)};
+        return Error { decoderMessage(nullptr) };
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     const auto length = static_cast<unsigned long>(data.size());
 
     int width = 0, height = 0, subsampling = 0, colourSpace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes, length, &width, &height, &subsampling,
-                            &colourSpace)
+    if (tjDecompressHeader3(
+            handle.get(), bytes, length, &width, &height, &subsampling, &colourSpace)
         != 0) {
-        return Error{decoderMessage(handle.get())};
+        return Error { decoderMessage(handle.get()) };
     }
     if (width <= 0 || height <= 0)
-        return Error{QStringLiteral("The image has no pixels.")};
+        return Error { QStringLiteral("The image has no pixels.") };
 
     const int orientation = exifOrientation(data);
     const QSize stored(width, height);
@@ -105,21 +105,20 @@ Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize)
     const int decodedWidth = TJSCALED(width, scale);
     const int decodedHeight = TJSCALED(height, scale);
     if (qint64(decodedWidth) * decodedHeight > PictureBuffer::MaxPixels)
-        return Error{QStringLiteral("The image is too large (%1 × %2 pixels).")
-                         .arg(width)
-                         .arg(height)};
+        return Error {
+            QStringLiteral("The image is too large (%1 × %2 pixels).").arg(width).arg(height)
+        };
 
     const bool cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
     QImage decoded(decodedWidth, decodedHeight, cmyk ? QImage::Format_RGBA8888 : PixelFormat);
     if (decoded.isNull())
-        return Error{QStringLiteral("Not enough memory to decode the image.")};
+        return Error { QStringLiteral("Not enough memory to decode the image.") };
     if (tjDecompress2(handle.get(), bytes, length, decoded.bits(), decodedWidth,
-                      int(decoded.bytesPerLine()), decodedHeight, cmyk ? TJPF_CMYK : TJPF_RGBX,
-                      0)
+            int(decoded.bytesPerLine()), decodedHeight, cmyk ? TJPF_CMYK : TJPF_RGBX, 0)
         != 0) {
         const QString message = decoderMessage(handle.get());
         if (tjGetErrorCode(handle.get()) == TJERR_FATAL || isTruncation(message))
-            return Error{message};
+            return Error { message };
     }
     if (cmyk) {
         decoded = cmykToRgb(decoded);

@@ -34,7 +34,7 @@ std::optional<QByteArray> EncodeJpeg(const cDIBSection &dib, int quality, JobHos
     if (!encoder) {
         // The codec has no status number of its own here; -1 is its error return.
         host.showMessage(MessageIcon::Exclamation,
-                         QStringLiteral("Failed to initialise the IJL library: %1").arg(-1));
+            QStringLiteral("Failed to initialise the IJL library: %1").arg(-1));
         return std::nullopt;
     }
     if (!dib.DIBSectionBitsPtr()) {
@@ -47,9 +47,9 @@ std::optional<QByteArray> EncodeJpeg(const cDIBSection &dib, int quality, JobHos
     const int subsampling = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
-    const int status = tjCompress2(encoder.get(), dib.DIBSectionBitsPtr(), dib.Width(),
-                                   dib.BytesPerScanLine(), dib.Height(), TJPF_BGR, &jpeg,
-                                   &jpegSize, subsampling, quality, TJFLAG_BOTTOMUP);
+    const int status
+        = tjCompress2(encoder.get(), dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(),
+            dib.Height(), TJPF_BGR, &jpeg, &jpegSize, subsampling, quality, TJFLAG_BOTTOMUP);
     const std::unique_ptr<unsigned char, TurboJpegBuffer> owned(jpeg);
     if (status != 0) {
         reportSaveFailure(host);
@@ -62,7 +62,7 @@ bool WriteJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &hos
 {
     QSaveFile file(fileName);
     const bool written = !fileName.isEmpty() && file.open(QIODevice::WriteOnly)
-                         && file.write(jpeg) == jpeg.size() && file.commit();
+        && file.write(jpeg) == jpeg.size() && file.commit();
     if (!written)
         reportSaveFailure(host);
     return written;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "imaging/dibsection.h"
 #include "common/jobhost.h"
+#include "imaging/dibsection.h"
 
 #include <QByteArray>
 #include <QString>

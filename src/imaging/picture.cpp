@@ -4,7 +4,7 @@ namespace Orvella {
 
 Picture::Picture(const QImage &image)
     : Picture(image, image.size())
-{}
+{ }
 
 Picture::Picture(const QImage &storedPixels, QSize fullSize)
     : m_fullSize(fullSize)

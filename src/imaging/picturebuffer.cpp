@@ -14,7 +14,7 @@
 #include <new>
 
 static_assert(std::endian::native == std::endian::little,
-              "the pixel words are laid out as RGBX bytes on little-endian machines");
+    "the pixel words are laid out as RGBX bytes on little-endian machines");
 
 namespace Orvella {
 
@@ -26,12 +26,12 @@ public:
     static QImage of(PictureBuffer &b)
     {
         return QImage(reinterpret_cast<uchar *>(b.m_pixels.data()), b.m_width, b.m_height,
-                      qsizetype(b.m_width) * 4, PixelFormat);
+            qsizetype(b.m_width) * 4, PixelFormat);
     }
     static QImage of(const PictureBuffer &b)
     {
         return QImage(reinterpret_cast<const uchar *>(b.m_pixels.data()), b.m_width, b.m_height,
-                      qsizetype(b.m_width) * 4, PixelFormat);
+            qsizetype(b.m_width) * 4, PixelFormat);
     }
 };
 
@@ -64,7 +64,7 @@ void blit(PictureBuffer &b, const QImage &image, QPoint origin, const QRect &cli
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         const auto *src = reinterpret_cast<const quint32 *>(image.constScanLine(y - origin.y()));
         std::memcpy(b.scanLine(y) + clip.left(), src + (clip.left() - origin.x()),
-                    std::size_t(clip.width()) * sizeof(quint32));
+            std::size_t(clip.width()) * sizeof(quint32));
     }
 }
 
@@ -93,8 +93,8 @@ QRect storedRect(const Picture &picture, const QRect &source)
         & picture.pixels().rect();
 }
 
-void drawPicture(PictureBuffer &b, const Picture &picture, QRect dest, QRect source,
-                 DrawOperation operation)
+void drawPicture(
+    PictureBuffer &b, const Picture &picture, QRect dest, QRect source, DrawOperation operation)
 {
     if (dest.width() <= 0 || dest.height() <= 0)
         return;
@@ -131,10 +131,9 @@ void drawPicture(PictureBuffer &b, const Picture &picture, QRect dest, QRect sou
         return;
     }
     const QImage part = stored == pixels.rect() ? pixels : pixels.copy(stored);
-    const QImage scaled = part.scaled(dest.size(), Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation);
+    const QImage scaled = part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     blit(b, scaled.format() == PixelFormat ? scaled : scaled.convertToFormat(PixelFormat),
-         dest.topLeft(), clip);
+        dest.topLeft(), clip);
 }
 
 } // namespace
@@ -142,7 +141,7 @@ void drawPicture(PictureBuffer &b, const Picture &picture, QRect dest, QRect sou
 PictureBuffer::PictureBuffer(RgbColor backColor, bool autoSize)
     : m_backColor(backColor)
     , m_autoSize(autoSize)
-{}
+{ }
 
 QFont PictureBuffer::font() const
 {
@@ -182,7 +181,7 @@ bool ResizeBuffer(PictureBuffer &buffer, int width, int height)
     const int keepHeight = std::min(height, buffer.m_height);
     for (int y = 0; y < keepHeight; ++y) {
         std::memcpy(pixels.data() + std::size_t(y) * std::size_t(width), buffer.scanLine(y),
-                    std::size_t(keepWidth) * sizeof(quint32));
+            std::size_t(keepWidth) * sizeof(quint32));
     }
     buffer.m_pixels = std::move(pixels);
     buffer.m_width = width;
@@ -190,21 +189,20 @@ bool ResizeBuffer(PictureBuffer &buffer, int width, int height)
     return true;
 }
 
-void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y,
-                 DrawOperation operation)
+void DrawPicture(
+    PictureBuffer &buffer, const Picture &picture, int x, int y, DrawOperation operation)
 {
     DrawPicture(buffer, picture, x, y, picture.width(), picture.height(), operation);
 }
 
 void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h,
-                 DrawOperation operation)
+    DrawOperation operation)
 {
-    drawPicture(buffer, picture, QRect(x, y, w, h), QRect(QPoint(0, 0), picture.size()),
-                operation);
+    drawPicture(buffer, picture, QRect(x, y, w, h), QRect(QPoint(0, 0), picture.size()), operation);
 }
 
-void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h,
-                 int sx, int sy, int sw, int sh, DrawOperation operation)
+void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h, int sx,
+    int sy, int sw, int sh, DrawOperation operation)
 {
     drawPicture(buffer, picture, QRect(x, y, w, h), QRect(sx, sy, sw, sh), operation);
 }
@@ -264,17 +262,17 @@ double MeasureText(const PictureBuffer &buffer, const QString &text)
 Result<void> SaveBitmapFile(const Picture &picture, const QString &path)
 {
     if (picture.isEmpty())
-        return Error{QStringLiteral("There is no picture to save as %1.").arg(path)};
+        return Error { QStringLiteral("There is no picture to save as %1.").arg(path) };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+        return Error { QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()) };
     QImageWriter writer(&file, "bmp");
     if (!writer.write(picture.fullSizeImage().convertToFormat(QImage::Format_RGB888))) {
         file.cancelWriting();
-        return Error{QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString())};
+        return Error { QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()) };
     }
     if (!file.commit())
-        return Error{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+        return Error { QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()) };
     return {};
 }
 

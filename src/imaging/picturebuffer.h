@@ -29,7 +29,7 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    QSize size() const { return {m_width, m_height}; }
+    QSize size() const { return { m_width, m_height }; }
 
     // Row y of the surface; the caller keeps 0 <= y < height().
     quint32 *scanLine(int y) { return m_pixels.data() + std::size_t(y) * std::size_t(m_width); }
@@ -107,7 +107,7 @@ Picture TakeImage(const PictureBuffer &buffer);
 bool ResizeBuffer(PictureBuffer &buffer, int width, int height);
 
 enum class DrawOperation {
-    Copy,              // the destination pixel becomes the source pixel
+    Copy, // the destination pixel becomes the source pixel
     DestinationInvert, // each channel v becomes 255 - v; the source's pixels are unused
 };
 
@@ -117,11 +117,11 @@ enum class DrawOperation {
 // differ. Without a size the picture's own size is used; without a source
 // rectangle the whole picture.
 void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y,
-                 DrawOperation operation = DrawOperation::Copy);
+    DrawOperation operation = DrawOperation::Copy);
 void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h,
-                 DrawOperation operation = DrawOperation::Copy);
-void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h,
-                 int sx, int sy, int sw, int sh, DrawOperation operation = DrawOperation::Copy);
+    DrawOperation operation = DrawOperation::Copy);
+void DrawPicture(PictureBuffer &buffer, const Picture &picture, int x, int y, int w, int h, int sx,
+    int sy, int sw, int sh, DrawOperation operation = DrawOperation::Copy);
 
 // A solid line one pixel wide from (x1, y1) to (x2, y2), both ends included.
 void DrawLine(PictureBuffer &buffer, int x1, int y1, int x2, int y2, RgbColor colour);

@@ -44,21 +44,19 @@ QSize thumbnailSize(QSize source, int makeThumb, int thumbSize)
     return QSize(roundedSide(ratio * w), roundedSide(target));
 }
 
-ThumbResult GetThumb(WorkingPictures &pictures, const Settings &settings,
-                     const QString &curFile, JobHost &host)
+ThumbResult GetThumb(
+    WorkingPictures &pictures, const Settings &settings, const QString &curFile, JobHost &host)
 {
     const QString path = joinPath(settings.CurDir, curFile);
     if (!isOrdinaryFile(path)) {
-        host.showMessage(MessageIcon::Critical,
-                         QStringLiteral("Image file not found: \r") + path);
+        host.showMessage(MessageIcon::Critical, QStringLiteral("Image file not found: \r") + path);
         return ThumbResult::NotFound;
     }
 
     const int makeThumb = settings.MakeThumb;
     const int thumbSize = settings.ThumbSize;
-    Result<Picture> loaded = LoadPictureFile(path, [=](QSize full) {
-        return thumbnailSize(full, makeThumb, thumbSize);
-    });
+    Result<Picture> loaded = LoadPictureFile(
+        path, [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); });
 
     // A fresh working picture: no auto-size from now on, nothing drawn.
     PictureBuffer &work = pictures.Picture1;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/jobhost.h"
 #include "common/settings.h"
 #include "imaging/workingpictures.h"
-#include "common/jobhost.h"
 
 #include <QSize>
 #include <QString>
@@ -17,15 +17,15 @@ namespace Orvella {
 QSize thumbnailSize(QSize source, int makeThumb, int thumbSize);
 
 enum class ThumbResult {
-    Made,       // Picture1 holds the fresh thumbnail
-    NotFound,   // reported; the pictures are as they were
+    Made, // Picture1 holds the fresh thumbnail
+    NotFound, // reported; the pictures are as they were
     Unreadable, // reported; Picture1 is empty, so no stale image can be saved
 };
 
 // Loads CurDir + curFile and draws it scaled into a fresh Picture1 (pictures
 // .source keeps the loaded image). Reports a missing or undecodable file to
 // the host. Runs on the job's thread; does not look at the stop request.
-ThumbResult GetThumb(WorkingPictures &pictures, const Settings &settings,
-                     const QString &curFile, JobHost &host);
+ThumbResult GetThumb(
+    WorkingPictures &pictures, const Settings &settings, const QString &curFile, JobHost &host);
 
 } // namespace Orvella

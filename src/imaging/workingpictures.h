@@ -18,19 +18,19 @@ struct WorkingPictures
 
     // The working picture: the thumbnail being made, and what is saved.
     // Auto-size is on until the first thumbnail is made.
-    PictureBuffer Picture1{WorkspaceColour, true};
+    PictureBuffer Picture1 { WorkspaceColour, true };
 
     // Scratch for loading pattern, frame pieces and other pictures; its size
     // is always that of the picture last given to it.
-    PictureBuffer Picture2{rgb(0, 0, 0), true};
+    PictureBuffer Picture2 { rgb(0, 0, 0), true };
 
     // The tiled pattern of the patterned border, the working picture's size.
-    PictureBuffer picPattern{rgb(0, 0, 0), false};
+    PictureBuffer picPattern { rgb(0, 0, 0), false };
 
     // The strip captions are drawn on before they are stamped onto a
     // picture: white, black ink, the interface font, 14 pixels high and wider
     // than any caption.
-    PictureBuffer Picture9{rgb(255, 255, 255), false};
+    PictureBuffer Picture9 { rgb(255, 255, 255), false };
     static constexpr int CaptionStripWidth = 4096;
     static constexpr int CaptionStripHeight = 14;
 

@@ -20,14 +20,14 @@ struct EffectStep
 // Each effect is given what it works on and its parameters, not the job.
 void sepiaStep(JobContext &job)
 {
-    ApplySepia(job.pictures, sepiaParameters(job.settings, job.CurFile), job.host.stopCheck(),
-               job.random);
+    ApplySepia(
+        job.pictures, sepiaParameters(job.settings, job.CurFile), job.host.stopCheck(), job.random);
 }
 
 void buttonizerStep(JobContext &job)
 {
-    ApplyButtonizer(job.pictures.Picture1, buttonizerParameters(job.settings),
-                    job.host.stopCheck());
+    ApplyButtonizer(
+        job.pictures.Picture1, buttonizerParameters(job.settings), job.host.stopCheck());
 }
 
 void patternStep(JobContext &job)
@@ -49,11 +49,11 @@ void frameStep(JobContext &job)
 // thumbnail; the border effects grow the picture, so the frame comes last and
 // surrounds the coloured border. Adding an effect is adding its line here.
 const EffectStep effectChain[] = {
-    {&Settings::UseSepia, sepiaStep},
-    {&Settings::UseButtonizer, buttonizerStep},
-    {&Settings::UsePattern, patternStep},
-    {&Settings::UseBorder, borderStep},
-    {&Settings::UseFrame, frameStep},
+    { &Settings::UseSepia, sepiaStep },
+    { &Settings::UseButtonizer, buttonizerStep },
+    { &Settings::UsePattern, patternStep },
+    { &Settings::UseBorder, borderStep },
+    { &Settings::UseFrame, frameStep },
 };
 
 } // namespace

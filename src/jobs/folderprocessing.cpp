@@ -1,10 +1,10 @@
 #include "jobs/folderprocessing.h"
 
 #include "common/paths.h"
+#include "imaging/jpegwriter.h"
 #include "imaging/thumbnail.h"
 #include "jobs/effectchain.h"
 #include "jobs/imagelist.h"
-#include "imaging/jpegwriter.h"
 #include "jobs/outputnaming.h"
 
 #include <QFileInfo>
@@ -38,25 +38,23 @@ class WorkerHost : public JobHost
 {
 public:
     WorkerHost(const JobHost &runHost, const std::atomic<bool> &abandoned)
-        : m_runHost(runHost), m_abandoned(abandoned)
-    {}
+        : m_runHost(runHost)
+        , m_abandoned(abandoned)
+    { }
 
     void showMessage(MessageIcon icon, const QString &text, const QString &title) override
     {
-        m_messages.append({icon, text, title});
+        m_messages.append({ icon, text, title });
     }
     // Whether it is the first time is up to the run, when it replays the
     // message in list order.
     void showMessageOnce(MessageIcon icon, const QString &text, RunMemory &) override
     {
-        m_messages.append({icon, text, defaultTitle(), true});
+        m_messages.append({ icon, text, defaultTitle(), true });
     }
     // Nobody can be asked from a worker; the run asks before it starts.
     QString choosePatternFile(const QString &) override { return {}; }
-    bool stopRequested() const override
-    {
-        return m_abandoned.load() || m_runHost.stopRequested();
-    }
+    bool stopRequested() const override { return m_abandoned.load() || m_runHost.stopRequested(); }
 
     QList<HeldMessage> takeMessages() { return std::exchange(m_messages, {}); }
 
@@ -69,9 +67,9 @@ private:
 struct ImageOutcome
 {
     QList<HeldMessage> chainMessages; // loading and effects: before the Stop check
-    QList<HeldMessage> saveMessages;  // encoding: part of the save
-    std::optional<QByteArray> jpeg;   // nothing to save when absent
-    bool fatal = false;               // an unexpected error: the run ends here
+    QList<HeldMessage> saveMessages; // encoding: part of the save
+    std::optional<QByteArray> jpeg; // nothing to save when absent
+    bool fatal = false; // an unexpected error: the run ends here
 };
 
 // True when some image's thumbnail would be written over another image of the
@@ -97,9 +95,12 @@ class FolderRun
 {
 public:
     FolderRun(JobContext &job, QStringList names, int workers, int window)
-        : m_job(job), m_names(std::move(names)), m_outcomes(std::size_t(m_names.size())),
-          m_workerCount(workers), m_window(window)
-    {}
+        : m_job(job)
+        , m_names(std::move(names))
+        , m_outcomes(std::size_t(m_names.size()))
+        , m_workerCount(workers)
+        , m_window(window)
+    { }
 
     FolderRunSummary run()
     {
@@ -114,12 +115,12 @@ public:
         try {
             commitInOrder(summary);
         } catch (const std::exception &e) {
-            m_job.host.showMessage(MessageIcon::Critical,
-                                   unexpectedErrorMessage(QString::fromLocal8Bit(e.what())));
+            m_job.host.showMessage(
+                MessageIcon::Critical, unexpectedErrorMessage(QString::fromLocal8Bit(e.what())));
             summary.failed = true;
         } catch (...) {
-            m_job.host.showMessage(MessageIcon::Critical,
-                                   unexpectedErrorMessage(QStringLiteral("unknown error")));
+            m_job.host.showMessage(
+                MessageIcon::Critical, unexpectedErrorMessage(QStringLiteral("unknown error")));
             summary.failed = true;
         }
 
@@ -136,8 +137,8 @@ public:
 private:
     void commitInOrder(FolderRunSummary &summary)
     {
-        const QString tail = QString::number(summary.total - 1)
-                             + QStringLiteral(" Images processed...");
+        const QString tail
+            = QString::number(summary.total - 1) + QStringLiteral(" Images processed...");
         for (int i = 0; i < summary.total; ++i) {
             const ImageOutcome outcome = waitForOutcome(i);
             replay(outcome.chainMessages);
@@ -157,13 +158,13 @@ private:
                     summary.failed = true;
                     return;
                 }
-                if (WriteJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]),
-                                  m_job.host)) {
+                if (WriteJpegFile(
+                        *outcome.jpeg, outputFilePath(m_job.settings, m_names[i]), m_job.host)) {
                     ++summary.saved;
                 }
             }
-            m_job.host.progress(i, summary.total,
-                                QString::number(i) + QStringLiteral(" of ") + tail);
+            m_job.host.progress(
+                i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
             markCommitted(i);
         }
     }
@@ -177,7 +178,7 @@ private:
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [this] {
                     return m_abandoned || m_next >= int(m_names.size())
-                           || m_next < m_committed + m_window;
+                        || m_next < m_committed + m_window;
                 });
                 if (m_abandoned || m_next >= int(m_names.size()))
                     return;
@@ -196,8 +197,8 @@ private:
     {
         ImageOutcome outcome;
         WorkerHost host(m_job.host, m_abandoned);
-        JobContext job{m_job.settings, m_names[index], pictures, host, m_job.run,
-                       m_job.programFolder};
+        JobContext job { m_job.settings, m_names[index], pictures, host, m_job.run,
+            m_job.programFolder };
         try {
             if (host.stopRequested())
                 return outcome; // the run will not save it
@@ -210,16 +211,15 @@ private:
                 }
             }
         } catch (const std::bad_alloc &) {
-            static_cast<JobHost &>(host).showMessage(
-                MessageIcon::Critical,
+            static_cast<JobHost &>(host).showMessage(MessageIcon::Critical,
                 QStringLiteral("Not enough memory to make the thumbnail of: \r")
                     + joinPath(job.settings.CurDir, job.CurFile));
             outcome.jpeg.reset();
         } catch (const std::exception &e) {
             // Never lets an exception end the program from a worker thread:
             // the run reports it and ends.
-            static_cast<JobHost &>(host).showMessage(MessageIcon::Critical,
-                                                     unexpectedErrorMessage(QString::fromLocal8Bit(e.what())));
+            static_cast<JobHost &>(host).showMessage(
+                MessageIcon::Critical, unexpectedErrorMessage(QString::fromLocal8Bit(e.what())));
             outcome.jpeg.reset();
             outcome.fatal = true;
         } catch (...) {
@@ -266,7 +266,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::optional<ImageOutcome>> m_outcomes;
-    int m_next = 0;      // the next image a worker takes
+    int m_next = 0; // the next image a worker takes
     int m_committed = 0; // images the run has finished with
     std::atomic<bool> m_abandoned = false;
     const int m_workerCount;
@@ -279,8 +279,8 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
 {
     const QString folder = job.settings.CurDir;
     if (!QFileInfo(folder).isDir()) {
-        job.host.showMessage(MessageIcon::Critical,
-                             QStringLiteral("Folder not found: \r") + folder);
+        job.host.showMessage(
+            MessageIcon::Critical, QStringLiteral("Folder not found: \r") + folder);
         FolderRunSummary summary;
         summary.failed = true;
         return summary;
@@ -295,8 +295,8 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
 
     Settings runSettings = job.settings;
     prepareEffectChain(runSettings, job.host, job.run);
-    JobContext runJob{runSettings, job.CurFile, job.pictures, job.host, job.run,
-                      job.programFolder};
+    JobContext runJob { runSettings, job.CurFile, job.pictures, job.host, job.run,
+        job.programFolder };
     FolderRun run(runJob, names, workers, window);
     const FolderRunSummary summary = run.run();
     job.host.progressDone();

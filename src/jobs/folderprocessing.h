@@ -6,10 +6,10 @@ namespace Orvella {
 
 struct FolderRunSummary
 {
-    int total = 0;        // images in the folder
-    int saved = 0;        // thumbnails written
+    int total = 0; // images in the folder
+    int saved = 0; // thumbnails written
     bool stopped = false; // the user stopped the run
-    bool failed = false;  // an error ended the run (reported to the host)
+    bool failed = false; // an error ended the run (reported to the host)
 
     bool allSaved() const { return !stopped && !failed && saved == total; }
 };

@@ -1,6 +1,5 @@
 #include "jobs/imagelist.h"
 
-
 #include <QDir>
 
 #include <algorithm>
@@ -9,7 +8,7 @@ namespace Orvella {
 
 bool hasImageExtension(const QString &fileName)
 {
-    for (const char *extension : {".jpg", ".bmp", ".gif"}) {
+    for (const char *extension : { ".jpg", ".bmp", ".gif" }) {
         if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
             return true;
     }

@@ -2,8 +2,8 @@
 
 #include "common/paths.h"
 #include "imaging/dibsection.h"
-#include "imaging/picturebuffer.h"
 #include "imaging/jpegwriter.h"
+#include "imaging/picturebuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +33,7 @@ QString outputFilePath(const Settings &settings, const QString &curFile)
 {
     const QString base = curFile.left(std::max<qsizetype>(0, curFile.size() - 4));
     return outputFolder(settings) + settings.OutPrefix + base + settings.OutSuffix
-           + QStringLiteral(".jpg");
+        + QStringLiteral(".jpg");
 }
 
 Result<void> createOutputFolder(const QString &folder)
@@ -48,9 +48,9 @@ Result<void> createOutputFolder(const QString &folder)
             continue;
         if (::mkdir(QFile::encodeName(part).constData(), 0777) != 0) {
             const int error = errno;
-            return Error{QStringLiteral("An error has occured: %1\r%2")
-                             .arg(error)
-                             .arg(QString::fromLocal8Bit(std::strerror(error)))};
+            return Error { QStringLiteral("An error has occured: %1\r%2")
+                               .arg(error)
+                               .arg(QString::fromLocal8Bit(std::strerror(error))) };
         }
     }
     return {};

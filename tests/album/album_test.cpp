@@ -55,12 +55,15 @@ protected:
 
     QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
     QString photos() const { return m_dir.filePath(QStringLiteral("Trip")); }
-    QString page() const { return QString::fromLatin1(readFile(photos() + QStringLiteral("/index.html"))); }
+    QString page() const
+    {
+        return QString::fromLatin1(readFile(photos() + QStringLiteral("/index.html")));
+    }
 
     AlbumResult make()
     {
         RunMemory run;
-        JobContext job{settings, QString(), pictures, host, run, programFolder()};
+        JobContext job { settings, QString(), pictures, host, run, programFolder() };
         return MakeAlbum(job);
     }
 
@@ -83,13 +86,15 @@ TEST_F(AlbumTest, ThumbnailsGoToIndexWhateverTheOutputSettingsSay)
     ASSERT_TRUE(result.written);
     EXPECT_TRUE(result.thumbnails.allSaved());
     EXPECT_EQ(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name),
-              QStringList({"B.jpg", "a.jpg"}));
+        QStringList({ "B.jpg", "a.jpg" }));
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/elsewhere")));
     EXPECT_TRUE(page().contains(QStringLiteral("<title>Trip</title>")));
-    EXPECT_TRUE(page().contains(QStringLiteral("<a href=\"B.GIF\"><img border=\"0\" src=\"index/B.jpg\"")));
+    EXPECT_TRUE(
+        page().contains(QStringLiteral("<a href=\"B.GIF\"><img border=\"0\" src=\"index/B.jpg\"")));
     ASSERT_EQ(host.questions.size(), 1);
-    EXPECT_EQ(host.questions[0], QStringLiteral("Your HTML album has been created at:\n") + photos()
-                                     + QStringLiteral("/index.html\n\nWould you like to view it now?"));
+    EXPECT_EQ(host.questions[0],
+        QStringLiteral("Your HTML album has been created at:\n") + photos()
+            + QStringLiteral("/index.html\n\nWould you like to view it now?"));
     EXPECT_TRUE(host.opened.isEmpty());
 }
 
@@ -115,7 +120,9 @@ TEST_F(AlbumTest, TheTitleIsAskedForInModeTwo)
 
     make();
 
-    EXPECT_EQ(host.prompts, QStringList(QStringLiteral("Please enter the title for this album:|Album Title|Last year")));
+    EXPECT_EQ(host.prompts,
+        QStringList(
+            QStringLiteral("Please enter the title for this album:|Album Title|Last year")));
     EXPECT_TRUE(page().contains(QStringLiteral("<title>Our <i>trip</i></title>")));
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index")));
 }
@@ -130,7 +137,8 @@ TEST_F(AlbumTest, TheBackgroundArrivesUnderTheNameThePageUses)
 
     make();
 
-    EXPECT_TRUE(page().contains(QStringLiteral("<body bgcolor=\"#FFFFFF\" background=\"index/sky.gif\">")));
+    EXPECT_TRUE(
+        page().contains(QStringLiteral("<body bgcolor=\"#FFFFFF\" background=\"index/sky.gif\">")));
     EXPECT_EQ(readFile(photos() + QStringLiteral("/index/sky.gif")), gif);
     EXPECT_TRUE(host.messages.isEmpty());
 }
@@ -138,7 +146,8 @@ TEST_F(AlbumTest, TheBackgroundArrivesUnderTheNameThePageUses)
 TEST_F(AlbumTest, AnUnreadableBackgroundIsReportedAndLeftOut)
 {
     settings.HtmlMakeThumbs = 0;
-    for (const QString &name : {QStringLiteral("missing.jpg"), QStringLiteral("../escape.jpg"), QStringLiteral("NONE")}) {
+    for (const QString &name : { QStringLiteral("missing.jpg"), QStringLiteral("../escape.jpg"),
+             QStringLiteral("NONE") }) {
         settings.HtmlBackImage = name;
         host.messages.clear();
 
@@ -159,9 +168,10 @@ TEST_F(AlbumTest, APageThatCannotBeWrittenIsReportedAndLeavesNothing)
 
     EXPECT_FALSE(result.written);
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("The album could not be written: \r")));
+    EXPECT_TRUE(
+        host.messages[0].text.startsWith(QStringLiteral("The album could not be written: \r")));
     EXPECT_TRUE(host.questions.isEmpty());
-    EXPECT_EQ(QDir(photos()).entryList(QDir::Files, QDir::Name), QStringList({"B.GIF", "a.jpg"}));
+    EXPECT_EQ(QDir(photos()).entryList(QDir::Files, QDir::Name), QStringList({ "B.GIF", "a.jpg" }));
 }
 
 // The bundled samples through the real program, then through a real browser
@@ -173,7 +183,8 @@ TEST(AlbumEndToEnd, TheSamplesAlbumResolvesEveryLinkAndThumbnail)
     const QString album = dir.filePath(QStringLiteral("Sample Photos"));
     QDir().mkpath(program);
     QDir().mkpath(album);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELLA_EXECUTABLE), program + QStringLiteral("/orvella")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ORVELLA_EXECUTABLE), program + QStringLiteral("/orvella")));
     QFile::setPermissions(program + QStringLiteral("/orvella"), QFile::ExeOwner | QFile::ReadOwner);
     for (const QString &name : QDir(QStringLiteral(ORVELLA_SAMPLES)).entryList(QDir::Files))
         QFile::copy(QStringLiteral(ORVELLA_SAMPLES "/") + name, album + QLatin1Char('/') + name);
@@ -182,7 +193,7 @@ TEST(AlbumEndToEnd, TheSamplesAlbumResolvesEveryLinkAndThumbnail)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     orvella.setProcessEnvironment(environment);
-    orvella.start(program + QStringLiteral("/orvella"), {QStringLiteral("--album"), album});
+    orvella.start(program + QStringLiteral("/orvella"), { QStringLiteral("--album"), album });
     ASSERT_TRUE(orvella.waitForFinished(120000));
     ASSERT_EQ(orvella.exitCode(), 0) << orvella.readAllStandardError().constData();
     const QString pagePath = album + QStringLiteral("/index.html");
@@ -199,43 +210,50 @@ TEST(AlbumEndToEnd, TheSamplesAlbumResolvesEveryLinkAndThumbnail)
 
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty())
-        GTEST_SKIP() << "chromium is not installed: the album was checked on disk, not in a browser";
+        GTEST_SKIP()
+            << "chromium is not installed: the album was checked on disk, not in a browser";
 
     // A page next to the album that waits for it to load in a frame and
     // reports how many of its images the browser could show.
     const QString check = dir.filePath(QStringLiteral("check.html"));
-    writeFile(check, "<html><body><iframe id=f width=1000 height=800 src=\"Sample%20Photos/index.html\"></iframe>"
-                     "<script>document.getElementById('f').onload = function () {"
-                     "  var images = this.contentDocument.images, shown = 0;"
-                     "  for (var i = 0; i < images.length; ++i)"
-                     "    if (images[i].complete && images[i].naturalWidth > 0) ++shown;"
-                     "  document.body.setAttribute('data-result', 'images ' + images.length + ' shown ' + shown);"
-                     "};</script></body></html>");
-    const QStringList common = {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                                QStringLiteral("--disable-background-networking"),
-                                QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                                QStringLiteral("--disable-dev-shm-usage"),
-                                QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile"))};
+    writeFile(check,
+        "<html><body><iframe id=f width=1000 height=800 "
+        "src=\"Sample%20Photos/index.html\"></iframe>"
+        "<script>document.getElementById('f').onload = function () {"
+        "  var images = this.contentDocument.images, shown = 0;"
+        "  for (var i = 0; i < images.length; ++i)"
+        "    if (images[i].complete && images[i].naturalWidth > 0) ++shown;"
+        "  document.body.setAttribute('data-result', 'images ' + images.length + ' shown ' + "
+        "shown);"
+        "};</script></body></html>");
+    const QStringList common = { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+        QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+        QStringLiteral("--disable-background-networking"),
+        QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+        QStringLiteral("--disable-dev-shm-usage"),
+        QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")) };
     QProcess browser;
-    browser.start(chromium, common + QStringList{QStringLiteral("--allow-file-access-from-files"),
-                                                 QStringLiteral("--virtual-time-budget=10000"),
-                                                 QStringLiteral("--dump-dom"),
-                                                 QUrl::fromLocalFile(check).toString()});
+    browser.start(chromium,
+        common
+            + QStringList { QStringLiteral("--allow-file-access-from-files"),
+                QStringLiteral("--virtual-time-budget=10000"), QStringLiteral("--dump-dom"),
+                QUrl::fromLocalFile(check).toString() });
     ASSERT_TRUE(browser.waitForFinished(120000));
     const QByteArray dom = browser.readAllStandardOutput();
     if (!dom.contains("<iframe")) {
         // The browser itself could not run here (a sandbox or display it
         // needs); that says nothing about the album.
-        GTEST_SKIP() << "chromium did not render a page: " << browser.readAllStandardError().right(400).constData();
+        GTEST_SKIP() << "chromium did not render a page: "
+                     << browser.readAllStandardError().right(400).constData();
     }
     EXPECT_TRUE(dom.contains("data-result=\"images 6 shown 6\"")) << dom.right(300).constData();
 
     const QString shot = QStringLiteral(ORVELLA_BUILD_DIR "/album-screenshot.png");
     QFile::remove(shot);
-    browser.start(chromium, common + QStringList{QStringLiteral("--window-size=1000,800"),
-                                                 QStringLiteral("--screenshot=") + shot,
-                                                 QUrl::fromLocalFile(pagePath).toString()});
+    browser.start(chromium,
+        common
+            + QStringList { QStringLiteral("--window-size=1000,800"),
+                QStringLiteral("--screenshot=") + shot, QUrl::fromLocalFile(pagePath).toString() });
     ASSERT_TRUE(browser.waitForFinished(120000));
     const Result<Picture> screenshot = LoadPictureFile(shot);
     ASSERT_TRUE(screenshot.ok());

@@ -45,8 +45,8 @@ protected:
         writeFile(photos() + QLatin1Char('/') + name, data);
     }
 
-    ProcessRun run(const QStringList &arguments,
-                   const std::function<void(QProcessEnvironment &)> &adjust = {})
+    ProcessRun run(
+        const QStringList &arguments, const std::function<void(QProcessEnvironment &)> &adjust = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -60,9 +60,9 @@ protected:
         process.start(executable(), arguments);
         process.closeWriteChannel(); // nothing may wait for input
         EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError()) };
     }
 
 private:
@@ -76,7 +76,7 @@ TEST_F(CommandLineTest, AQuotedImagePathMakesItsThumbnailAndLeavesTheSettingsAlo
     addPhoto(QStringLiteral("Holiday.JPG"), encodeJpeg(gradientImage(1600, 1200)));
     const QString image = photos() + QStringLiteral("/Holiday.JPG");
 
-    const ProcessRun first = run({QLatin1Char('"') + image + QLatin1Char('"')});
+    const ProcessRun first = run({ QLatin1Char('"') + image + QLatin1Char('"') });
 
     ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
     const QString thumb = photos() + QStringLiteral("/index/Holiday.jpg");
@@ -96,10 +96,11 @@ TEST_F(CommandLineTest, AQuotedImagePathMakesItsThumbnailAndLeavesTheSettingsAlo
     const QByteArray customText = settingsFileText(custom) + "\r\n";
     writeFile(settingsFilePath(programFolder()), customText);
 
-    const ProcessRun second = run({image});
+    const ProcessRun second = run({ image });
 
     ASSERT_EQ(second.exitCode, 0) << qPrintable(second.err);
-    const Result<Picture> small = LoadPictureFile(photos() + QStringLiteral("/small/t-Holiday.jpg"));
+    const Result<Picture> small
+        = LoadPictureFile(photos() + QStringLiteral("/small/t-Holiday.jpg"));
     ASSERT_TRUE(small.ok());
     EXPECT_EQ(small->size(), QSize(64, 48));
     EXPECT_EQ(readFile(settingsFilePath(programFolder())), customText);
@@ -111,15 +112,15 @@ TEST_F(CommandLineTest, AFolderWithoutItsTrailingSeparatorIsProcessedWhole)
     addPhoto(QStringLiteral("b.bmp"), encodeWithQt(gradientImage(200, 300), "bmp"));
     addPhoto(QStringLiteral("c.gif"), makeGif(50, 40, Qt::red, Qt::blue, false));
 
-    const ProcessRun result = run({photos()});
+    const ProcessRun result = run({ photos() });
 
     ASSERT_EQ(result.exitCode, 0) << qPrintable(result.err);
     EXPECT_EQ(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name),
-              QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+        QStringList({ "a.jpg", "b.jpg", "c.jpg" }));
     EXPECT_TRUE(result.err.contains(QStringLiteral("0 of 2 Images processed...\n")));
     EXPECT_TRUE(result.err.contains(QStringLiteral("2 of 2 Images processed...\n")));
     EXPECT_EQ(result.out.trimmed(),
-              QStringLiteral("3 of 3 thumbnails saved in ") + photos() + QStringLiteral("/index"));
+        QStringLiteral("3 of 3 thumbnails saved in ") + photos() + QStringLiteral("/index"));
 }
 
 TEST_F(CommandLineTest, FailuresAreReportedAndTheExitStatusSaysSo)
@@ -127,14 +128,14 @@ TEST_F(CommandLineTest, FailuresAreReportedAndTheExitStatusSaysSo)
     addPhoto(QStringLiteral("good.jpg"), encodeJpeg(gradientImage(300, 200)));
     addPhoto(QStringLiteral("broken.jpg"), QByteArray("this is no photo"));
 
-    const ProcessRun folder = run({photos()});
-    const ProcessRun missingImage = run({photos() + QStringLiteral("/gone.jpg")});
-    const ProcessRun missingFolder = run({photos() + QStringLiteral("/gone")});
-    const ProcessRun brokenImage = run({photos() + QStringLiteral("/broken.jpg")});
+    const ProcessRun folder = run({ photos() });
+    const ProcessRun missingImage = run({ photos() + QStringLiteral("/gone.jpg") });
+    const ProcessRun missingFolder = run({ photos() + QStringLiteral("/gone") });
+    const ProcessRun brokenImage = run({ photos() + QStringLiteral("/broken.jpg") });
 
     EXPECT_EQ(folder.exitCode, 1);
     EXPECT_TRUE(folder.err.contains(QStringLiteral("Image file could not be read: \n") + photos()
-                                    + QStringLiteral("/broken.jpg")));
+        + QStringLiteral("/broken.jpg")));
     EXPECT_TRUE(QFileInfo::exists(photos() + QStringLiteral("/index/good.jpg")));
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index/broken.jpg")));
     EXPECT_EQ(missingImage.exitCode, 1);
@@ -163,29 +164,29 @@ TEST_F(CommandLineTest, EachEffectReachesTheSavedThumbnail)
         QSize size;
         std::function<void(const PictureBuffer &)> check;
     } cases[] = {
-        {"sepia", &Settings::UseSepia, {120, 90},
-         [](const PictureBuffer &b) {
-             const RgbColor centre = ReadPixel(b, 60, 45);
-             EXPECT_GT(redOf(centre), greenOf(centre) + 30); // warm brown
-             EXPECT_GT(greenOf(centre), blueOf(centre) + 30);
-             EXPECT_LE(redOf(ReadPixel(b, 60, 0)), 12); // the developer's edge
-         }},
-        {"buttonizer", &Settings::UseButtonizer, {120, 90},
-         [](const PictureBuffer &b) {
-             EXPECT_GE(redOf(ReadPixel(b, 60, 0)), 240);
-             EXPECT_LE(redOf(ReadPixel(b, 60, 89)), 55);
-             EXPECT_NEAR(redOf(ReadPixel(b, 60, 45)), 128, 6);
-         }},
-        {"pattern", &Settings::UsePattern, {120, 90},
-         [](const PictureBuffer &b) {
-             EXPECT_LE(redOf(ReadPixel(b, 60, 0)), 12);
-             EXPECT_NEAR(redOf(ReadPixel(b, 60, 45)), 128, 6);
-         }},
-        {"border", &Settings::UseBorder, {128, 98}, // four pixels wide, so JPEG keeps its colour
-         [](const PictureBuffer &b) {
-             EXPECT_LE(channelDistance(QColor(90, 27, 20), ReadPixel(b, 60, 1)), 12);
-             EXPECT_NEAR(redOf(ReadPixel(b, 64, 49)), 128, 6);
-         }},
+        { "sepia", &Settings::UseSepia, { 120, 90 },
+            [](const PictureBuffer &b) {
+                const RgbColor centre = ReadPixel(b, 60, 45);
+                EXPECT_GT(redOf(centre), greenOf(centre) + 30); // warm brown
+                EXPECT_GT(greenOf(centre), blueOf(centre) + 30);
+                EXPECT_LE(redOf(ReadPixel(b, 60, 0)), 12); // the developer's edge
+            } },
+        { "buttonizer", &Settings::UseButtonizer, { 120, 90 },
+            [](const PictureBuffer &b) {
+                EXPECT_GE(redOf(ReadPixel(b, 60, 0)), 240);
+                EXPECT_LE(redOf(ReadPixel(b, 60, 89)), 55);
+                EXPECT_NEAR(redOf(ReadPixel(b, 60, 45)), 128, 6);
+            } },
+        { "pattern", &Settings::UsePattern, { 120, 90 },
+            [](const PictureBuffer &b) {
+                EXPECT_LE(redOf(ReadPixel(b, 60, 0)), 12);
+                EXPECT_NEAR(redOf(ReadPixel(b, 60, 45)), 128, 6);
+            } },
+        { "border", &Settings::UseBorder, { 128, 98 }, // four pixels wide, so JPEG keeps its colour
+            [](const PictureBuffer &b) {
+                EXPECT_LE(channelDistance(QColor(90, 27, 20), ReadPixel(b, 60, 1)), 12);
+                EXPECT_NEAR(redOf(ReadPixel(b, 64, 49)), 128, 6);
+            } },
     };
 
     for (const auto &c : cases) {
@@ -193,10 +194,11 @@ TEST_F(CommandLineTest, EachEffectReachesTheSavedThumbnail)
         settings.*c.useSwitch = 1;
         settings.PatFile = pattern;
         settings.BorderWidth = 4;
-        settings.OutDir = QStringLiteral("\\") + QString::fromLatin1(c.effect) + QStringLiteral("\\");
+        settings.OutDir
+            = QStringLiteral("\\") + QString::fromLatin1(c.effect) + QStringLiteral("\\");
         writeFile(settingsFilePath(programFolder()), settingsFileText(settings) + "\r\n");
 
-        const ProcessRun result = run({photos() + QStringLiteral("/grey.jpg")});
+        const ProcessRun result = run({ photos() + QStringLiteral("/grey.jpg") });
 
         ASSERT_EQ(result.exitCode, 0) << c.effect << ": " << qPrintable(result.err);
         const Result<Picture> made = LoadPictureFile(result.out.trimmed());
@@ -208,14 +210,15 @@ TEST_F(CommandLineTest, EachEffectReachesTheSavedThumbnail)
 
 TEST_F(CommandLineTest, TheDefaultFrameSurroundsEveryThumbnailOfAFolder)
 {
-    makeFrameFolder(programFolder() + QStringLiteral("/Frames/Modern/Knit Roses"), FrameSpec{8, 16});
+    makeFrameFolder(
+        programFolder() + QStringLiteral("/Frames/Modern/Knit Roses"), FrameSpec { 8, 16 });
     addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(1600, 1200)));
     addPhoto(QStringLiteral("b.jpg"), encodeJpeg(gradientImage(600, 800)));
     Settings settings = DefaultSettings(programFolder(), QString()); // the default frame
     settings.UseFrame = 1;
     writeFile(settingsFilePath(programFolder()), settingsFileText(settings) + "\r\n");
 
-    const ProcessRun result = run({photos()});
+    const ProcessRun result = run({ photos() });
 
     ASSERT_EQ(result.exitCode, 0) << qPrintable(result.err);
     const Result<Picture> a = LoadPictureFile(photos() + QStringLiteral("/index/a.jpg"));
@@ -228,8 +231,8 @@ TEST_F(CommandLineTest, TheDefaultFrameSurroundsEveryThumbnailOfAFolder)
 
 TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWithTwo)
 {
-    const ProcessRun version = run({QStringLiteral("--version")});
-    const ProcessRun help = run({QStringLiteral("--help")});
+    const ProcessRun version = run({ QStringLiteral("--version") });
+    const ProcessRun help = run({ QStringLiteral("--help") });
 
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.contains(QStringLiteral("1.0.0")));
@@ -237,9 +240,9 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWith
     EXPECT_TRUE(help.out.contains(QStringLiteral("path")));
     const QList<QStringList> usageErrors = {
         {},
-        {QStringLiteral("--bogus"), photos()},
-        {photos(), photos()},
-        {QStringLiteral("--album")},
+        { QStringLiteral("--bogus"), photos() },
+        { photos(), photos() },
+        { QStringLiteral("--album") },
     };
     for (const QStringList &arguments : usageErrors) {
         const ProcessRun wrong = run(arguments);
@@ -253,7 +256,7 @@ TEST_F(CommandLineTest, QtsOwnStartUpNotesNeverReachTheTerminal)
 {
     addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
 
-    const ProcessRun result = run({photos()}, [](QProcessEnvironment &environment) {
+    const ProcessRun result = run({ photos() }, [](QProcessEnvironment &environment) {
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     });
 
@@ -280,9 +283,9 @@ TEST_F(CommandLineTest, ADamagedSettingsFileNeverTurnsARunAgainstThePhotographs)
         const char *what;
         QByteArray text;
     } damaged[] = {
-        {"empty", QByteArray()},
-        {"cut after line 3", "80\r\n5\r\n120\r\n"},
-        {"74 lines of binary garbage", garbage},
+        { "empty", QByteArray() },
+        { "cut after line 3", "80\r\n5\r\n120\r\n" },
+        { "74 lines of binary garbage", garbage },
     };
     const QByteArray a = encodeJpeg(gradientImage(400, 300));
     const QByteArray b = encodeJpeg(gradientImage(300, 400));
@@ -293,7 +296,7 @@ TEST_F(CommandLineTest, ADamagedSettingsFileNeverTurnsARunAgainstThePhotographs)
         addPhoto(QStringLiteral("b.jpg"), b);
         writeFile(settingsFilePath(programFolder()), d.text);
 
-        const ProcessRun result = run({photos()});
+        const ProcessRun result = run({ photos() });
 
         EXPECT_EQ(result.exitCode, 0) << d.what << qPrintable(result.err);
         EXPECT_EQ(readFile(photos() + QStringLiteral("/a.jpg")), a) << d.what;
@@ -313,13 +316,13 @@ TEST_F(CommandLineTest, ABackslashInANameOnDiskIsAnOrdinaryCharacter)
     ASSERT_TRUE(QDir().mkpath(folder));
     writeFile(folder + QStringLiteral("/a\\b.jpg"), encodeJpeg(gradientImage(300, 200)));
 
-    const ProcessRun image = run({folder + QStringLiteral("/a\\b.jpg")});
-    const ProcessRun whole = run({folder});
+    const ProcessRun image = run({ folder + QStringLiteral("/a\\b.jpg") });
+    const ProcessRun whole = run({ folder });
 
     ASSERT_EQ(image.exitCode, 0) << qPrintable(image.err);
     EXPECT_EQ(image.out.trimmed(), folder + QStringLiteral("/index/a\\b.jpg"));
     ASSERT_EQ(whole.exitCode, 0) << qPrintable(whole.err);
     EXPECT_EQ(QDir(folder + QStringLiteral("/index")).entryList(QDir::Files),
-              QStringList(QStringLiteral("a\\b.jpg")));
+        QStringList(QStringLiteral("a\\b.jpg")));
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/x")));
 }

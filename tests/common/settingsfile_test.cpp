@@ -242,7 +242,9 @@ TEST(SettingsFile, StoredPathsReadBackslashesAsSeparatorsAndUntypableTextKeepsIt
     text = withLine(text, 25, "\\thumbs\\");
     text = withLine(text, 57, "x\x01y");
     text = withLine(text, 60, "\x7f");
-    text = withLine(text, 68, "a\tb\xb6" "c");
+    text = withLine(text, 68,
+        "a\tb\xb6"
+        "c");
     Settings settings = defaults;
 
     parseSettingsFileText(text, settings);

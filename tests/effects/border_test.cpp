@@ -19,7 +19,8 @@ struct BorderCase
 
 TEST(ColouredBorder, GrowsByTwiceTheWidthAndKeepsThePhotographInside)
 {
-    for (const BorderCase c : {BorderCase{1, rgb(90, 27, 20)}, BorderCase{20, rgb(0, 200, 255)}}) {
+    for (const BorderCase c :
+        { BorderCase { 1, rgb(90, 27, 20) }, BorderCase { 20, rgb(0, 200, 255) } }) {
         Settings settings;
         settings.BorderWidth = qint16(c.width);
         settings.BorderRed = qint16(redOf(c.colour));
@@ -36,7 +37,8 @@ TEST(ColouredBorder, GrowsByTwiceTheWidthAndKeepsThePhotographInside)
             for (int x = 0; x < result.width(); ++x) {
                 const bool inBorder = x < b || y < b || x >= 120 + b || y >= 90 + b;
                 const RgbColor expected = inBorder ? c.colour : ReadPixel(photo, x - b, y - b);
-                ASSERT_EQ(ReadPixel(result, x, y), expected) << "width " << b << " at " << x << "," << y;
+                ASSERT_EQ(ReadPixel(result, x, y), expected)
+                    << "width " << b << " at " << x << "," << y;
             }
         }
     }
@@ -54,7 +56,7 @@ TEST(ColouredBorder, OddSettingsAreHeldToTheDialogsRanges)
     {
         qint16 stored;
         int used;
-    } widths[] = {{-3, 1}, {0, 1}, {7, 7}, {25, 20}, {32767, 20}};
+    } widths[] = { { -3, 1 }, { 0, 1 }, { 7, 7 }, { 25, 20 }, { 32767, 20 } };
     for (const auto &w : widths) {
         settings.BorderWidth = w.stored;
         EXPECT_EQ(borderWidth(settings), w.used) << w.stored;

@@ -47,11 +47,11 @@ TEST(Buttonizer, DefaultsOnUniformGreyAndBlackGiveTheKnownBevel)
     const struct
     {
         int grey;
-        std::vector<int> fromTop;    // rows 0.. until the untouched value
+        std::vector<int> fromTop; // rows 0.. until the untouched value
         std::vector<int> fromBottom; // last row upwards
     } cases[] = {
-        {128, {255, 255, 255, 229, 194, 160, 128}, {43, 53, 65, 81, 102, 128}},
-        {0, {146, 146, 114, 84, 55, 27, 0}, {7, 6, 5, 4, 2, 0}},
+        { 128, { 255, 255, 255, 229, 194, 160, 128 }, { 43, 53, 65, 81, 102, 128 } },
+        { 0, { 146, 146, 114, 84, 55, 27, 0 }, { 7, 6, 5, 4, 2, 0 } },
     };
 
     for (const auto &c : cases) {
@@ -59,8 +59,10 @@ TEST(Buttonizer, DefaultsOnUniformGreyAndBlackGiveTheKnownBevel)
 
         const int midX = 20, midY = 15;
         for (std::size_t i = 0; i < c.fromTop.size(); ++i) {
-            EXPECT_EQ(greyAt(result, midX, int(i)), c.fromTop[i]) << "grey " << c.grey << " row " << i;
-            EXPECT_EQ(greyAt(result, int(i), midY), c.fromTop[i]) << "grey " << c.grey << " column " << i;
+            EXPECT_EQ(greyAt(result, midX, int(i)), c.fromTop[i])
+                << "grey " << c.grey << " row " << i;
+            EXPECT_EQ(greyAt(result, int(i), midY), c.fromTop[i])
+                << "grey " << c.grey << " column " << i;
         }
         for (std::size_t i = 0; i < c.fromBottom.size(); ++i) {
             EXPECT_EQ(greyAt(result, midX, 29 - int(i)), c.fromBottom[i]) << "grey " << c.grey;
@@ -157,9 +159,9 @@ TEST(Buttonizer, TheWholePictureContrastStepHoldsItsMidOffsetInSinglePrecision)
         RgbColor pixel;
         RgbColor expected;
     } cases[] = {
-        {9, rgb(78, 78, 78), rgb(124, 124, 124)},
-        {9, rgb(178, 178, 178), rgb(133, 133, 132)}, // blue in single precision throughout
-        {90, rgb(0, 0, 13), rgb(13, 13, 24)},
+        { 9, rgb(78, 78, 78), rgb(124, 124, 124) },
+        { 9, rgb(178, 178, 178), rgb(133, 133, 132) }, // blue in single precision throughout
+        { 90, rgb(0, 0, 13), rgb(13, 13, 24) },
     };
     for (const auto &c : cases) {
         Settings settings = buttonizerDefaults();

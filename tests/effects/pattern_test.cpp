@@ -59,8 +59,8 @@ TEST_F(PatternTest, TheBorderFadesFromPatternToPhotographOverTheDepth)
 {
     apply(uniformImage(120, 90, 240));
 
-    const int fromTop[] = {0, 40, 80, 120, 160, 200, 240, 240};
-    const int fromBottom[] = {40, 80, 120, 160, 200, 240, 240};
+    const int fromTop[] = { 0, 40, 80, 120, 160, 200, 240, 240 };
+    const int fromBottom[] = { 40, 80, 120, 160, 200, 240, 240 };
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(greyAt(60, i), fromTop[i]) << "row " << i;
         EXPECT_EQ(greyAt(i, 45), fromTop[i]) << "column " << i;
@@ -98,8 +98,10 @@ TEST_F(PatternTest, ThePatternRepeatsFromTheTopLeftCorner)
     apply(uniformImage(120, 90, 77));
 
     const PictureBuffer tile = bufferWith(gradientImage(50, 40));
-    for (const QPoint at : {QPoint(0, 0), QPoint(49, 39), QPoint(50, 0), QPoint(60, 45), QPoint(119, 89)})
-        EXPECT_EQ(ReadPixel(pictures.Picture1, at.x(), at.y()), ReadPixel(tile, at.x() % 50, at.y() % 40))
+    for (const QPoint at :
+        { QPoint(0, 0), QPoint(49, 39), QPoint(50, 0), QPoint(60, 45), QPoint(119, 89) })
+        EXPECT_EQ(
+            ReadPixel(pictures.Picture1, at.x(), at.y()), ReadPixel(tile, at.x() % 50, at.y() % 40))
             << at.x() << "," << at.y();
 }
 
@@ -111,7 +113,8 @@ TEST_F(PatternTest, AMissingPatternIsReportedOnceAndThePhotographLeftAlone)
     apply(photo);
     apply(photo);
 
-    EXPECT_EQ(host.texts(), QStringList(QStringLiteral("Pattern file not found: \r") + settings.PatFile));
+    EXPECT_EQ(
+        host.texts(), QStringList(QStringLiteral("Pattern file not found: \r") + settings.PatFile));
     EXPECT_EQ(TakeImage(pictures.Picture1), Picture(photo));
 }
 
@@ -134,7 +137,7 @@ TEST_F(PatternTest, TheHostMayOfferAnotherPattern)
 
     EXPECT_EQ(forRun.PatFile, choosing.chosen);
     EXPECT_EQ(choosing.messages.size(), 1); // once, whoever asks
-    EXPECT_EQ(greyAt(15, 0), 0);            // this image got the chosen pattern
+    EXPECT_EQ(greyAt(15, 0), 0); // this image got the chosen pattern
 }
 
 TEST_F(PatternTest, AnUnreadablePatternIsReportedAndNeverReplacedByThePhotograph)
@@ -145,7 +148,8 @@ TEST_F(PatternTest, AnUnreadablePatternIsReportedAndNeverReplacedByThePhotograph
     apply(photo);
 
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Pattern file could not be read: \r")));
+    EXPECT_TRUE(
+        host.messages[0].text.startsWith(QStringLiteral("Pattern file could not be read: \r")));
     EXPECT_EQ(TakeImage(pictures.Picture1), Picture(photo));
 }
 
@@ -156,7 +160,8 @@ TEST(PatternParameters, OddSettingsAreHeldToTheDialogsRanges)
         qint16 depth, contrast;
         int usedDepth;
         double usedShare;
-    } cases[] = {{6, 80, 6, 0.8}, {-1, -20, 0, 0.0}, {30, 150, 20, 1.0}, {20, 100, 20, 1.0}};
+    } cases[]
+        = { { 6, 80, 6, 0.8 }, { -1, -20, 0, 0.0 }, { 30, 150, 20, 1.0 }, { 20, 100, 20, 1.0 } };
     for (const auto &c : cases) {
         Settings settings;
         settings.PatDepth = c.depth;

@@ -30,7 +30,10 @@ QImage flat(int w, int h, QColor colour)
 class FrameDrawingTest : public testing::Test
 {
 protected:
-    QString frame(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
+    QString frame(const QString &name) const
+    {
+        return m_dir.path() + QLatin1Char('/') + name + QLatin1Char('/');
+    }
 
     void putElement(const QString &folder, const QString &name, const QImage &image)
     {
@@ -69,8 +72,9 @@ TEST_F(FrameDrawingTest, SidesRepeatFromTheMarginsAndThePictureMovesInward)
     putElement(folder, QStringLiteral("S_B.bmp"), flat(30, 12, QColor(120, 80, 40)));
     putElement(folder, QStringLiteral("S_L.bmp"), left);
     putElement(folder, QStringLiteral("S_R.bmp"), flat(10, 25, QColor(120, 80, 40)));
-    for (const char *corner : {"C_TL.bmp", "C_TR.bmp", "C_BL.bmp", "C_BR.bmp"})
-        putElement(folder, QLatin1String(corner), flat(10, 12, QColor(255, 0, 255))); // all key: invisible
+    for (const char *corner : { "C_TL.bmp", "C_TR.bmp", "C_BL.bmp", "C_BR.bmp" })
+        putElement(
+            folder, QLatin1String(corner), flat(10, 12, QColor(255, 0, 255))); // all key: invisible
     PictureBuffer target = picture(100, 80);
 
     ASSERT_TRUE(DrawFrame(target, folder, host, run));
@@ -85,8 +89,8 @@ TEST_F(FrameDrawingTest, SidesRepeatFromTheMarginsAndThePictureMovesInward)
     for (int y = 0; y < 104; ++y)
         if (ReadPixel(target, 3, y) == Marker)
             leftMarks << y;
-    EXPECT_EQ(topMarks, QList<int>({10, 40, 70, 100}));
-    EXPECT_EQ(leftMarks, QList<int>({12, 37, 62, 87}));
+    EXPECT_EQ(topMarks, QList<int>({ 10, 40, 70, 100 }));
+    EXPECT_EQ(leftMarks, QList<int>({ 12, 37, 62, 87 }));
     // In a corner square nothing covers, the picture still lies where it was
     // before it moved inward.
     EXPECT_EQ(ReadPixel(target, 2, 2), rgb(2, 2, 7));
@@ -127,7 +131,7 @@ TEST_F(FrameDrawingTest, AMissingElementIsNamedOncePerRun)
     EXPECT_FALSE(CheckFrameElements(folder, host, nextRun));
 
     EXPECT_EQ(host.texts(),
-              QStringList(2, QStringLiteral("Frame element missing: \"TP.bmp\"\rFrame not applied.")));
+        QStringList(2, QStringLiteral("Frame element missing: \"TP.bmp\"\rFrame not applied.")));
 }
 
 TEST_F(FrameDrawingTest, ElementNamesMatchInAnyCase)
@@ -157,13 +161,14 @@ TEST_F(FrameDrawingTest, AnUnreadableElementLeavesThePictureAndIsToldOncePerFold
 
     EXPECT_EQ(TakeImage(target), before);
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Frame element could not be read: \"S_B.bmp\"")));
+    EXPECT_TRUE(host.messages[0].text.startsWith(
+        QStringLiteral("Frame element could not be read: \"S_B.bmp\"")));
 }
 
 TEST_F(FrameDrawingTest, APreviewFramesTheSampleAndIsMadeOnce)
 {
     const QString folder = frame(QStringLiteral("Wide"));
-    makeFrameFolder(folder, FrameSpec{20, 30});
+    makeFrameFolder(folder, FrameSpec { 20, 30 });
 
     const QString made = framePreviewFile(folder, host, run);
     ASSERT_FALSE(made.isEmpty());
@@ -188,8 +193,8 @@ TEST_F(FrameDrawingTest, APreviewFileInAnyLetterCaseIsUsedAndNeverDrawnBesideIt)
     ASSERT_TRUE(MakeFramePreview(folder, host, run));
 
     EXPECT_EQ(found, folder + QStringLiteral("Preview.BMP"));
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("preview.bmp")}, QDir::Files),
-              QStringList(QStringLiteral("Preview.BMP"))); // drawn again over it, not beside it
+    EXPECT_EQ(QDir(folder).entryList({ QStringLiteral("preview.bmp") }, QDir::Files),
+        QStringList(QStringLiteral("Preview.BMP"))); // drawn again over it, not beside it
     EXPECT_EQ(LoadPictureFile(found)->size(), QSize(148, 148));
 }
 
@@ -206,12 +211,13 @@ TEST_F(FrameDrawingTest, AFolderRunWithAnIncompleteFrameWarnsOnceAndSavesEveryIm
     settings.UseFrame = 1;
     settings.FramePath = folder;
     WorkingPictures pictures;
-    JobContext job{settings, QString(), pictures, host, run, QString()};
+    JobContext job { settings, QString(), pictures, host, run, QString() };
 
-    const FolderRunSummary summary = ProcessFolder(job, FolderRunOptions{4});
+    const FolderRunSummary summary = ProcessFolder(job, FolderRunOptions { 4 });
 
     EXPECT_EQ(summary.saved, 20);
-    EXPECT_EQ(host.texts(), QStringList(QStringLiteral("Frame element missing: \"S_R.bmp\"\rFrame not applied.")));
+    EXPECT_EQ(host.texts(),
+        QStringList(QStringLiteral("Frame element missing: \"S_R.bmp\"\rFrame not applied.")));
     const Result<Picture> one = LoadPictureFile(images + QStringLiteral("/index/p7.jpg"));
     ASSERT_TRUE(one.ok());
     EXPECT_EQ(one->size(), QSize(120, 90)); // unframed

@@ -47,17 +47,18 @@ protected:
 
 TEST_F(FrameLibraryTest, CategoriesAndFramesAreFoldersSortedWithoutRegardToCase)
 {
-    addFrames(QStringLiteral("b"), {QStringLiteral("zig"), QStringLiteral("Alpha"), QStringLiteral("beta")});
-    addFrames(QStringLiteral("A"), {QStringLiteral("one")});
+    addFrames(QStringLiteral("b"),
+        { QStringLiteral("zig"), QStringLiteral("Alpha"), QStringLiteral("beta") });
+    addFrames(QStringLiteral("A"), { QStringLiteral("one") });
     addFrames(QStringLiteral("c"), {});
     writeFile(root() + QStringLiteral("notes.txt"), "a file in the root");
     writeFile(root() + QStringLiteral("b/readme.txt"), "a file in a category");
 
     scan();
 
-    EXPECT_EQ(library.categoryNames(), QStringList({"A", "b", "c"}));
-    EXPECT_EQ(framesOf(1), QStringList({"one"}));
-    EXPECT_EQ(framesOf(2), QStringList({"Alpha", "beta", "zig"}));
+    EXPECT_EQ(library.categoryNames(), QStringList({ "A", "b", "c" }));
+    EXPECT_EQ(framesOf(1), QStringList({ "one" }));
+    EXPECT_EQ(framesOf(2), QStringList({ "Alpha", "beta", "zig" }));
     EXPECT_EQ(framesOf(3), QStringList()); // listed, but no submenu
     EXPECT_EQ(library.FrameNameAt(11, 0), QString());
     EXPECT_EQ(library.shownCategory(), 0);
@@ -76,20 +77,20 @@ TEST_F(FrameLibraryTest, AMissingLibraryFolderIsCreatedAndEmpty)
 TEST_F(FrameLibraryTest, AnEleventhCategoryWithFramesEndsTheScanWithAMessage)
 {
     for (int i = 0; i < 10; ++i)
-        addFrames(QStringLiteral("cat%1").arg(i, 2, 10, QLatin1Char('0')), {QStringLiteral("f")});
+        addFrames(QStringLiteral("cat%1").arg(i, 2, 10, QLatin1Char('0')), { QStringLiteral("f") });
     addFrames(QStringLiteral("cat10"), {});
 
     scan();
     const QStringList withoutFrame = library.categoryNames();
-    addFrames(QStringLiteral("cat10"), {QStringLiteral("f")});
+    addFrames(QStringLiteral("cat10"), { QStringLiteral("f") });
     scan();
 
     EXPECT_EQ(withoutFrame.size(), 11);
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_EQ(host.messages[0].text,
-              QStringLiteral("More than ten categories found, maximum of ten categories allowed."));
+        QStringLiteral("More than ten categories found, maximum of ten categories allowed."));
     EXPECT_TRUE(library.categoryNames().isEmpty());
-    EXPECT_EQ(framesOf(10), QStringList({"f"}));
+    EXPECT_EQ(framesOf(10), QStringList({ "f" }));
 }
 
 TEST_F(FrameLibraryTest, ACategoryHoldsAtMost251FramesAndEndsTheScanThere)
@@ -98,19 +99,20 @@ TEST_F(FrameLibraryTest, ACategoryHoldsAtMost251FramesAndEndsTheScanThere)
     for (int i = 0; i < 300; ++i)
         many << QStringLiteral("frame%1").arg(i, 3, 10, QLatin1Char('0'));
     addFrames(QStringLiteral("Big"), many);
-    addFrames(QStringLiteral("Later"), {QStringLiteral("x")});
+    addFrames(QStringLiteral("Later"), { QStringLiteral("x") });
 
     scan();
 
     EXPECT_EQ(framesOf(1).size(), 251);
     EXPECT_EQ(framesOf(1).last(), QStringLiteral("frame250"));
     EXPECT_EQ(framesOf(2), QStringList());
-    EXPECT_EQ(library.categoryNames(), QStringList({"Big", "Later"}));
+    EXPECT_EQ(library.categoryNames(), QStringList({ "Big", "Later" }));
 }
 
 TEST_F(FrameLibraryTest, TheSavedFrameIsRestoredByNameWithTheFirstCategoryWinning)
 {
-    addFrames(QStringLiteral("Modern"), {QStringLiteral("Brushed Steel"), QStringLiteral("Knit Roses")});
+    addFrames(QStringLiteral("Modern"),
+        { QStringLiteral("Brushed Steel"), QStringLiteral("Knit Roses") });
     scan();
     settings.FramePath = m_dir.path() + QStringLiteral("/Frames/Modern/Knit Roses/");
 
@@ -120,7 +122,7 @@ TEST_F(FrameLibraryTest, TheSavedFrameIsRestoredByNameWithTheFirstCategoryWinnin
     EXPECT_EQ(library.CurFrame(), 1);
     EXPECT_EQ(settings.FramePath, root() + QStringLiteral("Modern/Knit Roses/"));
 
-    addFrames(QStringLiteral("Classic"), {QStringLiteral("Knit Roses")});
+    addFrames(QStringLiteral("Classic"), { QStringLiteral("Knit Roses") });
     scan();
     library.RestoreFrameSelection(settings);
 
@@ -132,7 +134,7 @@ TEST_F(FrameLibraryTest, TheSavedFrameIsRestoredByNameWithTheFirstCategoryWinnin
 
 TEST_F(FrameLibraryTest, SelectingAgainOrRestoringAnUnknownFrameKeepsFramePath)
 {
-    addFrames(QStringLiteral("Modern"), {QStringLiteral("Simple Mat")});
+    addFrames(QStringLiteral("Modern"), { QStringLiteral("Simple Mat") });
     scan();
     settings.FramePath = QStringLiteral("/elsewhere/Gone/");
 
@@ -151,17 +153,20 @@ TEST_F(FrameLibraryTest, SelectingAgainOrRestoringAnUnknownFrameKeepsFramePath)
 
 TEST_F(FrameLibraryTest, InstallingPackagesRescansAndKeepsTheCurrentFrame)
 {
-    addFrames(QStringLiteral("Modern"), {QStringLiteral("Knit Roses")});
+    addFrames(QStringLiteral("Modern"), { QStringLiteral("Knit Roses") });
     scan();
     settings.FramePath = root() + QStringLiteral("Modern/Knit Roses/");
     library.RestoreFrameSelection(settings);
     // A package bringing a category that sorts first, with one frame.
     writeFile(m_dir.filePath(QStringLiteral("new.cfp")),
-              QByteArray("Tester\tFlowers\tFrames\\Autumn\\\t0\tLeaves\\S_L.bmp\t") + '\0' + "xy");
+        QByteArray("Tester\tFlowers\tFrames\\Autumn\\\t0\tLeaves\\S_L.bmp\t") + '\0' + "xy");
     class QuietInstallHost : public PackageInstallHost
     {
     public:
-        void showMessage(MessageIcon, const QString &text, const QString &) override { shown << text; }
+        void showMessage(MessageIcon, const QString &text, const QString &) override
+        {
+            shown << text;
+        }
         QStringList shown;
     } packageHost;
 
@@ -170,7 +175,7 @@ TEST_F(FrameLibraryTest, InstallingPackagesRescansAndKeepsTheCurrentFrame)
 
     EXPECT_EQ(summary.packagesUnpacked, 1);
     EXPECT_TRUE(packageHost.shown.isEmpty());
-    EXPECT_EQ(library.categoryNames(), QStringList({"Autumn", "Modern"}));
+    EXPECT_EQ(library.categoryNames(), QStringList({ "Autumn", "Modern" }));
     EXPECT_EQ(library.FrameNameAt(1, 0), QStringLiteral("Leaves"));
     EXPECT_EQ(library.CurCat(), 2);
     EXPECT_EQ(settings.FramePath, root() + QStringLiteral("Modern/Knit Roses/"));

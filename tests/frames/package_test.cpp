@@ -417,7 +417,8 @@ TEST_F(PackageInstall, UnsafePathsAreReadPastAndTheFollowingEntriesStayRight)
         makePackage("Frames\\",
             { { "\\abs.bmp", "X" }, { "C:\\drive.bmp", "Y" }, { "/abs2.bmp", "Z" },
                 { "kept.bmp", "K" } }));
-    expectedTree << "prog/Frames" << "prog/Frames/kept.bmp";
+    expectedTree << "prog/Frames"
+                 << "prog/Frames/kept.bmp";
 
     extract();
 

@@ -13,7 +13,7 @@ TEST(DibSection, RowsArePaddedToFourBytes)
     {
         int width;
         int bytesPerScanLine;
-    } cases[] = {{1, 4}, {4, 12}, {5, 16}, {7, 24}, {8, 24}};
+    } cases[] = { { 1, 4 }, { 4, 12 }, { 5, 16 }, { 7, 24 }, { 8, 24 } };
 
     for (const auto &c : cases) {
         cDIBSection dib;

@@ -29,12 +29,12 @@ QList<RgbColor> quadrantColours(const Picture &picture)
     const PictureBuffer buffer = bufferWith(picture.fullSizeImage());
     const int w = buffer.width();
     const int h = buffer.height();
-    return {ReadPixel(buffer, w / 4, h / 4), ReadPixel(buffer, 3 * w / 4, h / 4),
-            ReadPixel(buffer, w / 4, 3 * h / 4), ReadPixel(buffer, 3 * w / 4, 3 * h / 4)};
+    return { ReadPixel(buffer, w / 4, h / 4), ReadPixel(buffer, 3 * w / 4, h / 4),
+        ReadPixel(buffer, w / 4, 3 * h / 4), ReadPixel(buffer, 3 * w / 4, 3 * h / 4) };
 }
 
-Result<Picture> loadBytes(const QByteArray &data, const QString &name,
-                          const DrawSizeRule &rule = {})
+Result<Picture> loadBytes(
+    const QByteArray &data, const QString &name, const DrawSizeRule &rule = {})
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
@@ -54,12 +54,12 @@ TEST(ImageLoader, ReadsEveryFormatByContentWithItsSizeAndColours)
         QByteArray data;
         int tolerance;
     } cases[] = {
-        {"photo.jpg", encodeJpeg(image), 8},
-        {"progressive.jpg", encodeJpeg(image, 95, JpegKind::Progressive), 8},
-        {"colour.bmp", encodeWithQt(image, "bmp"), 0},
-        {"indexed.bmp", encodeWithQt(indexed, "bmp"), 0},
-        {"bitmap-named.jpg", encodeWithQt(image, "bmp"), 0},
-        {"PHOTO.JPG", encodeJpeg(image), 8},
+        { "photo.jpg", encodeJpeg(image), 8 },
+        { "progressive.jpg", encodeJpeg(image, 95, JpegKind::Progressive), 8 },
+        { "colour.bmp", encodeWithQt(image, "bmp"), 0 },
+        { "indexed.bmp", encodeWithQt(indexed, "bmp"), 0 },
+        { "bitmap-named.jpg", encodeWithQt(image, "bmp"), 0 },
+        { "PHOTO.JPG", encodeJpeg(image), 8 },
     };
 
     for (const auto &c : cases) {
@@ -68,7 +68,7 @@ TEST(ImageLoader, ReadsEveryFormatByContentWithItsSizeAndColours)
         ASSERT_TRUE(loaded.ok()) << c.name << ": " << qPrintable(loaded.error().text);
         EXPECT_EQ(loaded->size(), QSize(40, 30)) << c.name;
         const QList<RgbColor> colours = quadrantColours(*loaded);
-        const QColor expected[] = {TopLeft, TopRight, BottomLeft, BottomRight};
+        const QColor expected[] = { TopLeft, TopRight, BottomLeft, BottomRight };
         for (int i = 0; i < 4; ++i)
             EXPECT_LE(channelDistance(expected[i], colours[i]), c.tolerance) << c.name << " " << i;
     }
@@ -78,10 +78,10 @@ TEST(ImageLoader, GreyscaleAndCmykJpegsComeOutInRgb)
 {
     const QImage grey = quadrantImage(32, 32, Qt::black, Qt::white, Qt::gray, Qt::darkGray);
 
-    const Result<Picture> fromGrey = loadBytes(encodeJpeg(grey, 95, JpegKind::Greyscale),
-                                               QStringLiteral("grey.jpg"));
-    const Result<Picture> fromCmyk = loadBytes(encodeCmykJpeg(16, 16, QColor(200, 120, 40)),
-                                               QStringLiteral("print.jpg"));
+    const Result<Picture> fromGrey
+        = loadBytes(encodeJpeg(grey, 95, JpegKind::Greyscale), QStringLiteral("grey.jpg"));
+    const Result<Picture> fromCmyk
+        = loadBytes(encodeCmykJpeg(16, 16, QColor(200, 120, 40)), QStringLiteral("print.jpg"));
 
     ASSERT_TRUE(fromGrey.ok()) << qPrintable(fromGrey.error().text);
     ASSERT_TRUE(fromCmyk.ok()) << qPrintable(fromCmyk.error().text);
@@ -91,8 +91,8 @@ TEST(ImageLoader, GreyscaleAndCmykJpegsComeOutInRgb)
 
 TEST(ImageLoader, GifGivesItsFirstFrameWithTransparencyOnWhite)
 {
-    const Result<Picture> loaded = loadBytes(makeGif(20, 10, QColor(200, 0, 0), QColor(0, 0, 200), true),
-                                             QStringLiteral("anim.gif"));
+    const Result<Picture> loaded = loadBytes(
+        makeGif(20, 10, QColor(200, 0, 0), QColor(0, 0, 200), true), QStringLiteral("anim.gif"));
 
     ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
     EXPECT_EQ(loaded->size(), QSize(20, 10));
@@ -109,19 +109,27 @@ TEST(ImageLoader, CameraOrientationIsAppliedSoPhotosComeOutUpright)
     const int W = 64, H = 32;
     const auto sourceOf = [&](int o, int x, int y) -> QPoint {
         switch (o) {
-        case 2: return {W - 1 - x, y};
-        case 3: return {W - 1 - x, H - 1 - y};
-        case 4: return {x, H - 1 - y};
-        case 5: return {y, x};
-        case 6: return {y, H - 1 - x};
-        case 7: return {W - 1 - y, H - 1 - x};
-        case 8: return {W - 1 - y, x};
-        default: return {x, y};
+        case 2:
+            return { W - 1 - x, y };
+        case 3:
+            return { W - 1 - x, H - 1 - y };
+        case 4:
+            return { x, H - 1 - y };
+        case 5:
+            return { y, x };
+        case 6:
+            return { y, H - 1 - x };
+        case 7:
+            return { W - 1 - y, H - 1 - x };
+        case 8:
+            return { W - 1 - y, x };
+        default:
+            return { x, y };
         }
     };
 
     for (int o = 1; o <= 8; ++o) {
-        for (const bool bigEndian : {true, false}) {
+        for (const bool bigEndian : { true, false }) {
             const QByteArray jpeg = withExifOrientation(encodeJpeg(stored), o, bigEndian);
             ASSERT_EQ(exifOrientation(jpeg), o);
 
@@ -131,11 +139,12 @@ TEST(ImageLoader, CameraOrientationIsAppliedSoPhotosComeOutUpright)
             const QSize upright = o >= 5 ? QSize(H, W) : QSize(W, H);
             ASSERT_EQ(loaded->size(), upright) << "orientation " << o;
             const PictureBuffer buffer = bufferWith(loaded->pixels());
-            for (const QPoint at : {QPoint(upright.width() / 4, upright.height() / 4),
-                                    QPoint(3 * upright.width() / 4, upright.height() / 4),
-                                    QPoint(upright.width() / 4, 3 * upright.height() / 4)}) {
+            for (const QPoint at : { QPoint(upright.width() / 4, upright.height() / 4),
+                     QPoint(3 * upright.width() / 4, upright.height() / 4),
+                     QPoint(upright.width() / 4, 3 * upright.height() / 4) }) {
                 const QPoint from = sourceOf(o, at.x(), at.y());
-                EXPECT_LE(channelDistance(stored.pixelColor(from), ReadPixel(buffer, at.x(), at.y())), 8)
+                EXPECT_LE(
+                    channelDistance(stored.pixelColor(from), ReadPixel(buffer, at.x(), at.y())), 8)
                     << "orientation " << o << " at " << at.x() << "," << at.y();
             }
         }
@@ -168,12 +177,13 @@ TEST(ImageLoader, BrokenFilesGiveAReasonNotAPicture)
         const char *name;
         QByteArray data;
     } cases[] = {
-        {"an empty file", "zero.jpg", QByteArray()},
-        {"text named as a photo", "notes.jpg", QByteArray("These are my holiday notes.\n")},
-        {"a JPEG cut off halfway", "cut.jpg", jpeg.left(jpeg.size() / 2)},
-        {"a JPEG header and garbage", "junk.jpg", QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(300, '\x17')},
-        {"a bitmap cut off", "cut.bmp", encodeWithQt(gradientImage(32, 32), "bmp").left(60)},
-        {"a GIF header only", "cut.gif", QByteArray("GIF89a\x10\x00\x10\x00", 10)},
+        { "an empty file", "zero.jpg", QByteArray() },
+        { "text named as a photo", "notes.jpg", QByteArray("These are my holiday notes.\n") },
+        { "a JPEG cut off halfway", "cut.jpg", jpeg.left(jpeg.size() / 2) },
+        { "a JPEG header and garbage", "junk.jpg",
+            QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(300, '\x17') },
+        { "a bitmap cut off", "cut.bmp", encodeWithQt(gradientImage(32, 32), "bmp").left(60) },
+        { "a GIF header only", "cut.gif", QByteArray("GIF89a\x10\x00\x10\x00", 10) },
     };
 
     for (const auto &c : cases) {

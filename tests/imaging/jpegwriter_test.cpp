@@ -28,7 +28,7 @@ int subsamplingOf(const QByteArray &jpeg)
     tjhandle handle = tjInitDecompress();
     int w = 0, h = 0, subsampling = -1, colourSpace = 0;
     tjDecompressHeader3(handle, reinterpret_cast<const uchar *>(jpeg.constData()),
-                        static_cast<unsigned long>(jpeg.size()), &w, &h, &subsampling, &colourSpace);
+        static_cast<unsigned long>(jpeg.size()), &w, &h, &subsampling, &colourSpace);
     tjDestroy(handle);
     return subsampling;
 }
@@ -40,7 +40,7 @@ TEST(JpegWriter, WritesTheBitmapsSizeWithTheTopRowOnTop)
     QTemporaryDir dir;
     RecordingHost host;
 
-    for (const int width : {1, 4, 5, 7, 40}) {
+    for (const int width : { 1, 4, 5, 7, 40 }) {
         const QImage image = quadrantImage(width, 16, Qt::red, Qt::red, Qt::blue, Qt::blue);
         const QString path = dir.filePath(QStringLiteral("w%1.jpg").arg(width));
 
@@ -101,8 +101,9 @@ TEST(JpegWriter, AMissingFolderOrEmptyBitmapIsReportedAndWritesNothing)
     EXPECT_FALSE(WriteJpeg(bitmapOf(gradientImage(8, 8)), intoMissing, 90, host));
     EXPECT_FALSE(WriteJpeg(cDIBSection(), fromEmpty, 90, host));
 
-    EXPECT_EQ(host.texts(), QStringList({QStringLiteral("Failed to save to JPG"),
-                                         QStringLiteral("Failed to save to JPG")}));
+    EXPECT_EQ(host.texts(),
+        QStringList(
+            { QStringLiteral("Failed to save to JPG"), QStringLiteral("Failed to save to JPG") }));
     EXPECT_EQ(host.messages.first().icon, MessageIcon::Exclamation);
     EXPECT_EQ(host.messages.first().title, QStringLiteral("Orvella"));
     EXPECT_FALSE(QFileInfo::exists(intoMissing));

@@ -33,7 +33,7 @@ TEST(PictureBuffer, ReadingOutsideGivesMinusOneWhichSplitsIntoPureRed)
 {
     const PictureBuffer buffer = coordinateBuffer(6, 4);
 
-    for (auto [x, y] : {std::pair{6, 0}, {0, 4}, {-1, 0}, {0, -1}, {6, 4}}) {
+    for (auto [x, y] : { std::pair { 6, 0 }, { 0, 4 }, { -1, 0 }, { 0, -1 }, { 6, 4 } }) {
         const RgbColor c = ReadPixel(buffer, x, y);
         EXPECT_EQ(c, -1) << x << "," << y;
         EXPECT_EQ(redOf(c), 255);
@@ -48,7 +48,7 @@ TEST(PictureBuffer, WritingOutsideChangesNothing)
     PictureBuffer buffer = coordinateBuffer(6, 4);
     const Picture before = TakeImage(buffer);
 
-    for (auto [x, y] : {std::pair{-1, 0}, {6, 0}, {0, 4}, {0, -1}})
+    for (auto [x, y] : { std::pair { -1, 0 }, { 6, 0 }, { 0, 4 }, { 0, -1 } })
         WritePixel(buffer, x, y, rgb(1, 2, 3));
 
     EXPECT_EQ(TakeImage(buffer), before);
@@ -103,7 +103,7 @@ TEST(PictureBuffer, SetPictureWithoutAutoSizeKeepsTheSizeAndShowsTheBackgroundBe
 
     EXPECT_EQ(buffer.size(), QSize(10, 4));
     EXPECT_EQ(ReadPixel(buffer, 5, 3), rgb(5, 3, 7)); // the picture, cut at the bottom
-    EXPECT_EQ(ReadPixel(buffer, 6, 0), Grey);         // beside it, the background colour
+    EXPECT_EQ(ReadPixel(buffer, 6, 0), Grey); // beside it, the background colour
 }
 
 TEST(PictureBuffer, InvertingTwiceRestoresAndOnceTouchesOnlyTheRectangle)
@@ -151,7 +151,7 @@ TEST(PictureBuffer, SourceRectangleAndScalingAverageAreasInsteadOfPickingPixels)
     PictureBuffer buffer(Grey);
     ResizeBuffer(buffer, 3, 1);
 
-    DrawPicture(buffer, Picture(stripes), 0, 0, 2, 1);          // 4 → 2 wide
+    DrawPicture(buffer, Picture(stripes), 0, 0, 2, 1); // 4 → 2 wide
     DrawPicture(buffer, Picture(stripes), 2, 0, 1, 1, 1, 0, 1, 1); // the white pixel alone
 
     for (int x = 0; x < 2; ++x)
@@ -179,9 +179,9 @@ TEST(PictureBuffer, LinesCoverBothEndsAndAreClipped)
     ClearBuffer(buffer);
     constexpr RgbColor Ink = rgb(90, 27, 20);
 
-    DrawLine(buffer, 0, 1, 6, 1, Ink);   // a whole row and one pixel beyond
+    DrawLine(buffer, 0, 1, 6, 1, Ink); // a whole row and one pixel beyond
     DrawLine(buffer, 2, -3, 2, 10, Ink); // a column, starting and ending outside
-    DrawLine(buffer, 0, 3, 3, 0, Ink);   // a diagonal
+    DrawLine(buffer, 0, 3, 3, 0, Ink); // a diagonal
 
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {

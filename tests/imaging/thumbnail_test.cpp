@@ -20,23 +20,18 @@ TEST(Thumbnail, TheLongerSideBecomesTheThumbnailSize)
         int thumbSize;
         QSize expected;
     } cases[] = {
-        {{1600, 1200}, 1, 120, {120, 90}},
-        {{1200, 1600}, 1, 120, {90, 120}},
-        {{1000, 1000}, 1, 120, {120, 120}},
-        {{800, 533}, 1, 120, {120, 80}}, // 79.95
-        {{640, 480}, 1, 120, {120, 90}},
-        {{500, 500}, 1, 120, {120, 120}},
-        {{100, 50}, 1, 120, {120, 60}}, // enlarged
-        {{1600, 1200}, 0, 120, {1600, 1200}},
-        {{33, 77}, 2, 120, {33, 77}}, // anything but 1 keeps the size
-        {{1000, 5}, 1, 120, {120, 1}}, // a side never vanishes
-        {{1600, 1200}, 1, 0, {1, 1}},  // a size below 1 counts as 1
-        {{1600, 1200}, 1, -40, {1, 1}},
-        {{300, 100}, 1, 3, {3, 1}},
-        {{500, 100}, 1, 5, {5, 1}},
-        {{700, 100}, 1, 5, {5, 1}},   // 0.714 rounds to 1
-        {{200, 100}, 1, 5, {5, 2}},   // 2.5 rounds half to even
-        {{200, 100}, 1, 7, {7, 4}},   // 3.5 rounds half to even
+        { { 1600, 1200 }, 1, 120, { 120, 90 } }, { { 1200, 1600 }, 1, 120, { 90, 120 } },
+        { { 1000, 1000 }, 1, 120, { 120, 120 } }, { { 800, 533 }, 1, 120, { 120, 80 } }, // 79.95
+        { { 640, 480 }, 1, 120, { 120, 90 } }, { { 500, 500 }, 1, 120, { 120, 120 } },
+        { { 100, 50 }, 1, 120, { 120, 60 } }, // enlarged
+        { { 1600, 1200 }, 0, 120, { 1600, 1200 } },
+        { { 33, 77 }, 2, 120, { 33, 77 } }, // anything but 1 keeps the size
+        { { 1000, 5 }, 1, 120, { 120, 1 } }, // a side never vanishes
+        { { 1600, 1200 }, 1, 0, { 1, 1 } }, // a size below 1 counts as 1
+        { { 1600, 1200 }, 1, -40, { 1, 1 } }, { { 300, 100 }, 1, 3, { 3, 1 } },
+        { { 500, 100 }, 1, 5, { 5, 1 } }, { { 700, 100 }, 1, 5, { 5, 1 } }, // 0.714 rounds to 1
+        { { 200, 100 }, 1, 5, { 5, 2 } }, // 2.5 rounds half to even
+        { { 200, 100 }, 1, 7, { 7, 4 } }, // 3.5 rounds half to even
     };
 
     for (const auto &c : cases) {
@@ -114,7 +109,8 @@ TEST_F(GetThumbTest, AMissingOrHiddenFileIsReportedAndTheThumbnailStays)
     EXPECT_EQ(hidden, ThumbResult::NotFound);
     ASSERT_EQ(host.messages.size(), 2);
     EXPECT_EQ(host.messages[0].text,
-              QStringLiteral("Image file not found: \r") + settings.CurDir + QStringLiteral("deleted.jpg"));
+        QStringLiteral("Image file not found: \r") + settings.CurDir
+            + QStringLiteral("deleted.jpg"));
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Critical);
     EXPECT_EQ(host.messages[0].title, QStringLiteral("Orvella"));
     EXPECT_EQ(TakeImage(pictures.Picture1), previous);
@@ -131,7 +127,8 @@ TEST_F(GetThumbTest, AnUndecodableFileIsReportedAndLeavesNoPictureBehind)
 
     EXPECT_EQ(result, ThumbResult::Unreadable);
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Image file could not be read: \r") + broken))
+    EXPECT_TRUE(host.messages[0].text.startsWith(
+        QStringLiteral("Image file could not be read: \r") + broken))
         << qPrintable(host.messages[0].text);
     EXPECT_EQ(pictures.Picture1.size(), QSize(0, 0));
     EXPECT_TRUE(TakeImage(pictures.Picture1).isEmpty());

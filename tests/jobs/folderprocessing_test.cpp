@@ -41,10 +41,7 @@ public:
 class FolderRunTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        settings = jobSettings(dir.path());
-    }
+    void SetUp() override { settings = jobSettings(dir.path()); }
 
     QString addImage(const QString &name, const QByteArray &data)
     {
@@ -54,14 +51,15 @@ protected:
 
     QStringList outputs() const
     {
-        return QDir(dir.filePath(QStringLiteral("index"))).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        return QDir(dir.filePath(QStringLiteral("index")))
+            .entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     }
 
     FolderRunSummary run(int workers = 4)
     {
         RunMemory run;
-        JobContext job{settings, selected, pictures, host, run, QString()};
-        return ProcessFolder(job, FolderRunOptions{workers});
+        JobContext job { settings, selected, pictures, host, run, QString() };
+        return ProcessFolder(job, FolderRunOptions { workers });
     }
 
     QTemporaryDir dir;
@@ -76,12 +74,12 @@ protected:
 TEST(ImageList, ImagesOfEveryCaseSortedWithoutRegardToCase)
 {
     QTemporaryDir dir;
-    for (const char *name : {"b.JPG", "A.gif", "c.bmp", "notes.txt", ".hidden.jpg", "d.jpeg", "C.Bmp"})
+    for (const char *name :
+        { "b.JPG", "A.gif", "c.bmp", "notes.txt", ".hidden.jpg", "d.jpeg", "C.Bmp" })
         writeFile(dir.filePath(QString::fromLatin1(name)), "x");
     QDir(dir.path()).mkdir(QStringLiteral("folder.jpg"));
 
-    EXPECT_EQ(ListImageFiles(dir.path()),
-              QStringList({"A.gif", "b.JPG", "C.Bmp", "c.bmp"}));
+    EXPECT_EQ(ListImageFiles(dir.path()), QStringList({ "A.gif", "b.JPG", "C.Bmp", "c.bmp" }));
 }
 
 TEST_F(FolderRunTest, EveryImageGetsAJpegThumbnailWithProgressCountedFromZero)
@@ -95,10 +93,10 @@ TEST_F(FolderRunTest, EveryImageGetsAJpegThumbnailWithProgressCountedFromZero)
 
     EXPECT_TRUE(summary.allSaved());
     EXPECT_EQ(summary.saved, 3);
-    EXPECT_EQ(outputs(), QStringList({"one.jpg", "three.jpg", "Two.jpg"}));
+    EXPECT_EQ(outputs(), QStringList({ "one.jpg", "three.jpg", "Two.jpg" }));
     EXPECT_EQ(host.progressLines,
-              QStringList({"0 of 2 Images processed...", "1 of 2 Images processed...",
-                           "2 of 2 Images processed..."}));
+        QStringList({ "0 of 2 Images processed...", "1 of 2 Images processed...",
+            "2 of 2 Images processed..." }));
     EXPECT_TRUE(host.messages.isEmpty());
     // What follows a run (the beep, the selected image shown again) is the
     // front end's: the run leaves both alone.
@@ -123,7 +121,8 @@ TEST_F(FolderRunTest, StopLeavesExactlyTheImagesBeforeItSaved)
 
     EXPECT_TRUE(summary.stopped);
     EXPECT_EQ(summary.saved, 5);
-    EXPECT_EQ(outputs(), QStringList({"img0.jpg", "img1.jpg", "img2.jpg", "img3.jpg", "img4.jpg"}));
+    EXPECT_EQ(
+        outputs(), QStringList({ "img0.jpg", "img1.jpg", "img2.jpg", "img3.jpg", "img4.jpg" }));
     EXPECT_EQ(host.progressLines.size(), 5);
 }
 
@@ -145,12 +144,12 @@ TEST_F(FolderRunTest, BrokenAndVanishedImagesAreReportedInOrderAndSkipped)
 
     EXPECT_FALSE(summary.allSaved());
     EXPECT_EQ(summary.saved, 2);
-    EXPECT_EQ(outputs(), QStringList({"a.jpg", "c.jpg"}));
+    EXPECT_EQ(outputs(), QStringList({ "a.jpg", "c.jpg" }));
     ASSERT_EQ(host.messages.size(), 3);
     EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("b.jpg")));
     EXPECT_TRUE(host.messages[1].text.contains(QStringLiteral("d.bmp")));
     EXPECT_EQ(host.messages[2].text,
-              QStringLiteral("Image file not found: \r") + settings.CurDir + QStringLiteral("e.jpg"));
+        QStringLiteral("Image file not found: \r") + settings.CurDir + QStringLiteral("e.jpg"));
     EXPECT_EQ(host.progressLines.size(), 5);
 }
 
@@ -160,7 +159,7 @@ TEST_F(FolderRunTest, MessagesArriveInListOrderWhateverTheWorkersDo)
     for (int i = 0; i < 12; ++i) {
         const bool broken = i % 3 == 1;
         addImage(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
-                 broken ? QByteArray("broken") : good);
+            broken ? QByteArray("broken") : good);
     }
 
     run(4);
@@ -168,7 +167,7 @@ TEST_F(FolderRunTest, MessagesArriveInListOrderWhateverTheWorkersDo)
     QStringList named;
     for (const auto &m : host.messages)
         named << m.text.section(QLatin1Char('\r'), 1, 1).section(QLatin1Char('/'), -1);
-    EXPECT_EQ(named, QStringList({"p01.jpg", "p04.jpg", "p07.jpg", "p10.jpg"}));
+    EXPECT_EQ(named, QStringList({ "p01.jpg", "p04.jpg", "p07.jpg", "p10.jpg" }));
     EXPECT_EQ(outputs().size(), 8);
 }
 
@@ -196,11 +195,11 @@ TEST_F(FolderRunTest, OutputIntoTheImageFolderGivesTheOneByOneResult)
     // also when the output folder reaches the image folder through a link or "..".
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("same"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    for (const char *outDir : {"\\", "\\same\\", "\\sub\\..\\"}) {
+    for (const char *outDir : { "\\", "\\same\\", "\\sub\\..\\" }) {
         addImage(QStringLiteral("a.bmp"),
-                 encodeWithQt(quadrantImage(200, 100, Qt::red, Qt::red, Qt::red, Qt::red), "bmp"));
+            encodeWithQt(quadrantImage(200, 100, Qt::red, Qt::red, Qt::red, Qt::red), "bmp"));
         addImage(QStringLiteral("a.jpg"),
-                 encodeJpeg(quadrantImage(400, 200, Qt::blue, Qt::blue, Qt::blue, Qt::blue)));
+            encodeJpeg(quadrantImage(400, 200, Qt::blue, Qt::blue, Qt::blue, Qt::blue)));
         settings.OutDir = QLatin1String(outDir);
 
         const FolderRunSummary summary = run(4);
@@ -235,15 +234,15 @@ TEST_F(FolderRunTest, AnExceptionOnAnyThreadBecomesAReportedFailedRun)
         addImage(QStringLiteral("p%1.jpg").arg(i), encodeJpeg(gradientImage(200, 150)));
     FailingHost failing;
     RunMemory memory;
-    JobContext job{settings, QString(), pictures, failing, memory, QString()};
+    JobContext job { settings, QString(), pictures, failing, memory, QString() };
 
-    const FolderRunSummary summary = ProcessFolder(job, FolderRunOptions{3});
+    const FolderRunSummary summary = ProcessFolder(job, FolderRunOptions { 3 });
 
     EXPECT_TRUE(summary.failed);
     EXPECT_LT(summary.saved, 6);
     ASSERT_FALSE(failing.messages.isEmpty());
     EXPECT_EQ(failing.messages.last().text,
-              QStringLiteral("An error has occured: \rthe stop button broke"));
+        QStringLiteral("An error has occured: \rthe stop button broke"));
     EXPECT_EQ(failing.messages.last().icon, MessageIcon::Critical);
 }
 
@@ -265,7 +264,7 @@ TEST(SingleImageJob, WithoutALoadedImageItSaysSo)
     WorkingPictures pictures;
     RecordingHost host;
     RunMemory run;
-    JobContext job{settings, QStringLiteral("a.jpg"), pictures, host, run, QString()};
+    JobContext job { settings, QStringLiteral("a.jpg"), pictures, host, run, QString() };
 
     EXPECT_FALSE(CreateThumbnail(job));
 

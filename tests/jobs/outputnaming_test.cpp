@@ -21,18 +21,19 @@ TEST(OutputNaming, NamesFollowTheFolderPrefixAndSuffixRules)
     {
         QString curDir, outDir, prefix, suffix, curFile, expected;
     } cases[] = {
-        {"/pics/", "\\index\\", "", "", "MyPhoto.JPG", "/pics/index/MyPhoto.jpg"},
-        {"/pics", "\\index\\", "", "", "MyPhoto.JPG", "/pics/index/MyPhoto.jpg"},
-        {"/pics/", "/home/u/MyPhotos\\MyThumbs\\", "T", "2", "MyPhoto.JPG",
-         "/home/u/MyPhotos/MyThumbs/TMyPhoto2.jpg"},
-        {"/pics/", "\\", "", "", "a.jpg", "/pics/a.jpg"},          // replaces the source
-        {"/pics/", "\\index\\", "", "", "photo.jpeg", "/pics/index/photo..jpg"},
-        {"/pics/", "\\index\\", "", "", "scan.bmp", "/pics/index/scan.jpg"},
-        {"/pics/", "\\index\\", "", "", "anim.GIF", "/pics/index/anim.jpg"},
-        {"/pics/", "/out/thumbs", "", "", "a.jpg", "/out/thumbsa.jpg"}, // no trailing separator
-        {"/pics/", "\\small thumbs\\", "(", ")", "x.jpg", "/pics/small thumbs/(x).jpg"},
-        {"/pics/", "thumbs\\", "", "", "x.jpg", "/pics/thumbs/x.jpg"}, // relative: below the images
-        {"/pics/", "", "t", "", "x.jpg", "/pics/tx.jpg"},                // empty: the image folder
+        { "/pics/", "\\index\\", "", "", "MyPhoto.JPG", "/pics/index/MyPhoto.jpg" },
+        { "/pics", "\\index\\", "", "", "MyPhoto.JPG", "/pics/index/MyPhoto.jpg" },
+        { "/pics/", "/home/u/MyPhotos\\MyThumbs\\", "T", "2", "MyPhoto.JPG",
+            "/home/u/MyPhotos/MyThumbs/TMyPhoto2.jpg" },
+        { "/pics/", "\\", "", "", "a.jpg", "/pics/a.jpg" }, // replaces the source
+        { "/pics/", "\\index\\", "", "", "photo.jpeg", "/pics/index/photo..jpg" },
+        { "/pics/", "\\index\\", "", "", "scan.bmp", "/pics/index/scan.jpg" },
+        { "/pics/", "\\index\\", "", "", "anim.GIF", "/pics/index/anim.jpg" },
+        { "/pics/", "/out/thumbs", "", "", "a.jpg", "/out/thumbsa.jpg" }, // no trailing separator
+        { "/pics/", "\\small thumbs\\", "(", ")", "x.jpg", "/pics/small thumbs/(x).jpg" },
+        { "/pics/", "thumbs\\", "", "", "x.jpg",
+            "/pics/thumbs/x.jpg" }, // relative: below the images
+        { "/pics/", "", "t", "", "x.jpg", "/pics/tx.jpg" }, // empty: the image folder
     };
 
     for (const auto &c : cases) {
@@ -85,7 +86,7 @@ protected:
     WorkingPictures pictures;
     RecordingHost host;
     RunMemory run;
-    JobContext job{settings, QStringLiteral("Photo.JPG"), pictures, host, run, QString()};
+    JobContext job { settings, QStringLiteral("Photo.JPG"), pictures, host, run, QString() };
 };
 
 TEST_F(SaveThumbTest, WritesTheWorkingPictureIntoTheCreatedOutputFolder)
@@ -112,8 +113,9 @@ TEST_F(SaveThumbTest, AnUncreatableFolderEndsTheSaveBeforeAnythingIsWritten)
 
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(result.error().text.startsWith(QStringLiteral("An error has occured: ")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({QStringLiteral("Photo.JPG"), QStringLiteral("index")}));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({ QStringLiteral("Photo.JPG"), QStringLiteral("index") }));
 }
 
 TEST_F(SaveThumbTest, AnEmptyWorkingPictureIsReportedAndNotWritten)

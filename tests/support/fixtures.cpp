@@ -29,8 +29,8 @@ QImage gradientImage(int width, int height)
     return image;
 }
 
-QImage quadrantImage(int width, int height, QColor topLeft, QColor topRight, QColor bottomLeft,
-                     QColor bottomRight)
+QImage quadrantImage(
+    int width, int height, QColor topLeft, QColor topRight, QColor bottomLeft, QColor bottomRight)
 {
     QImage image(width, height, PixelFormat);
     QPainter painter(&image);
@@ -46,13 +46,13 @@ QImage quadrantImage(int width, int height, QColor topLeft, QColor topRight, QCo
 namespace {
 
 QByteArray compress(const uchar *pixels, int width, int pitch, int height, int pixelFormat,
-                    int subsampling, int quality, int flags)
+    int subsampling, int quality, int flags)
 {
     tjhandle handle = tjInitCompress();
     unsigned char *jpeg = nullptr;
     unsigned long size = 0;
     const int status = tjCompress2(handle, pixels, width, pitch, height, pixelFormat, &jpeg, &size,
-                                   subsampling, quality, flags);
+        subsampling, quality, flags);
     EXPECT_EQ(status, 0) << tjGetErrorStr2(handle);
     QByteArray result(reinterpret_cast<const char *>(jpeg), qsizetype(size));
     tjFree(jpeg);
@@ -68,7 +68,7 @@ QByteArray encodeJpeg(const QImage &image, int quality, JpegKind kind)
     const int subsampling = kind == JpegKind::Greyscale ? TJSAMP_GRAY : TJSAMP_444;
     const int flags = kind == JpegKind::Progressive ? TJFLAG_PROGRESSIVE : 0;
     return compress(rgbx.constBits(), rgbx.width(), int(rgbx.bytesPerLine()), rgbx.height(),
-                    TJPF_RGBX, subsampling, quality, flags);
+        TJPF_RGBX, subsampling, quality, flags);
 }
 
 QByteArray encodeCmykJpeg(int width, int height, QColor colour)
@@ -83,7 +83,7 @@ QByteArray encodeCmykJpeg(int width, int height, QColor colour)
         pixels.append(char(255));
     }
     return compress(reinterpret_cast<const uchar *>(pixels.constData()), width, width * 4, height,
-                    TJPF_CMYK, TJSAMP_444, 95, 0);
+        TJPF_CMYK, TJSAMP_444, 95, 0);
 }
 
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)
@@ -95,12 +95,13 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool big
         return b;
     };
     auto u32 = [&](quint32 v) {
-        return bigEndian ? u16(quint16(v >> 16)) + u16(quint16(v)) : u16(quint16(v)) + u16(quint16(v >> 16));
+        return bigEndian ? u16(quint16(v >> 16)) + u16(quint16(v))
+                         : u16(quint16(v)) + u16(quint16(v >> 16));
     };
     QByteArray tiff = bigEndian ? QByteArray("MM", 2) : QByteArray("II", 2);
     tiff += u16(42) + u32(8);
-    tiff += u16(2);                                                      // two entries
-    tiff += u16(0x010f) + u16(2) + u32(4) + QByteArray("Cam", 4);         // camera maker
+    tiff += u16(2); // two entries
+    tiff += u16(0x010f) + u16(2) + u32(4) + QByteArray("Cam", 4); // camera maker
     tiff += u16(0x0112) + u16(3) + u32(1) + u16(quint16(orientation)) + u16(0);
     tiff += u32(0);
     const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
@@ -171,7 +172,7 @@ QByteArray makeGif(int width, int height, QColor first, QColor second, bool with
     QByteArray gif("GIF89a");
     gif += le16(width) + le16(height);
     gif += QByteArray("\x91\x00\x00", 3); // global table of 4 colours
-    for (QColor c : {first, second, QColor(Qt::white), QColor(Qt::black)}) {
+    for (QColor c : { first, second, QColor(Qt::white), QColor(Qt::black) }) {
         gif.append(char(c.red()));
         gif.append(char(c.green()));
         gif.append(char(c.blue()));
@@ -239,9 +240,15 @@ void makeFrameFolder(const QString &folder, const FrameSpec &frame)
         const char *name;
         QImage image;
     } elements[] = {
-        {"S_L.bmp", vertical},  {"S_R.bmp", vertical}, {"S_T.bmp", horizontal},
-        {"S_B.bmp", horizontal}, {"C_TL.bmp", corner}, {"C_TR.bmp", corner},
-        {"C_BL.bmp", corner},   {"C_BR.bmp", corner},  {"TP.bmp", flat(2, 2, QColor(255, 0, 255))},
+        { "S_L.bmp", vertical },
+        { "S_R.bmp", vertical },
+        { "S_T.bmp", horizontal },
+        { "S_B.bmp", horizontal },
+        { "C_TL.bmp", corner },
+        { "C_TR.bmp", corner },
+        { "C_BL.bmp", corner },
+        { "C_BR.bmp", corner },
+        { "TP.bmp", flat(2, 2, QColor(255, 0, 255)) },
     };
     for (const auto &e : elements)
         writeFile(folder + QLatin1Char('/') + QLatin1String(e.name), encodeWithQt(e.image, "bmp"));
@@ -256,9 +263,8 @@ PictureBuffer bufferWith(const QImage &image, RgbColor backColour)
 
 int channelDistance(QColor expected, RgbColor actual)
 {
-    return std::max({std::abs(expected.red() - redOf(actual)),
-                     std::abs(expected.green() - greenOf(actual)),
-                     std::abs(expected.blue() - blueOf(actual))});
+    return std::max({ std::abs(expected.red() - redOf(actual)),
+        std::abs(expected.green() - greenOf(actual)), std::abs(expected.blue() - blueOf(actual)) });
 }
 
 } // namespace Orvella::Testing

@@ -16,8 +16,8 @@ QImage gradientImage(int width, int height);
 
 // An image of four flat quadrants (top-left, top-right, bottom-left,
 // bottom-right), easy to recognise after turning or scaling.
-QImage quadrantImage(int width, int height, QColor topLeft, QColor topRight, QColor bottomLeft,
-                     QColor bottomRight);
+QImage quadrantImage(
+    int width, int height, QColor topLeft, QColor topRight, QColor bottomLeft, QColor bottomRight);
 
 enum class JpegKind { Baseline, Progressive, Greyscale };
 

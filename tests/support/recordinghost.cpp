@@ -4,7 +4,7 @@ namespace Orvella::Testing {
 
 void RecordingHost::showMessage(MessageIcon icon, const QString &text, const QString &title)
 {
-    messages.append({icon, text, title});
+    messages.append({ icon, text, title });
 }
 
 QStringList RecordingHost::texts() const
