@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         QDir().mkpath(seeds);
         // As the program writes a new one: the values, then two empty lines.
         const QByteArray text
-            = settingsFileText(DefaultSettings(QStringLiteral("/opt/orvella"), QString()))
+            = settingsFileText(defaultSettings(QStringLiteral("/opt/orvella"), QString()))
             + "\r\n\r\n";
         QFile file(QDir(seeds).filePath(QStringLiteral("Orvella.ini")));
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())

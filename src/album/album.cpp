@@ -60,7 +60,7 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
 QList<AlbumImage> albumImages(const QString &folder)
 {
     QList<AlbumImage> images;
-    for (const QString &name : ListImageFiles(folder)) {
+    for (const QString &name : listImageFiles(folder)) {
         const QFileInfo info(folder + name);
         images.append({ name, info.size(), info.lastModified().date() });
     }
@@ -69,7 +69,7 @@ QList<AlbumImage> albumImages(const QString &folder)
 
 } // namespace
 
-AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options)
+AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
 {
     AlbumResult result;
     const Settings &settings = job.settings;

@@ -30,6 +30,6 @@ struct AlbumOptions
 // page is and opens it when the user says Yes. Settings are never changed.
 // The result says what happened; the end of a run (the beep, showing the
 // selected image again) is the front end's.
-AlbumResult MakeAlbum(JobContext &job, const AlbumOptions &options = {});
+AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options = {});
 
 } // namespace Orvella

@@ -80,7 +80,7 @@ QString stripArgumentQuotes(const QString &argument)
     return argument;
 }
 
-int RunCommandLine(const QString &argument, Settings settings, const QString &programFolder,
+int runCommandLine(const QString &argument, Settings settings, const QString &programFolder,
     JobHost &host, std::FILE *out)
 {
     const QString given = stripArgumentQuotes(argument);
@@ -94,7 +94,7 @@ int RunCommandLine(const QString &argument, Settings settings, const QString &pr
     return runOnFolder(path, settings, programFolder, host, out);
 }
 
-int RunAlbum(const QString &argument, Settings settings, const QString &programFolder,
+int runAlbum(const QString &argument, Settings settings, const QString &programFolder,
     JobHost &host, std::FILE *out)
 {
     const QString folder = QFileInfo(stripArgumentQuotes(argument)).absoluteFilePath();
@@ -102,7 +102,7 @@ int RunAlbum(const QString &argument, Settings settings, const QString &programF
     WorkingPictures pictures;
     RunMemory run;
     JobContext job { settings, QString(), pictures, host, run, programFolder };
-    const AlbumResult album = MakeAlbum(job);
+    const AlbumResult album = makeAlbum(job);
     if (!album.written)
         return 1;
     print(out, QDir::cleanPath(album.pagePath));

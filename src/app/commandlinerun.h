@@ -17,13 +17,13 @@ QString stripArgumentQuotes(const QString &argument);
 // which it never saves. Messages and progress go to the host; the path of
 // what was written goes to `out`. Returns the exit status: 0 only when every
 // image was saved.
-int RunCommandLine(const QString &argument, Settings settings, const QString &programFolder,
+int runCommandLine(const QString &argument, Settings settings, const QString &programFolder,
     JobHost &host, std::FILE *out = stdout);
 
 // The album run: makes the HTML album of the folder with the given settings,
 // asking nothing (title mode 2 takes HtmlTitle), prints the page's path, and
 // returns 0 only when the page was written and every thumbnail it made saved.
-int RunAlbum(const QString &argument, Settings settings, const QString &programFolder,
+int runAlbum(const QString &argument, Settings settings, const QString &programFolder,
     JobHost &host, std::FILE *out = stdout);
 
 } // namespace Orvella

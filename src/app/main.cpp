@@ -94,12 +94,12 @@ int main(int argc, char **argv)
     Orvella::StderrHost host;
     Orvella::FrameLibrary library;
     const Orvella::Settings settings
-        = Orvella::LoadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
+        = Orvella::loadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
 
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(argument);
 
     if (parser.isSet(album))
-        return Orvella::RunAlbum(argument, settings, programFolder, host);
-    return Orvella::RunCommandLine(argument, settings, programFolder, host);
+        return Orvella::runAlbum(argument, settings, programFolder, host);
+    return Orvella::runCommandLine(argument, settings, programFolder, host);
 }

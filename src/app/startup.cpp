@@ -7,7 +7,7 @@
 
 namespace Orvella {
 
-Settings LoadStartupSettings(const QString &programFolder, const QString &picturesFolder,
+Settings loadStartupSettings(const QString &programFolder, const QString &picturesFolder,
     FrameLibrary &library, JobHost &host)
 {
     if (!QFileInfo::exists(settingsFilePath(programFolder)))

@@ -14,7 +14,7 @@ namespace Orvella {
 // field the file does not supply (no file could be written or read, a short
 // file, a line that does not convert) keeps its default, so the program never
 // runs on empty settings.
-Settings LoadStartupSettings(const QString &programFolder, const QString &picturesFolder,
+Settings loadStartupSettings(const QString &programFolder, const QString &picturesFolder,
     FrameLibrary &library, JobHost &host);
 
 // The user's pictures folder, where a new settings file points the browser.

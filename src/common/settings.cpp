@@ -31,7 +31,7 @@ bool holdsOrdinaryFile(const QString &folder)
 
 } // namespace
 
-QString DefaultCurDir(const QString &programFolder, const QString &picturesFolder)
+QString defaultCurDir(const QString &programFolder, const QString &picturesFolder)
 {
     if (holdsOrdinaryFile(picturesFolder)) {
         return picturesFolder.endsWith(QLatin1Char('/')) ? picturesFolder
@@ -41,7 +41,7 @@ QString DefaultCurDir(const QString &programFolder, const QString &picturesFolde
     return prefix.isEmpty() ? programFolder : prefix; // the root folder keeps its '/'
 }
 
-Settings DefaultSettings(const QString &programFolder, const QString &picturesFolder)
+Settings defaultSettings(const QString &programFolder, const QString &picturesFolder)
 {
     const QString program = folderPrefix(programFolder);
 
@@ -49,7 +49,7 @@ Settings DefaultSettings(const QString &programFolder, const QString &picturesFo
     s.BtnStrength = 80;
     s.BtnDepth = 5;
     s.ThumbSize = 120;
-    s.CurDir = DefaultCurDir(programFolder, picturesFolder);
+    s.CurDir = defaultCurDir(programFolder, picturesFolder);
     s.JpegQuality = 90;
     s.BtnEdgeOnly = 1;
     s.BtnContrast = 90;
@@ -104,16 +104,16 @@ Settings DefaultSettings(const QString &programFolder, const QString &picturesFo
     return s;
 }
 
-qint16 ToggledPaneFlag(qint16 flag)
+qint16 toggledPaneFlag(qint16 flag)
 {
     return qint16(std::min(std::abs(1 - int(flag)), 32767));
 }
 
 Settings settingsBeforeLoading(const QString &programFolder, const QString &picturesFolder)
 {
-    Settings settings = DefaultSettings(programFolder, picturesFolder);
-    settings.ShowImageBrowser = ToggledPaneFlag(settings.ShowImageBrowser);
-    settings.ShowFrameBrowser = ToggledPaneFlag(settings.ShowFrameBrowser);
+    Settings settings = defaultSettings(programFolder, picturesFolder);
+    settings.ShowImageBrowser = toggledPaneFlag(settings.ShowImageBrowser);
+    settings.ShowFrameBrowser = toggledPaneFlag(settings.ShowFrameBrowser);
     return settings;
 }
 

@@ -17,7 +17,7 @@ struct RgbTriple
 
 // Every persisted setting, one field per line of Orvella.ini, in file order.
 // Every field starts at zero, false or empty, as at process start; the values
-// a new settings file holds come from DefaultSettings(). The main window owns
+// a new settings file holds come from defaultSettings(). The main window owns
 // the one instance and uses it on the user-interface thread only.
 //
 // Flags are 0 (off) or 1 (on). Folder paths end with a separator. Stored paths
@@ -64,7 +64,7 @@ struct Settings
     qint16 ShowStyleBar = 0;
     qint16 ShowSettingsBar = 0;
     qint16 ShowBarText = 0;
-    qint16 ShowImageBrowser = 0; // 40: complemented on loading, see ToggledPaneFlag()
+    qint16 ShowImageBrowser = 0; // 40: complemented on loading, see toggledPaneFlag()
     qint16 ShowFrameBrowser = 0; // 41: likewise
     qint16 FrameBrowserWidth = 0; // pixels
     qint16 ImageBrowserWidth = 0; // pixels
@@ -103,19 +103,19 @@ struct Settings
 // program folder is the executable's folder; the pictures folder is the
 // user's (QStandardPaths::PicturesLocation), passed in so tests can use
 // folders of their own.
-Settings DefaultSettings(const QString &programFolder, const QString &picturesFolder);
+Settings defaultSettings(const QString &programFolder, const QString &picturesFolder);
 
 // The pictures folder with a trailing '/' when it holds at least one ordinary
 // file (a regular file whose name does not begin with a dot); otherwise the
 // program folder, without a trailing '/'.
-QString DefaultCurDir(const QString &programFolder, const QString &picturesFolder);
+QString defaultCurDir(const QString &programFolder, const QString &picturesFolder);
 
 // What a pane toggle of the window does to ShowImageBrowser or
 // ShowFrameBrowser: |1 - flag|. Loading stores 1 minus the flag read from the
 // file and the window runs each toggle once at start-up, which restores the
 // saved value and shows or hides the pane to match; saving writes the flags as
 // they are. The two halves only work together.
-qint16 ToggledPaneFlag(qint16 flag);
+qint16 toggledPaneFlag(qint16 flag);
 
 // The record that reading the settings file starts from: the defaults, with
 // the two pane flags in the complemented form that loading stores. So every

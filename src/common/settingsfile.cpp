@@ -103,7 +103,7 @@ public:
     void number(qint16 value) { append(formatInt16(value).toLatin1()); }
     void number(float value) { append(formatFloat(value).toLatin1()); }
     void wholeNumber(float value) { number(value); }
-    // Written as held: the complement belongs to reading (see ToggledPaneFlag()).
+    // Written as held: the complement belongs to reading (see toggledPaneFlag()).
     void paneFlag(qint16 value) { number(value); }
     void truthValue(bool value) { append(formatBool(value).toLatin1()); }
     void text(const QString &value)
@@ -157,7 +157,7 @@ public:
         });
     }
     // Stores 1 minus the value: the window's start-up toggle turns it back
-    // (see ToggledPaneFlag()).
+    // (see toggledPaneFlag()).
     void paneFlag(qint16 &field)
     {
         read(field, [](QStringView line) -> std::optional<qint16> {
@@ -256,7 +256,7 @@ bool WriteDefaultSettings(const QString &programFolder, const QString &picturesF
 {
     // An empty line 75, then one more line end.
     const QByteArray text
-        = settingsFileText(DefaultSettings(programFolder, picturesFolder)) + lineEnd + lineEnd;
+        = settingsFileText(defaultSettings(programFolder, picturesFolder)) + lineEnd + lineEnd;
     return writeSettingsFile(settingsFilePath(programFolder), text).ok();
 }
 

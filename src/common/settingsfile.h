@@ -22,7 +22,7 @@ QByteArray settingsFileText(const Settings &settings);
 // Lines may end with CR LF, CR or LF, and the last one may have no line end.
 // A line that does not convert to its field's type leaves the field as it
 // was, and so does a line missing from a short file. ShowImageBrowser and
-// ShowFrameBrowser receive 1 minus the value read (see ToggledPaneFlag()).
+// ShowFrameBrowser receive 1 minus the value read (see toggledPaneFlag()).
 void parseSettingsFileText(const QByteArray &text, Settings &settings);
 
 // Writes a new settings file with the defaults, replacing any file of that

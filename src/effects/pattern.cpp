@@ -75,7 +75,7 @@ PatternParameters patternParameters(const Settings &settings)
     return p;
 }
 
-void PreparePatternForRun(Settings &settings, JobHost &host, RunMemory &run)
+void preparePatternForRun(Settings &settings, JobHost &host, RunMemory &run)
 {
     if (settings.UsePattern != 1 || patternFileExists(settings.PatFile))
         return;

@@ -39,7 +39,7 @@ std::optional<Picture> LoadPattern(
 
 // Before a run over many images: a missing pattern file is reported and the
 // host may offer another once, rather than at every image.
-void PreparePatternForRun(Settings &settings, JobHost &host, RunMemory &run);
+void preparePatternForRun(Settings &settings, JobHost &host, RunMemory &run);
 
 // Fades the tiled pattern into the edges of the working picture over D
 // pixels (pure pattern at the edge, the photograph from D inwards); without

@@ -338,7 +338,7 @@ PackageInstallSummary ExtractPackages(
     return Extraction(programFolder, host, options).run();
 }
 
-PackageInstallSummary InstallFramePackages(const QString &programFolder, FrameLibrary &library,
+PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
     Settings &settings, PackageInstallHost &host)
 {
     const PackageInstallSummary summary = ExtractPackages(programFolder, host);

@@ -83,7 +83,7 @@ PackageInstallSummary ExtractPackages(const QString &programFolder, PackageInsta
 // The whole installation: ExtractPackages, then (also after a cancel) the
 // beep, a rescan of the frame library and the current frame restored, so that
 // new frames are offered and the current one stays the same frame folder.
-PackageInstallSummary InstallFramePackages(const QString &programFolder, FrameLibrary &library,
+PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
     Settings &settings, PackageInstallHost &host);
 
 } // namespace Orvella

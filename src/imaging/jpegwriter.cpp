@@ -28,7 +28,7 @@ void reportSaveFailure(JobHost &host)
 
 } // namespace
 
-std::optional<QByteArray> EncodeJpeg(const cDIBSection &dib, int quality, JobHost &host)
+std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobHost &host)
 {
     const std::unique_ptr<void, TurboJpegDeleter> encoder(tjInitCompress());
     if (!encoder) {
@@ -58,7 +58,7 @@ std::optional<QByteArray> EncodeJpeg(const cDIBSection &dib, int quality, JobHos
     return QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(jpegSize));
 }
 
-bool WriteJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host)
+bool writeJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host)
 {
     QSaveFile file(fileName);
     const bool written = !fileName.isEmpty() && file.open(QIODevice::WriteOnly)
@@ -74,8 +74,8 @@ bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, Job
         reportSaveFailure(host);
         return false;
     }
-    const std::optional<QByteArray> jpeg = EncodeJpeg(dib, quality, host);
-    return jpeg && WriteJpegFile(*jpeg, fileName, host);
+    const std::optional<QByteArray> jpeg = compressJpeg(dib, quality, host);
+    return jpeg && writeJpegFile(*jpeg, fileName, host);
 }
 
 } // namespace Orvella

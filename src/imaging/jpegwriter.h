@@ -21,7 +21,7 @@ bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, Job
 
 // The two halves of WriteJpeg, for a folder run that encodes on worker
 // threads and writes files in order. Each reports its own failure.
-std::optional<QByteArray> EncodeJpeg(const cDIBSection &dib, int quality, JobHost &host);
-bool WriteJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host);
+std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobHost &host);
+bool writeJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host);
 
 } // namespace Orvella

@@ -68,14 +68,14 @@ void runEffectChain(JobContext &job)
 
 void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run)
 {
-    PreparePatternForRun(settings, host, run);
+    preparePatternForRun(settings, host, run);
     // An incomplete frame is reported here, before the first image, and then
     // remembered for the whole run.
     if (settings.UseFrame == 1)
         CheckFrameElements(settings.FramePath, host, run);
 }
 
-bool CreateThumbnail(JobContext &job)
+bool createThumbnail(JobContext &job)
 {
     if (job.pictures.source.isEmpty()) {
         job.host.showMessage(MessageIcon::None, QStringLiteral("No image loaded."));

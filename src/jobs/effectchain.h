@@ -17,6 +17,6 @@ void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run);
 // The single-image job: the current image freshly loaded into a thumbnail and
 // passed through the effect chain. Tells the user "No image loaded." when no
 // image was ever loaded into this context. True when a thumbnail was made.
-bool CreateThumbnail(JobContext &job);
+bool createThumbnail(JobContext &job);
 
 } // namespace Orvella

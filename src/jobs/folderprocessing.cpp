@@ -158,7 +158,7 @@ private:
                     summary.failed = true;
                     return;
                 }
-                if (WriteJpegFile(
+                if (writeJpegFile(
                         *outcome.jpeg, outputFilePath(m_job.settings, m_names[i]), m_job.host)) {
                     ++summary.saved;
                 }
@@ -206,7 +206,7 @@ private:
                 runEffectChain(job);
                 outcome.chainMessages = host.takeMessages();
                 if (!host.stopRequested()) {
-                    outcome.jpeg = EncodeThumb(pictures.Picture1, job.settings.JpegQuality, host);
+                    outcome.jpeg = encodeThumb(pictures.Picture1, job.settings.JpegQuality, host);
                     outcome.saveMessages = host.takeMessages();
                 }
             }
@@ -286,7 +286,7 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
         return summary;
     }
 
-    const QStringList names = ListImageFiles(folder);
+    const QStringList names = listImageFiles(folder);
     int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
     int window = 2 * workers;
     if (outputsOverwriteSources(job.settings, names))

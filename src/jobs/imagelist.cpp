@@ -15,7 +15,7 @@ bool hasImageExtension(const QString &fileName)
     return false;
 }
 
-QStringList ListImageFiles(const QString &folder)
+QStringList listImageFiles(const QString &folder)
 {
     // QDir::Files follows links to files and leaves out hidden (dot) files.
     const QDir dir(folder);

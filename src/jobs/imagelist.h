@@ -8,7 +8,7 @@ namespace Orvella {
 // The image files of a folder as the image browser lists them: regular files
 // matching *.jpg, *.bmp or *.gif in any letter case, not hidden (a name
 // beginning with a dot), sorted by name without regard to case.
-QStringList ListImageFiles(const QString &folder);
+QStringList listImageFiles(const QString &folder);
 
 bool hasImageExtension(const QString &fileName);
 

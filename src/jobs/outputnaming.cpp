@@ -56,12 +56,12 @@ Result<void> createOutputFolder(const QString &folder)
     return {};
 }
 
-std::optional<QByteArray> EncodeThumb(PictureBuffer &Picture1, int quality, JobHost &host)
+std::optional<QByteArray> encodeThumb(PictureBuffer &Picture1, int quality, JobHost &host)
 {
     SetPicture(Picture1, TakeImage(Picture1));
     cDIBSection dib;
     dib.CreateFromPicture(Picture1.background());
-    return EncodeJpeg(dib, quality, host);
+    return compressJpeg(dib, quality, host);
 }
 
 Result<SaveResult> SaveThumb(JobContext &job)
@@ -71,8 +71,8 @@ Result<SaveResult> SaveThumb(JobContext &job)
         return folder.error();
 
     const std::optional<QByteArray> jpeg
-        = EncodeThumb(job.pictures.Picture1, job.settings.JpegQuality, job.host);
-    if (jpeg && WriteJpegFile(*jpeg, outputFilePath(job.settings, job.CurFile), job.host))
+        = encodeThumb(job.pictures.Picture1, job.settings.JpegQuality, job.host);
+    if (jpeg && writeJpegFile(*jpeg, outputFilePath(job.settings, job.CurFile), job.host))
         return SaveResult::Saved;
     return SaveResult::NotWritten;
 }

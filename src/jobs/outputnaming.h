@@ -26,7 +26,7 @@ Result<void> createOutputFolder(const QString &folder);
 
 // Commits what is drawn on the working picture and encodes it as JPEG bytes
 // at the given quality; reports a failure to the host.
-std::optional<QByteArray> EncodeThumb(PictureBuffer &Picture1, int quality, JobHost &host);
+std::optional<QByteArray> encodeThumb(PictureBuffer &Picture1, int quality, JobHost &host);
 
 enum class SaveResult {
     Saved,

@@ -45,7 +45,7 @@ class AlbumTest : public testing::Test
 protected:
     void SetUp() override
     {
-        settings = DefaultSettings(programFolder(), QString());
+        settings = defaultSettings(programFolder(), QString());
         settings.CurDir = photos() + QLatin1Char('/');
         QDir().mkpath(photos());
         QDir().mkpath(programFolder() + QStringLiteral("/Backgrounds"));
@@ -64,7 +64,7 @@ protected:
     {
         RunMemory run;
         JobContext job { settings, QString(), pictures, host, run, programFolder() };
-        return MakeAlbum(job);
+        return makeAlbum(job);
     }
 
     QTemporaryDir m_dir;

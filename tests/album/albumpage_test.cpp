@@ -13,7 +13,7 @@ namespace {
 
 Settings albumSettings()
 {
-    Settings s = DefaultSettings(QStringLiteral("/opt/orvella"), QString());
+    Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
     return s; // defaults: mode 0, 4 per row, names only, white on black text
 }
 

@@ -190,7 +190,7 @@ TEST_F(CommandLineTest, EachEffectReachesTheSavedThumbnail)
     };
 
     for (const auto &c : cases) {
-        Settings settings = DefaultSettings(programFolder(), QString());
+        Settings settings = defaultSettings(programFolder(), QString());
         settings.*c.useSwitch = 1;
         settings.PatFile = pattern;
         settings.BorderWidth = 4;
@@ -214,7 +214,7 @@ TEST_F(CommandLineTest, TheDefaultFrameSurroundsEveryThumbnailOfAFolder)
         programFolder() + QStringLiteral("/Frames/Modern/Knit Roses"), FrameSpec { 8, 16 });
     addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(1600, 1200)));
     addPhoto(QStringLiteral("b.jpg"), encodeJpeg(gradientImage(600, 800)));
-    Settings settings = DefaultSettings(programFolder(), QString()); // the default frame
+    Settings settings = defaultSettings(programFolder(), QString()); // the default frame
     settings.UseFrame = 1;
     writeFile(settingsFilePath(programFolder()), settingsFileText(settings) + "\r\n");
 

@@ -33,7 +33,7 @@ QByteArray lineOf(const QByteArray &fileText, int lineNumber)
 // cannot hold, and a text whose Windows-1252 bytes look like UTF-8.
 Settings unusualSettings()
 {
-    Settings s = DefaultSettings(QStringLiteral("/opt/orvella"), QString());
+    Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
     s.BtnStrength = -3;
     s.CurDir = QStringLiteral("/home/u/\u0424\u043E\u0442\u043E/\u65E5\u672C/");
     s.OutPrefix = QStringLiteral("\u00C3\u00A9");
@@ -92,7 +92,7 @@ TEST(SettingsFile, DefaultsAndSavedFileDifferOnlyInTrailingEmptyLines)
     const QByteArray defaultsFile = readFile(path);
 
     const Result<void> saved
-        = INISave(DefaultSettings(programFolder.path(), pictures.path()), programFolder.path());
+        = INISave(defaultSettings(programFolder.path(), pictures.path()), programFolder.path());
 
     ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
     EXPECT_EQ(defaultsFile, readFile(path) + crLf);
@@ -103,7 +103,7 @@ TEST(SettingsFile, LoadingTheDefaultsGivesTheDefaultsWithBothPanesComplemented)
     QTemporaryDir programFolder;
     QTemporaryDir pictures;
     ASSERT_TRUE(WriteDefaultSettings(programFolder.path(), pictures.path()));
-    Settings expected = DefaultSettings(programFolder.path(), pictures.path());
+    Settings expected = defaultSettings(programFolder.path(), pictures.path());
     expected.ShowImageBrowser = 0;
     expected.ShowFrameBrowser = 0;
     Settings loaded;
@@ -123,8 +123,8 @@ TEST(SettingsFile, SaveLoadSaveKeepsEveryByteAndEveryValue)
 
     Settings loaded;
     ASSERT_TRUE(INILoad(loaded, programFolder.path()));
-    loaded.ShowImageBrowser = ToggledPaneFlag(loaded.ShowImageBrowser);
-    loaded.ShowFrameBrowser = ToggledPaneFlag(loaded.ShowFrameBrowser);
+    loaded.ShowImageBrowser = toggledPaneFlag(loaded.ShowImageBrowser);
+    loaded.ShowFrameBrowser = toggledPaneFlag(loaded.ShowFrameBrowser);
     ASSERT_TRUE(INISave(loaded, programFolder.path()).ok());
 
     EXPECT_TRUE(loaded == original);
@@ -147,7 +147,7 @@ TEST(SettingsFile, LineOneRoundsHalvesToEvenAndKeepsItsValueWhenUnreadable)
         { "", 33 },
         { "40000", 33 },
     };
-    const QByteArray defaultsText = settingsFileText(DefaultSettings("/opt/orvella", QString()));
+    const QByteArray defaultsText = settingsFileText(defaultSettings("/opt/orvella", QString()));
 
     for (const Case &c : cases) {
         Settings settings;
@@ -177,7 +177,7 @@ TEST(SettingsFile, HeaderLineBreaksSurviveAsPilcrows)
 
     for (const Case &c : cases) {
         QTemporaryDir programFolder;
-        Settings settings = DefaultSettings(programFolder.path(), QString());
+        Settings settings = defaultSettings(programFolder.path(), QString());
         settings.HtmlHeader = QString::fromUtf16(c.header);
         settings.HtmlFooter = settings.HtmlHeader;
 
@@ -196,14 +196,14 @@ TEST(SettingsFile, HiddenImageBrowserStaysHiddenAfterStartUpToggleAndSave)
 {
     QTemporaryDir programFolder;
     const QByteArray defaultsText
-        = settingsFileText(DefaultSettings(programFolder.path(), QString()));
+        = settingsFileText(defaultSettings(programFolder.path(), QString()));
     writeFile(settingsFilePath(programFolder.path()), withLine(defaultsText, 40, "0"));
     Settings settings;
 
     ASSERT_TRUE(INILoad(settings, programFolder.path()));
     const qint16 afterLoad = settings.ShowImageBrowser;
-    settings.ShowImageBrowser = ToggledPaneFlag(settings.ShowImageBrowser);
-    settings.ShowFrameBrowser = ToggledPaneFlag(settings.ShowFrameBrowser);
+    settings.ShowImageBrowser = toggledPaneFlag(settings.ShowImageBrowser);
+    settings.ShowFrameBrowser = toggledPaneFlag(settings.ShowFrameBrowser);
     ASSERT_TRUE(INISave(settings, programFolder.path()).ok());
 
     const QByteArray saved = readFile(settingsFilePath(programFolder.path()));
@@ -216,7 +216,7 @@ TEST(SettingsFile, HiddenImageBrowserStaysHiddenAfterStartUpToggleAndSave)
 
 TEST(SettingsFile, ShortFileSetsOnlyTheFieldsOfItsLines)
 {
-    Settings settings = DefaultSettings("/opt/orvella", QString());
+    Settings settings = defaultSettings("/opt/orvella", QString());
     settings.JpegQuality = 77;
     settings.HtmlAddDates = 1;
     Settings expected = settings;
@@ -233,7 +233,7 @@ TEST(SettingsFile, ShortFileSetsOnlyTheFieldsOfItsLines)
 
 TEST(SettingsFile, StoredPathsReadBackslashesAsSeparatorsAndUntypableTextKeepsItsField)
 {
-    const Settings defaults = DefaultSettings("/opt/orvella", QString());
+    const Settings defaults = defaultSettings("/opt/orvella", QString());
     QByteArray text = settingsFileText(defaults);
     text = withLine(text, 4, "/home/u/Old\\Pics\\");
     text = withLine(text, 8, "a\\b");
@@ -283,7 +283,7 @@ TEST(SettingsFile, DefaultCurDirIsThePicturesFolderOnlyWhenItHoldsAnOrdinaryFile
         for (const QString &name : c.folders)
             QDir(pictures.path()).mkdir(name);
 
-        const QString curDir = DefaultCurDir(programFolder.path() + "/", pictures.path());
+        const QString curDir = defaultCurDir(programFolder.path() + "/", pictures.path());
 
         const QString expected = c.expectPictures ? pictures.path() + "/" : programFolder.path();
         EXPECT_EQ(curDir, expected) << c.description;
@@ -294,8 +294,8 @@ TEST(SettingsFile, DefaultCurDirIsTheProgramFolderWithoutAPicturesFolder)
 {
     QTemporaryDir programFolder;
 
-    const QString unnamed = DefaultCurDir(programFolder.path(), QString());
-    const QString missing = DefaultCurDir(programFolder.path(), programFolder.filePath("missing"));
+    const QString unnamed = defaultCurDir(programFolder.path(), QString());
+    const QString missing = defaultCurDir(programFolder.path(), programFolder.filePath("missing"));
 
     EXPECT_EQ(unnamed, programFolder.path());
     EXPECT_EQ(missing, programFolder.path());
@@ -308,7 +308,7 @@ TEST(SettingsFile, SavingWhereNoFileCanBeWrittenReportsItAndLeavesNoFile)
     const QString folders[] = { temporary.filePath("missing"), temporary.filePath("plain-file") };
 
     for (const QString &folder : folders) {
-        const Result<void> saved = INISave(DefaultSettings(folder, QString()), folder);
+        const Result<void> saved = INISave(defaultSettings(folder, QString()), folder);
 
         ASSERT_FALSE(saved.ok());
         EXPECT_TRUE(saved.error().text.contains(settingsFilePath(folder)))

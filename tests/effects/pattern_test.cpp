@@ -131,7 +131,7 @@ TEST_F(PatternTest, TheHostMayOfferAnotherPattern)
     settings.PatFile = dir.filePath(QStringLiteral("gone.jpg"));
     Settings forRun = settings;
 
-    PreparePatternForRun(forRun, choosing, run);
+    preparePatternForRun(forRun, choosing, run);
     SetPicture(pictures.Picture1, Picture(uniformImage(30, 20, 240)));
     ApplyPattern(pictures, patternParameters(settings), choosing, run);
 

@@ -171,7 +171,7 @@ TEST_F(FrameLibraryTest, InstallingPackagesRescansAndKeepsTheCurrentFrame)
     } packageHost;
 
     const PackageInstallSummary summary
-        = InstallFramePackages(m_dir.path(), library, settings, packageHost);
+        = installFramePackages(m_dir.path(), library, settings, packageHost);
 
     EXPECT_EQ(summary.packagesUnpacked, 1);
     EXPECT_TRUE(packageHost.shown.isEmpty());

@@ -79,7 +79,7 @@ TEST(ImageList, ImagesOfEveryCaseSortedWithoutRegardToCase)
         writeFile(dir.filePath(QString::fromLatin1(name)), "x");
     QDir(dir.path()).mkdir(QStringLiteral("folder.jpg"));
 
-    EXPECT_EQ(ListImageFiles(dir.path()), QStringList({ "A.gif", "b.JPG", "C.Bmp", "c.bmp" }));
+    EXPECT_EQ(listImageFiles(dir.path()), QStringList({ "A.gif", "b.JPG", "C.Bmp", "c.bmp" }));
 }
 
 TEST_F(FolderRunTest, EveryImageGetsAJpegThumbnailWithProgressCountedFromZero)
@@ -266,7 +266,7 @@ TEST(SingleImageJob, WithoutALoadedImageItSaysSo)
     RunMemory run;
     JobContext job { settings, QStringLiteral("a.jpg"), pictures, host, run, QString() };
 
-    EXPECT_FALSE(CreateThumbnail(job));
+    EXPECT_FALSE(createThumbnail(job));
 
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_EQ(host.messages[0].text, QStringLiteral("No image loaded."));
