@@ -1,5 +1,7 @@
 #include "imaging/jpegwriter.h"
 
+#include "common/settingsranges.h"
+
 #include <QSaveFile>
 
 #include <turbojpeg.h>
@@ -42,7 +44,7 @@ std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobH
         return std::nullopt;
     }
 
-    quality = std::clamp(quality, 1, 100);
+    quality = SettingRanges::JpegQuality.held(quality);
     // At thumbnail sizes colour edges matter more than bytes.
     const int subsampling = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
     unsigned char *jpeg = nullptr;
