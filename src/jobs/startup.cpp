@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "jobs/startup.h"
 
 #include "common/settingsfile.h"
 

@@ -1,9 +1,13 @@
-// The program: with an image or folder argument, the command-line run makes
-// its thumbnails with the saved settings and ends, showing no window.
+// The program: started without an argument it opens the main window; with an
+// image or folder argument, the command-line run makes its thumbnails with the
+// saved settings and ends, showing no window.
 #include "app/commandlinerun.h"
-#include "app/startup.h"
 #include "app/stderrhost.h"
+#include "jobs/startup.h"
+#include "ui/buttonicons.h"
+#include "ui/mainwindow.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -41,11 +45,27 @@ int usageError(const QString &problem, const QCommandLineParser &parser)
     return 2;
 }
 
+int runWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvella"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvella"));
+    Orvella::prepareIconTheme();
+    Orvella::MainWindow window(QCoreApplication::applicationDirPath(),
+                               Orvella::userPicturesFolder());
+    window.startUp();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietQtMessages);
+    if (argc == 1)
+        return runWindow(argc, argv);
+
     choosePlatform();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvella"));
@@ -84,7 +104,7 @@ int main(int argc, char **argv)
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
-        return usageError(QStringLiteral("an image file or a folder is needed."), parser);
+        return usageError(QStringLiteral("an image file or a folder is needed with options."), parser);
     if (arguments.size() > 1)
         return usageError(QStringLiteral("only one image file or folder can be given."), parser);
     const QString argument = arguments.first();

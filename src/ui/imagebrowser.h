@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTimer;
+
+namespace Orvella {
+
+class CaptionBar;
+
+// The image browser pane (Picture3): where the user picks a place, a folder
+// and an image. Places stand in for drives: the home folder and the mounted
+// volumes. The file list shows the folder's *.jpg, *.bmp and *.gif files in
+// any letter case; clicking one makes it the current image (imageChosen),
+// double-clicking it asks for its thumbnail to be made (imageActivated). A
+// folder without images keeps the previous current image. Every 5 seconds
+// the folder is listed again, and when its images changed the lists are
+// refreshed and the current image chosen again (or the first one).
+// Used on the user-interface thread only.
+class ImageBrowser : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImageBrowser(QWidget *parent = nullptr);
+
+    // Shows the folder (a path ending in '/' or not) and chooses its first
+    // image, if any. False when the folder cannot be listed; the browser then
+    // stays where it was.
+    bool setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
+
+    // The images of the shown folder, in list order (File1).
+    QStringList imageNames() const { return m_images; }
+    QString currentFile() const;
+
+    // Chooses the image of that name in the shown folder, as a click would.
+    bool chooseImage(const QString &name);
+
+    // The folder watch: paused while a job runs, so the lists a job started
+    // with stay as they were.
+    void setWatching(bool watching);
+    // One turn of the folder watch; true when the folder had changed.
+    bool checkFolder();
+
+    static constexpr int WatchInterval = 5000;
+
+Q_SIGNALS:
+    void imageChosen(const QString &folder, const QString &fileName);
+    void imageActivated();
+    void closeClicked();
+    // A place or folder could not be opened; the text is the message.
+    void accessFailed(const QString &message);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fillPlaces();
+    void placeChosen(int index);
+    void fillFolderList();
+    void folderActivated(QListWidgetItem *item);
+    void fileClicked(QListWidgetItem *item);
+    void showImages(const QStringList &images);
+
+    CaptionBar *m_caption;
+    QLineEdit *m_currentFile; // Text1
+    QComboBox *m_places;      // Drive1
+    QListWidget *m_files;     // File1
+    QListWidget *m_folders;   // Dir1
+    QTimer *m_watch;          // Timer1
+    QString m_folder;         // ends with '/'
+    QStringList m_images;
+    bool m_laidOut = false;
+};
+
+} // namespace Orvella

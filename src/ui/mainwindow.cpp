@@ -1,0 +1,408 @@
+#include "ui/mainwindow.h"
+
+#include "common/settingsfile.h"
+#include "frames/packageinstaller.h"
+#include "jobs/startup.h"
+#include "ui/buttonicons.h"
+#include "ui/framebrowserpane.h"
+#include "ui/imagebrowser.h"
+#include "ui/panerow.h"
+#include "ui/toolbarbands.h"
+#include "ui/windowhost.h"
+#include "ui/workspace.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace Orvella {
+
+namespace {
+
+const char *const barNames[] = {"Toolbar1", "Toolbar2", "Toolbar3", "ProgressBand"};
+
+QString barTitle(ToolBarId id)
+{
+    switch (id) {
+    case ToolBarId::General:
+        return QObject::tr("General");
+    case ToolBarId::Style:
+        return QObject::tr("Style");
+    case ToolBarId::Settings:
+        return QObject::tr("Settings");
+    case ToolBarId::Progress:
+        break;
+    }
+    return QObject::tr("Progress");
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString &programFolder, const QString &picturesFolder,
+                       QWidget *parent)
+    : QMainWindow(parent)
+    , m_programFolder(programFolder)
+    , m_picturesFolder(picturesFolder)
+    , m_host(new WindowHost(this))
+    , m_frameBrowser(new FrameBrowserPane)
+    , m_workSpace(new WorkSpace)
+    , m_imageBrowser(new ImageBrowser)
+    , m_paneRow(new PaneRow(m_frameBrowser, m_workSpace, m_imageBrowser))
+    , m_progress(new QProgressBar)
+    , m_status(new QLabel)
+    , m_clock(new QLabel)
+    , m_date(new QLabel)
+    , m_clockTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Orvella"));
+    setCentralWidget(m_paneRow);
+    m_frameBrowser->setObjectName(QStringLiteral("Picture4"));
+    m_imageBrowser->setObjectName(QStringLiteral("Picture3"));
+    m_workSpace->setObjectName(QStringLiteral("picWorkSp"));
+
+    buildMenus();
+    buildStatusBar();
+
+    connect(m_imageBrowser, &ImageBrowser::imageChosen, this, &MainWindow::imageChosen);
+    connect(m_imageBrowser, &ImageBrowser::imageActivated, this,
+            [this] { run(Command::CreateThumbnail); });
+    connect(m_imageBrowser, &ImageBrowser::closeClicked, this, &MainWindow::toggleImageBrowser);
+    connect(m_imageBrowser, &ImageBrowser::accessFailed, this,
+            [this](const QString &text) { m_host->showMessage(MessageIcon::Critical, text, JobHost::defaultTitle()); });
+    connect(m_frameBrowser, &FrameBrowserPane::closeClicked, this, &MainWindow::toggleFrameBrowser);
+    connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
+    connect(m_host, &WindowHost::progressFinished, this, [this] {
+        m_progress->setValue(0);
+        setWindowTitle(QStringLiteral("Orvella"));
+    });
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction *MainWindow::makeAction(Command command, const QString &text)
+{
+    auto *action = new QAction(text, this);
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    return action;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *menu = nullptr;
+    for (const MenuEntry &entry : menuEntries()) {
+        switch (entry.kind) {
+        case MenuEntryKind::Menu:
+            menu = menuBar()->addMenu(tr(entry.caption));
+            menu->setObjectName(QLatin1String(entry.name));
+            m_topMenus << menu->menuAction();
+            break;
+        case MenuEntryKind::Item: {
+            QAction *action = makeAction(entry.command, tr(entry.caption));
+            action->setObjectName(QLatin1String(entry.name));
+            if (entry.shortcut)
+                action->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
+            action->setCheckable(entry.checkable);
+            menu->addAction(action);
+            m_menuActions.insert(entry.command, action);
+            break;
+        }
+        case MenuEntryKind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuEntryKind::End:
+            menu = nullptr;
+            break;
+        }
+    }
+}
+
+void MainWindow::BuildToolbars()
+{
+    for (int id = 0; id < 4; ++id) {
+        auto *bar = new QToolBar(barTitle(ToolBarId(id)), this);
+        bar->setObjectName(QLatin1String(barNames[id]));
+        bar->setIconSize(QSize(32, 32));
+        m_bars[std::size_t(id)] = bar;
+    }
+    for (const ToolButtonEntry &entry : toolButtonEntries()) {
+        QToolBar *bar = toolBar(entry.bar);
+        if (entry.style == ButtonStyle::Separator) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction *action = makeAction(entry.command, tr(entry.caption));
+        action->setObjectName(QLatin1String(entry.key));
+        action->setToolTip(tr(entry.toolTip));
+        action->setIcon(buttonIcon(entry.image));
+        action->setCheckable(entry.style == ButtonStyle::Check);
+        bar->addAction(action);
+        m_buttonActions.insert(QLatin1String(entry.key), action);
+    }
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setToolTip(tr("Progress of directory processing"));
+    m_progress->setFixedHeight(17);
+    m_progress->setTextVisible(false);
+    toolBar(ToolBarId::Progress)->addWidget(m_progress);
+    applyBands();
+}
+
+void MainWindow::applyBands()
+{
+    const BandLayout layout = bandLayout(m_settings);
+    for (QToolBar *bar : m_bars)
+        removeToolBar(bar);
+    for (std::size_t position = 0; position < layout.size(); ++position) {
+        const BarBand &band = layout[position];
+        if (position > 0 && band.newRow)
+            addToolBarBreak(Qt::TopToolBarArea);
+        QToolBar *bar = toolBar(band.bar);
+        addToolBar(Qt::TopToolBarArea, bar);
+        if (band.bar == ToolBarId::Progress) {
+            // Up to its saved width, less where the row is narrower.
+            m_progress->setMinimumWidth(32);
+            m_progress->setMaximumWidth(std::max(32, band.width - 16));
+            m_progress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        }
+    }
+    syncChecks();
+}
+
+void MainWindow::buildStatusBar()
+{
+    m_status->setObjectName(QStringLiteral("StatusPanel"));
+    m_status->setText(tr("Ready"));
+    statusBar()->addWidget(m_status, 1);
+    statusBar()->addPermanentWidget(m_clock);
+    statusBar()->addPermanentWidget(m_date);
+    const auto tick = [this] {
+        m_clock->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+        m_date->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    };
+    tick();
+    connect(m_clockTimer, &QTimer::timeout, this, tick);
+    m_clockTimer->start(1000);
+}
+
+QString MainWindow::statusText() const
+{
+    return m_status->text();
+}
+
+void MainWindow::syncChecks()
+{
+    // Menu check, pressed button and flag always agree.
+    const struct
+    {
+        Command command;
+        const char *key;
+        bool on;
+    } checks[] = {
+        {Command::SwitchFrame, "AppFrame", m_settings.UseFrame != 0},
+        {Command::SwitchButtonizer, "AppShade", m_settings.UseButtonizer != 0},
+        {Command::SwitchPattern, "AppBord", m_settings.UsePattern != 0},
+        {Command::SwitchSepia, "AppSepia", m_settings.UseSepia != 0},
+        {Command::SwitchBorder, "AppPBord", m_settings.UseBorder != 0},
+        {Command::ImageBrowserToggle, "FileOpen", m_settings.ShowImageBrowser != 0},
+        {Command::FrameBrowserToggle, "FrmeBrws", m_settings.ShowFrameBrowser != 0},
+        {Command::ShowGeneralBar, nullptr, m_settings.ShowGeneralBar != 0},
+        {Command::ShowStyleBar, nullptr, m_settings.ShowStyleBar != 0},
+        {Command::ShowSettingsBar, nullptr, m_settings.ShowSettingsBar != 0},
+        {Command::ShowBarText, nullptr, m_settings.ShowBarText > 0},
+    };
+    for (const auto &c : checks) {
+        if (QAction *item = m_menuActions.value(c.command))
+            item->setChecked(c.on);
+        if (c.key) {
+            if (QAction *button = m_buttonActions.value(QLatin1String(c.key)))
+                button->setChecked(c.on);
+        }
+    }
+    if (m_bars[0]) {
+        toolBar(ToolBarId::General)->setVisible(m_settings.ShowGeneralBar != 0);
+        toolBar(ToolBarId::Style)->setVisible(m_settings.ShowStyleBar != 0);
+        toolBar(ToolBarId::Settings)->setVisible(m_settings.ShowSettingsBar != 0);
+        toolBar(ToolBarId::Progress)->setVisible(true);
+        const Qt::ToolButtonStyle style
+            = m_settings.ShowBarText > 0 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+        for (QToolBar *bar : m_bars)
+            bar->setToolButtonStyle(style);
+    }
+}
+
+void MainWindow::startUp()
+{
+    setEnabled(false);
+    // Settings (defaults written when missing), the frame library scanned
+    // before they are read, the saved frame restored.
+    m_settings = loadStartupSettings(m_programFolder, m_picturesFolder, m_library, *m_host);
+    BuildToolbars();
+    m_paneRow->setPaneWidths(m_settings.FrameBrowserWidth, m_settings.ImageBrowserWidth);
+    m_imageBrowser->setFolder(m_settings.CurDir);
+    // Loading stored both pane flags complemented: one toggle each restores them.
+    toggleImageBrowser();
+    toggleFrameBrowser();
+    setEnabled(true);
+    // Without a window manager "maximised" means nothing: take the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+    if (!waitingPackages(m_programFolder).isEmpty())
+        installPackages();
+    m_imageBrowser->setWatching(true);
+}
+
+void MainWindow::installPackages()
+{
+    // A simple progress window; the frame package installer window replaces it.
+    class ProgressHost : public PackageInstallHost
+    {
+    public:
+        ProgressHost(QProgressDialog &dialog, WindowHost &window)
+            : m_dialog(dialog)
+            , m_window(window)
+        {
+        }
+        void showMessage(MessageIcon icon, const QString &text, const QString &title) override
+        {
+            m_window.showMessage(icon, text, title);
+        }
+        void status(const QString &currentFile) override { m_dialog.setLabelText(currentFile); }
+        void packageProgress(int value, int maximum) override
+        {
+            m_dialog.setMaximum(std::max(1, maximum));
+            m_dialog.setValue(value);
+        }
+        bool stopRequested() const override { return m_dialog.wasCanceled(); }
+
+    private:
+        QProgressDialog &m_dialog;
+        WindowHost &m_window;
+    };
+    const int count = int(waitingPackages(m_programFolder).size());
+    QProgressDialog dialog(packageIntroduction(count), tr("&Cancel"), 0, 1, this);
+    dialog.setWindowTitle(tr("New Package Detection"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.show();
+    ProgressHost host(dialog, *m_host);
+    installFramePackages(m_programFolder, m_library, m_settings, host);
+}
+
+Settings MainWindow::settingsToSave() const
+{
+    Settings s = m_settings;
+    s.FrameBrowserWidth = qint16(std::clamp(m_paneRow->frameBrowserWidth(), 0, 32767));
+    s.ImageBrowserWidth = qint16(std::clamp(m_paneRow->imageBrowserWidth(), 0, 32767));
+    if (!m_bars[0])
+        return s;
+    // The bars in reading order: row by row, left to right. A hidden bar
+    // keeps the place it had.
+    BandLayout previous = bandLayout(m_settings);
+    std::vector<std::pair<QPoint, ToolBarId>> shown;
+    for (int id = 0; id < 4; ++id) {
+        QToolBar *bar = m_bars[std::size_t(id)];
+        if (bar->isVisible())
+            shown.push_back({bar->pos(), ToolBarId(id)});
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    BandLayout layout = previous;
+    std::size_t next = 0;
+    int lastY = -1;
+    for (BarBand &band : layout) {
+        QToolBar *bar = toolBar(band.bar);
+        if (!bar->isVisible())
+            continue; // stays where it was
+        const auto &[pos, id] = shown[next++];
+        QToolBar *placed = toolBar(id);
+        band.bar = id;
+        band.width = placed->width();
+        band.newRow = lastY >= 0 && pos.y() > lastY;
+        lastY = pos.y();
+    }
+    storeBandLayout(layout, s);
+    return s;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_jobRunning) {
+        // Stop first, then save: the window closes once the job has ended.
+        // A question the job still asks takes its safe answer.
+        m_closeWhenIdle = true;
+        m_host->setClosing();
+        m_host->requestStop();
+        event->ignore();
+        return;
+    }
+    if (isEnabled() && !m_busy) {
+        const Result<void> saved = INISave(settingsToSave(), m_programFolder);
+        if (!saved) {
+            QMessageBox::warning(this, JobHost::defaultTitle(),
+                                 tr("The settings could not be saved:\n%1").arg(saved.error().text));
+        }
+    }
+    m_imageBrowser->setWatching(false);
+    m_clockTimer->stop();
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        setWindowTitle(QStringLiteral("Orvella"));
+}
+
+void MainWindow::SetBusy(bool enabled)
+{
+    m_busy = !enabled;
+    for (QAction *action : std::as_const(m_menuActions))
+        action->setEnabled(enabled);
+    for (QAction *menu : std::as_const(m_topMenus))
+        menu->setEnabled(enabled);
+    for (auto it = m_buttonActions.cbegin(); it != m_buttonActions.cend(); ++it)
+        it.value()->setEnabled(enabled || it.key() == QLatin1String("DoStop"));
+    m_imageBrowser->setEnabled(enabled);
+    m_frameBrowser->setEnabled(enabled);
+    m_workSpace->setPictureVisible(enabled);
+    m_status->setText(tr("Ready"));
+    m_host->clearStop();
+}
+
+void MainWindow::showProgress(int position, int count, const QString &text)
+{
+    m_progress->setMaximum(std::max(1, count + 1));
+    m_progress->setValue(position + 1);
+    m_status->setText(text);
+    if (isMinimized())
+        setWindowTitle(text);
+}
+
+void MainWindow::showPicture()
+{
+    m_workSpace->showPicture(TakeImage(m_pictures.Picture1).fullSizeImage());
+}
+
+void MainWindow::reportError(const QString &text)
+{
+    m_host->showMessage(MessageIcon::Exclamation, text, JobHost::defaultTitle());
+}
+
+} // namespace Orvella

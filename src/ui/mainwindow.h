@@ -1,0 +1,139 @@
+#pragma once
+
+#include "common/settings.h"
+#include "frames/framelibrary.h"
+#include "imaging/workingpictures.h"
+#include "ui/commandtable.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+namespace Orvella {
+
+class FrameBrowserPane;
+class ImageBrowser;
+class PaneRow;
+class WindowHost;
+class WorkSpace;
+
+// The main window (frmMain): tool bars, the row of panes and the status bar.
+// It owns the settings, the frame library and the picture on show, and runs
+// every command. Jobs (making a thumbnail, saving, a folder run, the album)
+// run on a worker thread on copies of the settings and pictures of their
+// own; the window greys its commands meanwhile (SetBusy) and takes the
+// result when the job ends. Used on the user-interface thread only.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow(const QString &programFolder, const QString &picturesFolder,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The interactive start-up, in order: settings (written when missing),
+    // frame library, settings read, tool bars, the image browser at CurDir,
+    // the panes as saved; then the window is enabled and shown, waiting frame
+    // packages are installed and the folder watch starts.
+    void startUp();
+
+    // Runs a command as its menu item or button would.
+    void run(Command command);
+
+    void SetBusy(bool enabled);
+    bool busy() const { return m_busy; }
+    bool jobRunning() const { return m_jobRunning; }
+
+    const Settings &settings() const { return m_settings; }
+    QAction *menuAction(Command command) const { return m_menuActions.value(command); }
+    QAction *buttonAction(const QString &key) const { return m_buttonActions.value(key); }
+    QToolBar *toolBar(ToolBarId id) const { return m_bars[std::size_t(id)]; }
+    PaneRow *paneRow() const { return m_paneRow; }
+    ImageBrowser *imageBrowser() const { return m_imageBrowser; }
+    WorkSpace *workSpace() const { return m_workSpace; }
+    WindowHost &host() const { return *m_host; }
+    QString currentFile() const { return m_curFile; }
+    QString statusText() const;
+
+    // The settings as saving would write them: the record with the window's
+    // pane widths, visibilities and tool-bar bands.
+    Settings settingsToSave() const;
+
+Q_SIGNALS:
+    // A job has ended and the window shows its result.
+    void jobFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus();
+    void BuildToolbars();
+    void applyBands();
+    void buildStatusBar();
+    void syncChecks();
+    QAction *makeAction(Command command, const QString &text);
+
+    void toggleImageBrowser();
+    void toggleFrameBrowser();
+    void switchEffect(qint16 Settings::*flag);
+    void switchBar(qint16 Settings::*flag);
+    void placeholder(const QString &what);
+
+    void imageChosen(const QString &folder, const QString &fileName);
+    void preview();
+    void createThumbnail();
+    void save();
+    void reloadCurrent();
+    void processFolder();
+    void makeAlbum();
+    void installPackages();
+    bool hasImage();
+
+    // Runs work off the user-interface thread with the commands greyed;
+    // `done` runs on this thread once the window is usable again.
+    template<typename Result>
+    void runJob(std::function<Result()> work, std::function<void(std::optional<Result>)> done);
+    void jobEnded();
+    void showProgress(int position, int count, const QString &text);
+    void showPicture();
+    void reportError(const QString &text);
+
+    QString m_programFolder;
+    QString m_picturesFolder;
+    Settings m_settings;
+    FrameLibrary m_library;
+    WorkingPictures m_pictures; // what the work space shows
+    QString m_curFile;
+    WindowHost *m_host;
+
+    FrameBrowserPane *m_frameBrowser;
+    WorkSpace *m_workSpace;
+    ImageBrowser *m_imageBrowser;
+    PaneRow *m_paneRow;
+    std::array<QToolBar *, 4> m_bars {};
+    QProgressBar *m_progress;
+    QLabel *m_status;
+    QLabel *m_clock;
+    QLabel *m_date;
+    QTimer *m_clockTimer;
+    QHash<Command, QAction *> m_menuActions;
+    QHash<QString, QAction *> m_buttonActions;
+    QList<QAction *> m_topMenus;
+
+    bool m_busy = false;
+    bool m_jobRunning = false;
+    bool m_closeWhenIdle = false;
+    quint64 m_previewGeneration = 0;
+};
+
+} // namespace Orvella

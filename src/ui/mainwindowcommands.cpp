@@ -1,0 +1,321 @@
+// The window's commands: routing, switches, and the jobs it runs off the
+// user-interface thread.
+#include "ui/mainwindow.h"
+
+#include "album/album.h"
+#include "common/runmemory.h"
+#include "imaging/thumbnail.h"
+#include "jobs/effectchain.h"
+#include "jobs/folderprocessing.h"
+#include "jobs/jobcontext.h"
+#include "jobs/outputnaming.h"
+#include "ui/imagebrowser.h"
+#include "ui/jobrunner.h"
+#include "ui/panerow.h"
+#include "ui/windowhost.h"
+#include "ui/workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Orvella {
+
+void MainWindow::run(Command command)
+{
+    switch (command) {
+    case Command::ImageBrowserToggle:
+        return toggleImageBrowser();
+    case Command::FrameBrowserToggle:
+        return toggleFrameBrowser();
+    case Command::ReloadCurrent:
+        return reloadCurrent();
+    case Command::Save:
+        return save();
+    case Command::Exit:
+        close();
+        return;
+    case Command::CreateThumbnail:
+        return createThumbnail();
+    case Command::ProcessFolder:
+        return processFolder();
+    case Command::Album:
+        return makeAlbum();
+    case Command::SwitchFrame:
+        return switchEffect(&Settings::UseFrame);
+    case Command::SwitchButtonizer:
+        return switchEffect(&Settings::UseButtonizer);
+    case Command::SwitchPattern:
+        return switchEffect(&Settings::UsePattern);
+    case Command::SwitchSepia:
+        return switchEffect(&Settings::UseSepia);
+    case Command::SwitchBorder:
+        return switchEffect(&Settings::UseBorder);
+    case Command::ShowGeneralBar:
+        return switchBar(&Settings::ShowGeneralBar);
+    case Command::ShowStyleBar:
+        return switchBar(&Settings::ShowStyleBar);
+    case Command::ShowSettingsBar:
+        return switchBar(&Settings::ShowSettingsBar);
+    case Command::ShowBarText:
+        return switchBar(&Settings::ShowBarText);
+    case Command::Stop:
+        m_host->requestStop();
+        return;
+    case Command::Print:
+        return placeholder(tr("Printing"));
+    case Command::Copy:
+        return placeholder(tr("Copying the picture"));
+    case Command::Paste:
+        return placeholder(tr("Pasting a picture"));
+    case Command::ButtonizerSettings:
+        return placeholder(tr("The Buttonizer Settings dialog"));
+    case Command::PatternSettings:
+        return placeholder(tr("The Patterned Border Settings dialog"));
+    case Command::SepiaSettings:
+        return placeholder(tr("The Sepia Tone Settings dialog"));
+    case Command::BorderSettings:
+        return placeholder(tr("The Colored Border Settings dialog"));
+    case Command::ThumbnailSettings:
+        return placeholder(tr("The Thumbnail Settings dialog"));
+    case Command::OutputSettings:
+        return placeholder(tr("The Output Settings dialog"));
+    case Command::JpegSettings:
+        return placeholder(tr("The JPEG Compression dialog"));
+    case Command::AlbumSettings:
+        return placeholder(tr("The HTML Album Settings dialog"));
+    case Command::HelpContents:
+    case Command::HelpSearch:
+        return placeholder(tr("The help"));
+    case Command::OnWeb:
+        return placeholder(tr("The web page"));
+    case Command::About:
+        return placeholder(tr("The About box"));
+    case Command::None:
+        return;
+    }
+}
+
+void MainWindow::placeholder(const QString &what)
+{
+    QMessageBox::information(this, JobHost::defaultTitle(),
+                             tr("%1 is not part of this version of Orvella yet.").arg(what));
+}
+
+void MainWindow::toggleImageBrowser()
+{
+    m_settings.ShowImageBrowser = toggledPaneFlag(m_settings.ShowImageBrowser);
+    m_paneRow->setImageBrowserShown(m_settings.ShowImageBrowser == 1);
+    syncChecks();
+}
+
+void MainWindow::toggleFrameBrowser()
+{
+    m_settings.ShowFrameBrowser = toggledPaneFlag(m_settings.ShowFrameBrowser);
+    m_paneRow->setFrameBrowserShown(m_settings.ShowFrameBrowser == 1);
+    syncChecks();
+}
+
+void MainWindow::switchEffect(qint16 Settings::*flag)
+{
+    m_settings.*flag = qint16(std::abs(1 - int(m_settings.*flag)));
+    syncChecks();
+}
+
+void MainWindow::switchBar(qint16 Settings::*flag)
+{
+    m_settings.*flag = qint16(1 - int(m_settings.*flag));
+    syncChecks();
+}
+
+bool MainWindow::hasImage()
+{
+    if (m_pictures.source.isEmpty() || m_curFile.isEmpty()) {
+        m_host->showMessage(MessageIcon::None, tr("No image loaded."), JobHost::defaultTitle());
+        return false;
+    }
+    return true;
+}
+
+// What a preview or a thumbnail job hands back to the window.
+struct PictureOutcome
+{
+    WorkingPictures pictures;
+    bool made = false;
+};
+
+void MainWindow::imageChosen(const QString &folder, const QString &fileName)
+{
+    m_settings.CurDir = folder;
+    m_curFile = fileName;
+    preview();
+}
+
+void MainWindow::preview()
+{
+    // Loading runs off the user-interface thread; only the newest request
+    // is shown when several overlap (quick clicks through a folder).
+    const quint64 generation = ++m_previewGeneration;
+    const Settings settings = m_settings;
+    const QString file = m_curFile;
+    WindowHost *host = m_host;
+    runOffThread<PictureOutcome>(
+        this,
+        [settings, file, host] {
+            PictureOutcome outcome;
+            outcome.made
+                = GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made;
+            return outcome;
+        },
+        [this, generation](std::optional<PictureOutcome> outcome, const QString &failure) {
+            if (!outcome) {
+                reportError(tr("An error has occured: \r%1").arg(failure));
+                return;
+            }
+            if (generation != m_previewGeneration || !outcome->made)
+                return;
+            m_pictures = std::move(outcome->pictures);
+            showPicture();
+        });
+}
+
+template<typename Result>
+void MainWindow::runJob(std::function<Result()> work, std::function<void(std::optional<Result>)> done)
+{
+    SetBusy(false);
+    m_jobRunning = true;
+    ++m_previewGeneration; // a preview still loading is not shown over the job's result
+    m_imageBrowser->setWatching(false);
+    runOffThread<Result>(this, std::move(work),
+                         [this, done](std::optional<Result> result, const QString &failure) {
+                             // The window is usable again on every way out.
+                             m_jobRunning = false;
+                             SetBusy(true);
+                             m_imageBrowser->setWatching(true);
+                             if (!result)
+                                 reportError(tr("An error has occured: \r%1").arg(failure));
+                             if (!m_closeWhenIdle)
+                                 done(std::move(result));
+                             jobEnded();
+                         });
+}
+
+void MainWindow::jobEnded()
+{
+    Q_EMIT jobFinished();
+    if (m_closeWhenIdle)
+        close();
+}
+
+void MainWindow::createThumbnail()
+{
+    if (!hasImage())
+        return;
+    const Settings settings = m_settings;
+    const QString file = m_curFile;
+    const QString programFolder = m_programFolder;
+    WindowHost *host = m_host;
+    runJob<PictureOutcome>(
+        [settings, file, programFolder, host] {
+            PictureOutcome outcome;
+            RunMemory run;
+            JobContext job{settings, file, outcome.pictures, *host, run, programFolder};
+            if (GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made) {
+                runEffectChain(job);
+                outcome.made = true;
+            }
+            return outcome;
+        },
+        [this](std::optional<PictureOutcome> outcome) {
+            if (!outcome || !outcome->made)
+                return;
+            m_pictures = std::move(outcome->pictures);
+            showPicture();
+        });
+}
+
+void MainWindow::save()
+{
+    if (!hasImage())
+        return;
+    const Settings settings = m_settings;
+    const QString file = m_curFile;
+    const QString programFolder = m_programFolder;
+    auto pictures = std::make_shared<WorkingPictures>(m_pictures);
+    WindowHost *host = m_host;
+    runJob<bool>(
+        [settings, file, programFolder, pictures, host] {
+            RunMemory run;
+            JobContext job{settings, file, *pictures, *host, run, programFolder};
+            const Result<SaveResult> saved = SaveThumb(job);
+            if (!saved)
+                host->showMessage(MessageIcon::Exclamation, saved.error().text, JobHost::defaultTitle());
+            return saved.ok() && *saved == SaveResult::Saved;
+        },
+        [](std::optional<bool>) {});
+}
+
+void MainWindow::reloadCurrent()
+{
+    if (m_curFile.isEmpty())
+        return;
+    const Settings settings = m_settings;
+    const QString file = m_curFile;
+    WindowHost *host = m_host;
+    runJob<PictureOutcome>(
+        [settings, file, host] {
+            PictureOutcome outcome;
+            outcome.made = GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made;
+            return outcome;
+        },
+        [this](std::optional<PictureOutcome> outcome) {
+            if (!outcome || !outcome->made)
+                return;
+            m_pictures = std::move(outcome->pictures);
+            showPicture();
+        });
+}
+
+void MainWindow::processFolder()
+{
+    const Settings settings = m_settings;
+    const QString programFolder = m_programFolder;
+    WindowHost *host = m_host;
+    runJob<FolderRunSummary>(
+        [settings, programFolder, host] {
+            WorkingPictures pictures;
+            RunMemory run;
+            JobContext job{settings, QString(), pictures, *host, run, programFolder};
+            return ProcessFolder(job);
+        },
+        [this](std::optional<FolderRunSummary> summary) {
+            // The image selected before the run is shown again, by name.
+            if (!m_curFile.isEmpty())
+                preview();
+            if (summary && !summary->failed)
+                QApplication::beep();
+        });
+}
+
+void MainWindow::makeAlbum()
+{
+    // The album's forced output settings live only in the job's copy.
+    const Settings settings = m_settings;
+    const QString programFolder = m_programFolder;
+    WindowHost *host = m_host;
+    runJob<AlbumResult>(
+        [settings, programFolder, host] {
+            WorkingPictures pictures;
+            RunMemory run;
+            JobContext job{settings, QString(), pictures, *host, run, programFolder};
+            return Orvella::makeAlbum(job);
+        },
+        [this](std::optional<AlbumResult> album) {
+            if (!m_curFile.isEmpty())
+                preview();
+            if (album && album->thumbnailsMade && !album->thumbnails.failed)
+                QApplication::beep();
+        });
+}
+
+} // namespace Orvella
