@@ -52,8 +52,8 @@ int runWindow(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvella"));
     Orvella::prepareIconTheme();
-    Orvella::MainWindow window(QCoreApplication::applicationDirPath(),
-                               Orvella::userPicturesFolder());
+    Orvella::MainWindow window(
+        QCoreApplication::applicationDirPath(), Orvella::userPicturesFolder());
     window.startUp();
     return app.exec();
 }
@@ -104,7 +104,8 @@ int main(int argc, char **argv)
 
     const QStringList arguments = parser.positionalArguments();
     if (arguments.isEmpty())
-        return usageError(QStringLiteral("an image file or a folder is needed with options."), parser);
+        return usageError(
+            QStringLiteral("an image file or a folder is needed with options."), parser);
     if (arguments.size() > 1)
         return usageError(QStringLiteral("only one image file or folder can be given."), parser);
     const QString argument = arguments.first();

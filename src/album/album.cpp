@@ -92,6 +92,9 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
             job.programFolder };
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
+        // A page of thumbnails that were never made would replace a good one.
+        if (result.thumbnails.stopped)
+            return result;
     }
 
     QString title;

@@ -24,7 +24,8 @@ struct AlbumOptions
 
 // Makes the album of job.settings.CurDir: first the thumbnails into its
 // subfolder index (when HtmlMakeThumbs is 1; the output settings are forced to
-// that for the run only), then the title (asking the host in title mode 2),
+// that for the run only; a stopped run ends the album there, leaving any
+// page there was as it was), then the title (asking the host in title mode 2),
 // the background image copied into index/ under the name the page uses, and
 // index.html, written whole or not at all. Finally tells the host where the
 // page is and opens it when the user says Yes. Settings are never changed.

@@ -24,11 +24,11 @@ void drawPhoto(QPainter &p, const QRectF &r)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 210, 60));
     p.drawEllipse(QPointF(r.left() + r.width() * 0.72, r.top() + r.height() * 0.3),
-                  r.width() * 0.11, r.width() * 0.11);
+        r.width() * 0.11, r.width() * 0.11);
     QPainterPath hill;
     hill.moveTo(r.bottomLeft());
     hill.cubicTo(QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.45),
-                 QPointF(r.left() + r.width() * 0.6, r.top() + r.height() * 0.7), r.bottomRight());
+        QPointF(r.left() + r.width() * 0.6, r.top() + r.height() * 0.7), r.bottomRight());
     p.setBrush(QColor(70, 140, 70));
     p.drawPath(hill);
 }
@@ -40,11 +40,11 @@ void drawEffect(QPainter &p, int image, const QRectF &r)
     case 18:
         drawPhoto(p, r);
         p.setPen(QPen(QColor(255, 255, 255, 220), 3));
-        p.drawPolyline(QPolygonF({r.bottomLeft() + QPointF(1.5, -1.5), r.topLeft() + QPointF(1.5, 1.5),
-                                  r.topRight() + QPointF(-1.5, 1.5)}));
+        p.drawPolyline(QPolygonF({ r.bottomLeft() + QPointF(1.5, -1.5),
+            r.topLeft() + QPointF(1.5, 1.5), r.topRight() + QPointF(-1.5, 1.5) }));
         p.setPen(QPen(QColor(0, 0, 0, 160), 3));
-        p.drawPolyline(QPolygonF({r.topRight() + QPointF(-1.5, 1.5), r.bottomRight() + QPointF(-1.5, -1.5),
-                                  r.bottomLeft() + QPointF(1.5, -1.5)}));
+        p.drawPolyline(QPolygonF({ r.topRight() + QPointF(-1.5, 1.5),
+            r.bottomRight() + QPointF(-1.5, -1.5), r.bottomLeft() + QPointF(1.5, -1.5) }));
         break;
     case 10: // picture frame: a gilt moulding
         p.fillRect(r, QColor(176, 128, 40));
@@ -62,7 +62,7 @@ void drawEffect(QPainter &p, int image, const QRectF &r)
         for (int y = 0; y < int(r.height()); y += 4)
             for (int x = 0; x < int(r.width()); x += 4)
                 p.fillRect(QRectF(r.left() + x, r.top() + y, 4, 4),
-                           ((x + y) / 4) % 2 ? QColor(150, 120, 90) : QColor(200, 175, 140));
+                    ((x + y) / 4) % 2 ? QColor(150, 120, 90) : QColor(200, 175, 140));
         drawPhoto(p, r.adjusted(6, 6, -6, -6));
         break;
     case 13: // sepia
@@ -141,8 +141,7 @@ void prepareIconTheme()
 {
     QStringList paths = QIcon::themeSearchPaths();
     for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                        QStringLiteral("icons"),
-                                                        QStandardPaths::LocateDirectory)) {
+             QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
         if (!paths.contains(dir))
             paths << dir;
     }

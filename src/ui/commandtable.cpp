@@ -8,23 +8,23 @@ namespace {
 
 constexpr MenuEntry menu(const char *name, const char *caption)
 {
-    return {MenuEntryKind::Menu, name, caption, nullptr, Command::None, false};
+    return { MenuEntryKind::Menu, name, caption, nullptr, Command::None, false };
 }
 
 constexpr MenuEntry item(const char *name, const char *caption, const char *shortcut,
-                         Command command, bool checkable = false)
+    Command command, bool checkable = false)
 {
-    return {MenuEntryKind::Item, name, caption, shortcut, command, checkable};
+    return { MenuEntryKind::Item, name, caption, shortcut, command, checkable };
 }
 
 constexpr MenuEntry separator()
 {
-    return {MenuEntryKind::Separator, nullptr, nullptr, nullptr, Command::None, false};
+    return { MenuEntryKind::Separator, nullptr, nullptr, nullptr, Command::None, false };
 }
 
 constexpr MenuEntry end()
 {
-    return {MenuEntryKind::End, nullptr, nullptr, nullptr, Command::None, false};
+    return { MenuEntryKind::End, nullptr, nullptr, nullptr, Command::None, false };
 }
 
 const std::array menus = {
@@ -82,14 +82,14 @@ const std::array menus = {
 };
 
 constexpr ToolButtonEntry button(ToolBarId bar, const char *key, ButtonStyle style, int image,
-                                 const char *toolTip, const char *caption, Command command)
+    const char *toolTip, const char *caption, Command command)
 {
-    return {bar, key, style, image, toolTip, caption, command};
+    return { bar, key, style, image, toolTip, caption, command };
 }
 
 constexpr ToolButtonEntry gap(ToolBarId bar)
 {
-    return {bar, nullptr, ButtonStyle::Separator, 0, nullptr, nullptr, Command::None};
+    return { bar, nullptr, ButtonStyle::Separator, 0, nullptr, nullptr, Command::None };
 }
 
 using enum ToolBarId;
@@ -97,49 +97,50 @@ using enum ButtonStyle;
 
 const std::array buttons = {
     button(General, "FileOpen", Check, 1, "Open Image (or Directory)", "Open",
-           Command::ImageBrowserToggle),
+        Command::ImageBrowserToggle),
     button(General, "FileSave", Push, 2, "Save Image to file", "Save", Command::Save),
     gap(General),
     button(General, "Copy", Push, 3, "Copy image to Window's clipboard.", "Copy", Command::Copy),
     button(General, "Paste", Push, 4, "Paste image in Window's clipboard into thumbnail", "Paste",
-           Command::Paste),
+        Command::Paste),
     gap(General),
     button(General, "Print", Push, 5, "Print thumbnail.", "Print", Command::Print),
     gap(General),
     button(General, "DoImage", Push, 6, "Apply Effects", "Do Image", Command::CreateThumbnail),
     button(General, "DoDir", Push, 7, "Process all images in current folder", "Do Folder",
-           Command::ProcessFolder),
+        Command::ProcessFolder),
     gap(General),
     button(General, "DoStop", Push, 8, "Stop thumbnail creation process", "Stop", Command::Stop),
     gap(General),
     button(General, "DoHTML", Push, 22, "Create HTML (webpage) index of directory", "HTML Album",
-           Command::Album),
+        Command::Album),
     button(Style, "AppShade", Check, 9, "Apply Buttonizer", "Button", Command::SwitchButtonizer),
     button(Style, "AppFrame", Check, 10, "Apply Picture Frame", "Frame", Command::SwitchFrame),
-    button(Style, "AppBord", Check, 12, "Apply Border Texture", "Patterned", Command::SwitchPattern),
+    button(
+        Style, "AppBord", Check, 12, "Apply Border Texture", "Patterned", Command::SwitchPattern),
     button(Style, "AppSepia", Check, 13, "Apply Sepia Toning", "Sepiatone", Command::SwitchSepia),
     button(Style, "AppPBord", Check, 11, "Apply Colored Border", "Border", Command::SwitchBorder),
     button(Settings, "FrmeBrws", Check, 14, "Open Frame Browser", "Browser",
-           Command::FrameBrowserToggle),
+        Command::FrameBrowserToggle),
     gap(Settings),
     button(Settings, "ThumbSets", Push, 15, "Set Thumbnail Size", "Thumb Settings",
-           Command::ThumbnailSettings),
+        Command::ThumbnailSettings),
     button(Settings, "OutSets", Push, 16, "Set Output Location and Filename", "Output Settings",
-           Command::OutputSettings),
+        Command::OutputSettings),
     button(Settings, "JPEGSet", Push, 17, "Set JPEG Compression", "JPEG Settings",
-           Command::JpegSettings),
+        Command::JpegSettings),
     gap(Settings),
     button(Settings, "AdjBtn", Push, 18, "Adjust Button Settings", "Button Settings",
-           Command::ButtonizerSettings),
+        Command::ButtonizerSettings),
     button(Settings, "AdjPtn", Push, 19, "Adjust Pattern Settings", "Pattern Settings",
-           Command::PatternSettings),
+        Command::PatternSettings),
     button(Settings, "AdjSep", Push, 21, "Adjust Sepia Tone Settings", "Sepia Settings",
-           Command::SepiaSettings),
+        Command::SepiaSettings),
     button(Settings, "AdjLin", Push, 20, "Adjust Line Settings", "Border Settings",
-           Command::BorderSettings),
+        Command::BorderSettings),
     gap(Settings),
     button(Settings, "AdjHTML", Push, 23, "Adjust HTML (webpage) Settings", "Album Settings",
-           Command::AlbumSettings),
+        Command::AlbumSettings),
 };
 
 } // namespace
@@ -157,29 +158,29 @@ std::span<const ToolButtonEntry> toolButtonEntries()
 QString themeIconName(int image)
 {
     static const char *const names[] = {
-        "document-open",    // 1 FileOpen
-        "document-save",    // 2 FileSave
-        "edit-copy",        // 3 Copy
-        "edit-paste",       // 4 Paste
-        "document-print",   // 5 Print
-        "system-run",       // 6 DoImage
-        "folder-pictures",  // 7 DoDir
-        "process-stop",     // 8 DoStop
-        nullptr,            // 9 buttonizer
-        nullptr,            // 10 frame
-        nullptr,            // 11 coloured border
-        nullptr,            // 12 patterned border
-        nullptr,            // 13 sepia
-        "view-list",        // 14 frame browser
-        nullptr,            // 15 thumbnail settings
-        nullptr,            // 16 output settings
-        nullptr,            // 17 JPEG settings
-        nullptr,            // 18 buttonizer settings
-        nullptr,            // 19 pattern settings
-        nullptr,            // 20 border settings
-        nullptr,            // 21 sepia settings
-        "text-html",        // 22 album
-        nullptr,            // 23 album settings
+        "document-open", // 1 FileOpen
+        "document-save", // 2 FileSave
+        "edit-copy", // 3 Copy
+        "edit-paste", // 4 Paste
+        "document-print", // 5 Print
+        "system-run", // 6 DoImage
+        "folder-pictures", // 7 DoDir
+        "process-stop", // 8 DoStop
+        nullptr, // 9 buttonizer
+        nullptr, // 10 frame
+        nullptr, // 11 coloured border
+        nullptr, // 12 patterned border
+        nullptr, // 13 sepia
+        "view-list", // 14 frame browser
+        nullptr, // 15 thumbnail settings
+        nullptr, // 16 output settings
+        nullptr, // 17 JPEG settings
+        nullptr, // 18 buttonizer settings
+        nullptr, // 19 pattern settings
+        nullptr, // 20 border settings
+        nullptr, // 21 sepia settings
+        "text-html", // 22 album
+        nullptr, // 23 album settings
     };
     if (image < 1 || image > int(std::size(names)) || !names[image - 1])
         return {};

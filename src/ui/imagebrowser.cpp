@@ -94,8 +94,8 @@ void ImageBrowser::placeChosen(int index)
     if (setFolder(place))
         return;
     const QString name = m_places->itemText(index).toUpper();
-    Q_EMIT accessFailed(tr("Error accessing %1 drive:\r%2")
-                            .arg(name, tr("The folder cannot be read.")));
+    Q_EMIT accessFailed(
+        tr("Error accessing %1 drive:\r%2").arg(name, tr("The folder cannot be read.")));
     // Back to the first place, the home folder.
     m_places->setCurrentIndex(0);
     setFolder(m_places->itemData(0).toString());

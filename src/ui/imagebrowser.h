@@ -70,11 +70,11 @@ private:
 
     CaptionBar *m_caption;
     QLineEdit *m_currentFile; // Text1
-    QComboBox *m_places;      // Drive1
-    QListWidget *m_files;     // File1
-    QListWidget *m_folders;   // Dir1
-    QTimer *m_watch;          // Timer1
-    QString m_folder;         // ends with '/'
+    QComboBox *m_places; // Drive1
+    QListWidget *m_files; // File1
+    QListWidget *m_folders; // Dir1
+    QTimer *m_watch; // Timer1
+    QString m_folder; // ends with '/'
     QStringList m_images;
     bool m_laidOut = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -16,8 +17,8 @@ namespace Orvella {
 // An exception in the work never ends the program: the result is then empty
 // and `failure` says what happened. Used from the user-interface thread.
 template<typename Result>
-void runOffThread(QObject *context, std::function<Result()> work,
-                  std::function<void(std::optional<Result> result, const QString &failure)> done)
+void runOffThread(QObject *context, QThreadPool *pool, std::function<Result()> work,
+    std::function<void(std::optional<Result> result, const QString &failure)> done)
 {
     struct Outcome
     {
@@ -30,13 +31,13 @@ void runOffThread(QObject *context, std::function<Result()> work,
         watcher->deleteLater();
         done(std::move(outcome.result), outcome.failure);
     });
-    watcher->setFuture(QtConcurrent::run([work = std::move(work)]() -> Outcome {
+    watcher->setFuture(QtConcurrent::run(pool, [work = std::move(work)]() -> Outcome {
         try {
-            return {work(), {}};
+            return { work(), {} };
         } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromLocal8Bit(e.what())};
+            return { std::nullopt, QString::fromLocal8Bit(e.what()) };
         } catch (...) {
-            return {std::nullopt, QStringLiteral("unknown error")};
+            return { std::nullopt, QStringLiteral("unknown error") };
         }
     }));
 }

@@ -15,12 +15,12 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
@@ -33,7 +33,7 @@ namespace Orvella {
 
 namespace {
 
-const char *const barNames[] = {"Toolbar1", "Toolbar2", "Toolbar3", "ProgressBand"};
+const char *const barNames[] = { "Toolbar1", "Toolbar2", "Toolbar3", "ProgressBand" };
 
 QString barTitle(ToolBarId id)
 {
@@ -52,8 +52,7 @@ QString barTitle(ToolBarId id)
 
 } // namespace
 
-MainWindow::MainWindow(const QString &programFolder, const QString &picturesFolder,
-                       QWidget *parent)
+MainWindow::MainWindow(const QString &programFolder, const QString &picturesFolder, QWidget *parent)
     : QMainWindow(parent)
     , m_programFolder(programFolder)
     , m_picturesFolder(picturesFolder)
@@ -80,10 +79,11 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
 
     connect(m_imageBrowser, &ImageBrowser::imageChosen, this, &MainWindow::imageChosen);
     connect(m_imageBrowser, &ImageBrowser::imageActivated, this,
-            [this] { run(Command::CreateThumbnail); });
+        [this] { run(Command::CreateThumbnail); });
     connect(m_imageBrowser, &ImageBrowser::closeClicked, this, &MainWindow::toggleImageBrowser);
-    connect(m_imageBrowser, &ImageBrowser::accessFailed, this,
-            [this](const QString &text) { m_host->showMessage(MessageIcon::Critical, text, JobHost::defaultTitle()); });
+    connect(m_imageBrowser, &ImageBrowser::accessFailed, this, [this](const QString &text) {
+        m_host->showMessage(MessageIcon::Critical, text, JobHost::defaultTitle());
+    });
     connect(m_frameBrowser, &FrameBrowserPane::closeClicked, this, &MainWindow::toggleFrameBrowser);
     connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
     connect(m_host, &WindowHost::progressFinished, this, [this] {
@@ -92,7 +92,15 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A job still running gets its safe answers and its stop, and the
+    // window's events keep flowing until it has ended.
+    m_host->setClosing();
+    m_host->requestStop();
+    while (!m_pool.waitForDone(10))
+        QCoreApplication::processEvents();
+}
 
 QAction *MainWindow::makeAction(Command command, const QString &text)
 {
@@ -212,17 +220,17 @@ void MainWindow::syncChecks()
         const char *key;
         bool on;
     } checks[] = {
-        {Command::SwitchFrame, "AppFrame", m_settings.UseFrame != 0},
-        {Command::SwitchButtonizer, "AppShade", m_settings.UseButtonizer != 0},
-        {Command::SwitchPattern, "AppBord", m_settings.UsePattern != 0},
-        {Command::SwitchSepia, "AppSepia", m_settings.UseSepia != 0},
-        {Command::SwitchBorder, "AppPBord", m_settings.UseBorder != 0},
-        {Command::ImageBrowserToggle, "FileOpen", m_settings.ShowImageBrowser != 0},
-        {Command::FrameBrowserToggle, "FrmeBrws", m_settings.ShowFrameBrowser != 0},
-        {Command::ShowGeneralBar, nullptr, m_settings.ShowGeneralBar != 0},
-        {Command::ShowStyleBar, nullptr, m_settings.ShowStyleBar != 0},
-        {Command::ShowSettingsBar, nullptr, m_settings.ShowSettingsBar != 0},
-        {Command::ShowBarText, nullptr, m_settings.ShowBarText > 0},
+        { Command::SwitchFrame, "AppFrame", m_settings.UseFrame != 0 },
+        { Command::SwitchButtonizer, "AppShade", m_settings.UseButtonizer != 0 },
+        { Command::SwitchPattern, "AppBord", m_settings.UsePattern != 0 },
+        { Command::SwitchSepia, "AppSepia", m_settings.UseSepia != 0 },
+        { Command::SwitchBorder, "AppPBord", m_settings.UseBorder != 0 },
+        { Command::ImageBrowserToggle, "FileOpen", m_settings.ShowImageBrowser != 0 },
+        { Command::FrameBrowserToggle, "FrmeBrws", m_settings.ShowFrameBrowser != 0 },
+        { Command::ShowGeneralBar, nullptr, m_settings.ShowGeneralBar != 0 },
+        { Command::ShowStyleBar, nullptr, m_settings.ShowStyleBar != 0 },
+        { Command::ShowSettingsBar, nullptr, m_settings.ShowSettingsBar != 0 },
+        { Command::ShowBarText, nullptr, m_settings.ShowBarText > 0 },
     };
     for (const auto &c : checks) {
         if (QAction *item = m_menuActions.value(c.command))
@@ -275,8 +283,7 @@ void MainWindow::installPackages()
         ProgressHost(QProgressDialog &dialog, WindowHost &window)
             : m_dialog(dialog)
             , m_window(window)
-        {
-        }
+        { }
         void showMessage(MessageIcon icon, const QString &text, const QString &title) override
         {
             m_window.showMessage(icon, text, title);
@@ -317,7 +324,7 @@ Settings MainWindow::settingsToSave() const
     for (int id = 0; id < 4; ++id) {
         QToolBar *bar = m_bars[std::size_t(id)];
         if (bar->isVisible())
-            shown.push_back({bar->pos(), ToolBarId(id)});
+            shown.push_back({ bar->pos(), ToolBarId(id) });
     }
     std::sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) {
         return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
@@ -355,7 +362,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         const Result<void> saved = INISave(settingsToSave(), m_programFolder);
         if (!saved) {
             QMessageBox::warning(this, JobHost::defaultTitle(),
-                                 tr("The settings could not be saved:\n%1").arg(saved.error().text));
+                tr("The settings could not be saved:\n%1").arg(saved.error().text));
         }
     }
     m_imageBrowser->setWatching(false);

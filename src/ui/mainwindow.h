@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QThreadPool>
 
 #include <array>
 #include <functional>
@@ -35,8 +36,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(const QString &programFolder, const QString &picturesFolder,
-               QWidget *parent = nullptr);
+    MainWindow(
+        const QString &programFolder, const QString &picturesFolder, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The interactive start-up, in order: settings (written when missing),
@@ -130,6 +131,9 @@ private:
     QHash<QString, QAction *> m_buttonActions;
     QList<QAction *> m_topMenus;
 
+    // The window's own workers: on closing it waits for them, so no job
+    // outlives the window it reports to.
+    QThreadPool m_pool;
     bool m_busy = false;
     bool m_jobRunning = false;
     bool m_closeWhenIdle = false;

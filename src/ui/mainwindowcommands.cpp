@@ -99,7 +99,7 @@ void MainWindow::run(Command command)
 void MainWindow::placeholder(const QString &what)
 {
     QMessageBox::information(this, JobHost::defaultTitle(),
-                             tr("%1 is not part of this version of Orvella yet.").arg(what));
+        tr("%1 is not part of this version of Orvella yet.").arg(what));
 }
 
 void MainWindow::toggleImageBrowser()
@@ -160,11 +160,10 @@ void MainWindow::preview()
     const QString file = m_curFile;
     WindowHost *host = m_host;
     runOffThread<PictureOutcome>(
-        this,
+        this, &m_pool,
         [settings, file, host] {
             PictureOutcome outcome;
-            outcome.made
-                = GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made;
+            outcome.made = GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made;
             return outcome;
         },
         [this, generation](std::optional<PictureOutcome> outcome, const QString &failure) {
@@ -180,24 +179,25 @@ void MainWindow::preview()
 }
 
 template<typename Result>
-void MainWindow::runJob(std::function<Result()> work, std::function<void(std::optional<Result>)> done)
+void MainWindow::runJob(
+    std::function<Result()> work, std::function<void(std::optional<Result>)> done)
 {
     SetBusy(false);
     m_jobRunning = true;
     ++m_previewGeneration; // a preview still loading is not shown over the job's result
     m_imageBrowser->setWatching(false);
-    runOffThread<Result>(this, std::move(work),
-                         [this, done](std::optional<Result> result, const QString &failure) {
-                             // The window is usable again on every way out.
-                             m_jobRunning = false;
-                             SetBusy(true);
-                             m_imageBrowser->setWatching(true);
-                             if (!result)
-                                 reportError(tr("An error has occured: \r%1").arg(failure));
-                             if (!m_closeWhenIdle)
-                                 done(std::move(result));
-                             jobEnded();
-                         });
+    runOffThread<Result>(this, &m_pool, std::move(work),
+        [this, done](std::optional<Result> result, const QString &failure) {
+            // The window is usable again on every way out.
+            m_jobRunning = false;
+            SetBusy(true);
+            m_imageBrowser->setWatching(true);
+            if (!result)
+                reportError(tr("An error has occured: \r%1").arg(failure));
+            if (!m_closeWhenIdle)
+                done(std::move(result));
+            jobEnded();
+        });
 }
 
 void MainWindow::jobEnded()
@@ -219,7 +219,7 @@ void MainWindow::createThumbnail()
         [settings, file, programFolder, host] {
             PictureOutcome outcome;
             RunMemory run;
-            JobContext job{settings, file, outcome.pictures, *host, run, programFolder};
+            JobContext job { settings, file, outcome.pictures, *host, run, programFolder };
             if (GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made) {
                 runEffectChain(job);
                 outcome.made = true;
@@ -246,10 +246,11 @@ void MainWindow::save()
     runJob<bool>(
         [settings, file, programFolder, pictures, host] {
             RunMemory run;
-            JobContext job{settings, file, *pictures, *host, run, programFolder};
+            JobContext job { settings, file, *pictures, *host, run, programFolder };
             const Result<SaveResult> saved = SaveThumb(job);
             if (!saved)
-                host->showMessage(MessageIcon::Exclamation, saved.error().text, JobHost::defaultTitle());
+                host->showMessage(
+                    MessageIcon::Exclamation, saved.error().text, JobHost::defaultTitle());
             return saved.ok() && *saved == SaveResult::Saved;
         },
         [](std::optional<bool>) {});
@@ -285,7 +286,7 @@ void MainWindow::processFolder()
         [settings, programFolder, host] {
             WorkingPictures pictures;
             RunMemory run;
-            JobContext job{settings, QString(), pictures, *host, run, programFolder};
+            JobContext job { settings, QString(), pictures, *host, run, programFolder };
             return ProcessFolder(job);
         },
         [this](std::optional<FolderRunSummary> summary) {
@@ -307,7 +308,7 @@ void MainWindow::makeAlbum()
         [settings, programFolder, host] {
             WorkingPictures pictures;
             RunMemory run;
-            JobContext job{settings, QString(), pictures, *host, run, programFolder};
+            JobContext job { settings, QString(), pictures, *host, run, programFolder };
             return Orvella::makeAlbum(job);
         },
         [this](std::optional<AlbumResult> album) {

@@ -34,8 +34,8 @@ int imageBrowserWidthAfterDrag(int scaleWidth, int rightSplitterLeft, int x, int
 QRect centredIn(const QRect &workSpace, QSize picture)
 {
     return QRect(workSpace.left() + (workSpace.width() - picture.width()) / 2,
-                 workSpace.top() + (workSpace.height() - picture.height()) / 2, picture.width(),
-                 picture.height());
+        workSpace.top() + (workSpace.height() - picture.height()) / 2, picture.width(),
+        picture.height());
 }
 
 } // namespace Orvella

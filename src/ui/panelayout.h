@@ -16,9 +16,9 @@ namespace Orvella {
 //    browser and its gap when that is shown.
 struct PaneLayoutInput
 {
-    int scaleWidth = 0;   // the client area's width
-    int paneTop = 0;      // top of panes and splitters
-    int paneHeight = 0;   // height of panes and splitters
+    int scaleWidth = 0; // the client area's width
+    int paneTop = 0; // top of panes and splitters
+    int paneHeight = 0; // height of panes and splitters
     int workSpaceHeight = 0;
     int frameBrowserWidth = 0;
     int imageBrowserWidth = 0;

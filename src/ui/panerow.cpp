@@ -8,7 +8,7 @@
 namespace Orvella {
 
 PaneRow::PaneRow(FrameBrowserPane *frameBrowser, WorkSpace *workSpace, ImageBrowser *imageBrowser,
-                 QWidget *parent)
+    QWidget *parent)
     : QWidget(parent)
     , m_frameBrowser(frameBrowser)
     , m_workSpace(workSpace)
@@ -18,8 +18,8 @@ PaneRow::PaneRow(FrameBrowserPane *frameBrowser, WorkSpace *workSpace, ImageBrow
 {
     m_leftSplitter->setObjectName(QStringLiteral("FraDragT"));
     m_rightSplitter->setObjectName(QStringLiteral("fraDragV"));
-    for (QWidget *pane : {static_cast<QWidget *>(frameBrowser), static_cast<QWidget *>(workSpace),
-                          static_cast<QWidget *>(imageBrowser)})
+    for (QWidget *pane : { static_cast<QWidget *>(frameBrowser), static_cast<QWidget *>(workSpace),
+             static_cast<QWidget *>(imageBrowser) })
         pane->setParent(this);
     connect(m_leftSplitter, &PaneSplitter::dragged, this, &PaneRow::leftDragged);
     connect(m_rightSplitter, &PaneSplitter::dragged, this, &PaneRow::rightDragged);

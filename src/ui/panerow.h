@@ -22,7 +22,7 @@ class PaneRow : public QWidget
 
 public:
     PaneRow(FrameBrowserPane *frameBrowser, WorkSpace *workSpace, ImageBrowser *imageBrowser,
-            QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     void setPaneWidths(int frameBrowserWidth, int imageBrowserWidth);
     int frameBrowserWidth() const { return m_frameBrowserWidth; }

@@ -15,13 +15,14 @@ struct BandFields
 };
 
 constexpr BandFields bandFields[] = {
-    {ToolBarId::General, &Settings::GeneralBand, &Settings::GeneralBandWidth,
-     &Settings::GeneralBandNewRow},
-    {ToolBarId::Style, &Settings::StyleBand, &Settings::StyleBandWidth, &Settings::StyleBandNewRow},
-    {ToolBarId::Settings, &Settings::SettingsBand, &Settings::SettingsBandWidth,
-     &Settings::SettingsBandNewRow},
-    {ToolBarId::Progress, &Settings::ProgressBand, &Settings::ProgressBandWidth,
-     &Settings::ProgressBandNewRow},
+    { ToolBarId::General, &Settings::GeneralBand, &Settings::GeneralBandWidth,
+        &Settings::GeneralBandNewRow },
+    { ToolBarId::Style, &Settings::StyleBand, &Settings::StyleBandWidth,
+        &Settings::StyleBandNewRow },
+    { ToolBarId::Settings, &Settings::SettingsBand, &Settings::SettingsBandWidth,
+        &Settings::SettingsBandNewRow },
+    { ToolBarId::Progress, &Settings::ProgressBand, &Settings::ProgressBandWidth,
+        &Settings::ProgressBandNewRow },
 };
 
 } // namespace
@@ -38,7 +39,7 @@ BandLayout bandLayout(const Settings &settings)
             break;
         }
         taken[std::size_t(band - 1)] = true;
-        layout[std::size_t(band - 1)] = {f.bar, settings.*f.width, settings.*f.newRow};
+        layout[std::size_t(band - 1)] = { f.bar, settings.*f.width, settings.*f.newRow };
     }
     if (!valid) {
         // General, style, progress, settings: the order of a new settings file.
@@ -56,7 +57,7 @@ void storeBandLayout(const BandLayout &layout, Settings &settings)
     for (int position = 0; position < 4; ++position) {
         const BarBand &b = layout[std::size_t(position)];
         const auto f = std::find_if(std::begin(bandFields), std::end(bandFields),
-                                    [&](const BandFields &fields) { return fields.bar == b.bar; });
+            [&](const BandFields &fields) { return fields.bar == b.bar; });
         settings.*f->band = qint16(position + 1);
         settings.*f->width = qint16(std::clamp(b.width, 0, 32767));
         settings.*f->newRow = b.newRow;

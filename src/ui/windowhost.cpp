@@ -41,8 +41,7 @@ QString boxText(const QString &text)
 
 WindowHost::WindowHost(QWidget *window)
     : m_window(window)
-{
-}
+{ }
 
 template<typename Fn> void WindowHost::onWindowThread(Fn fn)
 {
@@ -75,7 +74,7 @@ bool WindowHost::askYesNo(MessageIcon icon, const QString &text)
         if (m_closing)
             return;
         QMessageBox box(boxIcon(icon), defaultTitle(), boxText(text),
-                        QMessageBox::Yes | QMessageBox::No, m_window);
+            QMessageBox::Yes | QMessageBox::No, m_window);
         box.setDefaultButton(QMessageBox::Yes);
         yes = box.exec() == QMessageBox::Yes;
     });
@@ -104,7 +103,7 @@ void WindowHost::openDocument(const QString &path)
             return;
         if (!m_closing) {
             QMessageBox::warning(m_window, defaultTitle(),
-                                 QStringLiteral("The page could not be opened:\n%1").arg(path));
+                QStringLiteral("The page could not be opened:\n%1").arg(path));
         }
     });
 }
@@ -121,7 +120,8 @@ void WindowHost::progressDone()
 
 void WindowHost::beep()
 {
-    QMetaObject::invokeMethod(this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] { QApplication::beep(); }, Qt::QueuedConnection);
 }
 
 } // namespace Orvella

@@ -16,7 +16,7 @@ WorkSpace::WorkSpace(QWidget *parent)
     setAutoFillBackground(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window,
-                  QColor(redOf(WorkspaceColour), greenOf(WorkspaceColour), blueOf(WorkspaceColour)));
+        QColor(redOf(WorkspaceColour), greenOf(WorkspaceColour), blueOf(WorkspaceColour)));
     setPalette(grey);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setToolTip(tr("Thumbnail"));

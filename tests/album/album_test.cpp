@@ -98,17 +98,19 @@ TEST_F(AlbumTest, ThumbnailsGoToIndexWhateverTheOutputSettingsSay)
     EXPECT_TRUE(host.opened.isEmpty());
 }
 
-TEST_F(AlbumTest, AStoppedThumbnailRunStillGivesTheWholePage)
+TEST_F(AlbumTest, AStoppedThumbnailRunLeavesTheOldPageAndIsNotReportedAsMade)
 {
+    writeFile(photos() + QStringLiteral("/index.html"), "the album as it was");
     host.requestStop();
     host.answerYes = true;
 
     const AlbumResult result = make();
 
-    ASSERT_TRUE(result.written);
+    EXPECT_FALSE(result.written);
     EXPECT_TRUE(result.thumbnails.stopped);
-    EXPECT_EQ(page().count(QStringLiteral("<td ")), 2);
-    EXPECT_EQ(host.opened, QStringList(result.pagePath));
+    EXPECT_EQ(readFile(photos() + QStringLiteral("/index.html")), "the album as it was");
+    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_TRUE(host.opened.isEmpty());
 }
 
 TEST_F(AlbumTest, TheTitleIsAskedForInModeTwo)

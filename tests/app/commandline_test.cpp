@@ -239,7 +239,6 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWith
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("path")));
     const QList<QStringList> usageErrors = {
-        {},
         { QStringLiteral("--bogus"), photos() },
         { photos(), photos() },
         { QStringLiteral("--album") },

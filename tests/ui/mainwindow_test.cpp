@@ -1,0 +1,229 @@
+// The main window under the offscreen platform: layout, switches, the busy
+// state, a folder run stopped from the window, the window lines of the
+// settings file across a restart, and the folder watch.
+#include "common/settingsfile.h"
+#include "support/fixtures.h"
+#include "ui/commandtable.h"
+#include "ui/imagebrowser.h"
+#include "ui/mainwindow.h"
+#include "ui/panelayout.h"
+#include "ui/panerow.h"
+#include "ui/panesplitter.h"
+#include "ui/windowhost.h"
+#include "ui/workspace.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace Orvella;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("photos")); }
+
+    std::unique_ptr<MainWindow> startWindow()
+    {
+        auto window = std::make_unique<MainWindow>(programFolder(), photos());
+        window->startUp();
+        return window;
+    }
+
+    void addPhotos(int count, int width = 320)
+    {
+        for (int i = 0; i < count; ++i) {
+            Testing::writeFile(photos() + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')),
+                               Testing::encodeJpeg(Testing::gradientImage(width, width * 3 / 4)));
+        }
+    }
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(programFolder());
+        QDir().mkpath(photos());
+    }
+
+    void panesFollowTheLayoutRules()
+    {
+        PaneLayoutInput in;
+        in.scaleWidth = 1000;
+        in.paneHeight = in.workSpaceHeight = 500;
+        in.frameBrowserWidth = 182;
+        in.imageBrowserWidth = 267;
+
+        const PaneGeometry both = ArrangePanes(in);
+        in.frameBrowserShown = in.imageBrowserShown = false;
+        const PaneGeometry none = ArrangePanes(in);
+
+        QCOMPARE(both.leftSplitter.left(), 183);
+        QCOMPARE(both.workSpace.left(), 189);
+        QCOMPARE(both.workSpace.width(), 538);
+        QCOMPARE(both.imageBrowser.left(), 733);
+        QCOMPARE(both.rightSplitter.left(), 728);
+        QCOMPARE(none.workSpace.left(), 1);
+        QCOMPARE(none.workSpace.left() + none.workSpace.width(), 999);
+        // A drag of 30 pixels widens a browser by 31: the gap to its splitter.
+        QCOMPARE(frameBrowserWidthAfterDrag(183, 32, 2), 182 + 31);
+        QCOMPARE(imageBrowserWidthAfterDrag(1000, 728, 2 - 30, 2), 267 + 31);
+    }
+
+    void aSplitterDragWidensItsBrowserAndTheImageBrowserStaysAtTheRightEdge()
+    {
+        auto window = startWindow();
+        PaneRow *row = window->paneRow();
+        row->resize(1000, 600);
+        const int before = row->frameBrowserWidth();
+
+        QTest::mousePress(row->leftSplitter(), Qt::LeftButton, {}, QPoint(2, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(32, 100), row->leftSplitter()->mapToGlobal(QPointF(32, 100)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(row->leftSplitter(), &move);
+        QTest::mouseRelease(row->leftSplitter(), Qt::LeftButton, {}, QPoint(32, 100));
+        row->resize(1200, 600);
+
+        QCOMPARE(row->frameBrowserWidth(), before + 31);
+        QCOMPARE(row->paneGeometry().imageBrowser.right(), 1199);
+        QCOMPARE(row->paneGeometry().workSpace.left(), before + 31 + 1 + 6);
+    }
+
+    void togglesAndSwitchesKeepMenuButtonAndFlagInStep()
+    {
+        auto window = startWindow();
+
+        window->menuAction(Command::ImageBrowserToggle)->trigger();
+        window->buttonAction(QStringLiteral("AppSepia"))->trigger();
+
+        QCOMPARE(window->settings().ShowImageBrowser, 0);
+        QVERIFY(!window->buttonAction(QStringLiteral("FileOpen"))->isChecked());
+        QVERIFY(!window->menuAction(Command::ImageBrowserToggle)->isChecked());
+        QVERIFY(!window->imageBrowser()->isVisibleTo(window.get()));
+        QCOMPARE(window->settings().UseSepia, 1);
+        QVERIFY(window->buttonAction(QStringLiteral("AppSepia"))->isChecked());
+        QVERIFY(window->menuAction(Command::SwitchSepia)->isChecked());
+
+        window->menuAction(Command::SwitchSepia)->trigger();
+        window->menuAction(Command::ShowStyleBar)->trigger();
+
+        QCOMPARE(window->settings().UseSepia, 0);
+        QVERIFY(!window->buttonAction(QStringLiteral("AppSepia"))->isChecked());
+        QVERIFY(!window->toolBar(ToolBarId::Style)->isVisibleTo(window.get()));
+        QVERIFY(!window->menuAction(Command::ShowStyleBar)->isChecked());
+    }
+
+    void setBusyGreysEverythingButStop()
+    {
+        auto window = startWindow();
+
+        window->SetBusy(false);
+
+        for (const MenuEntry &entry : menuEntries()) {
+            if (entry.kind == MenuEntryKind::Item)
+                QVERIFY2(!window->menuAction(entry.command)->isEnabled(), entry.name);
+        }
+        for (const ToolButtonEntry &entry : toolButtonEntries()) {
+            if (entry.style == ButtonStyle::Separator)
+                continue;
+            const bool enabled = window->buttonAction(QLatin1String(entry.key))->isEnabled();
+            QCOMPARE(enabled, entry.command == Command::Stop);
+        }
+        QVERIFY(!window->workSpace()->pictureVisible());
+        QVERIFY(!window->imageBrowser()->isEnabled());
+
+        window->SetBusy(true);
+
+        QVERIFY(window->menuAction(Command::Save)->isEnabled());
+        QVERIFY(window->workSpace()->pictureVisible());
+        QCOMPARE(window->statusText(), QStringLiteral("Ready"));
+    }
+
+    void aFolderRunStoppedFromTheWindowLeavesALeadingRun()
+    {
+        addPhotos(40, 800);
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0); // the first preview
+        QAction *stop = window->buttonAction(QStringLiteral("DoStop"));
+        connect(&window->host(), &WindowHost::progressChanged, stop, [stop](int position) {
+            if (position == 2)
+                stop->trigger();
+        });
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+
+        window->menuAction(Command::ProcessFolder)->trigger();
+        QVERIFY(window->busy());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+
+        QVERIFY(!window->busy());
+        QCOMPARE(window->statusText(), QStringLiteral("Ready"));
+        const QStringList made = QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name);
+        QVERIFY(made.size() >= 3);
+        QVERIFY(made.size() < 40);
+        const QStringList sources = window->imageBrowser()->imageNames();
+        for (int i = 0; i < made.size(); ++i)
+            QCOMPARE(made[i], sources[i]);
+    }
+
+    void theWindowLinesComeBackAfterARestart()
+    {
+        Settings saved;
+        {
+            auto window = startWindow();
+            window->menuAction(Command::FrameBrowserToggle)->trigger();
+            window->menuAction(Command::ShowBarText)->trigger();
+            window->paneRow()->setPaneWidths(200, 300);
+            QVERIFY(window->close());
+            saved = window->settingsToSave();
+        }
+        Settings read = saved;
+        QVERIFY(INILoad(read, programFolder()));
+
+        auto again = startWindow();
+        const Settings restored = again->settingsToSave();
+
+        QCOMPARE(read.ShowFrameBrowser, qint16(1 - 0)); // stored complemented
+        QCOMPARE(restored.ShowFrameBrowser, 0);
+        QCOMPARE(restored.ShowImageBrowser, 1);
+        QCOMPARE(restored.ShowBarText, 0);
+        QCOMPARE(restored.FrameBrowserWidth, 200);
+        QCOMPARE(restored.ImageBrowserWidth, 300);
+        QCOMPARE(restored.GeneralBand, saved.GeneralBand);
+        QCOMPARE(restored.StyleBand, saved.StyleBand);
+        QCOMPARE(restored.SettingsBand, saved.SettingsBand);
+        QCOMPARE(restored.ProgressBand, saved.ProgressBand);
+        QCOMPARE(restored.StyleBandNewRow, saved.StyleBandNewRow);
+        QCOMPARE(restored.SettingsBandNewRow, saved.SettingsBandNewRow);
+        QCOMPARE(restored.ProgressBandNewRow, saved.ProgressBandNewRow);
+    }
+
+    void theFolderWatchPicksUpANewImageAndKeepsTheCurrentOne()
+    {
+        addPhotos(3);
+        auto window = startWindow();
+        ImageBrowser *browser = window->imageBrowser();
+        QVERIFY(browser->chooseImage(QStringLiteral("p001.jpg")));
+        QVERIFY(!browser->checkFolder()); // nothing changed yet
+
+        Testing::writeFile(photos() + QStringLiteral("/a-new.jpg"),
+                           Testing::encodeJpeg(Testing::gradientImage(100, 80)));
+
+        QVERIFY(browser->checkFolder());
+        QCOMPARE(browser->imageNames().first(), QStringLiteral("a-new.jpg"));
+        QCOMPARE(browser->currentFile(), QStringLiteral("p001.jpg"));
+        QCOMPARE(window->currentFile(), QStringLiteral("p001.jpg"));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
