@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -62,6 +63,11 @@ ImageBrowser::ImageBrowser(QWidget *parent)
         fileClicked(item);
         Q_EMIT imageActivated();
     });
+    // The window's own shortcuts (Ctrl+A for the folder run, Ctrl+C, Ctrl+V)
+    // win over what the lists and the file box would do with those keys.
+    for (QWidget *control : {static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_folders),
+                             static_cast<QWidget *>(m_currentFile)})
+        control->installEventFilter(this);
     m_watch->setInterval(WatchInterval);
     connect(m_watch, &QTimer::timeout, this, &ImageBrowser::checkFolder);
     fillPlaces();
@@ -213,6 +219,19 @@ bool ImageBrowser::checkFolder()
     if (!chooseImage(currentFile()) && !m_images.isEmpty())
         chooseImage(m_images.first());
     return true;
+}
+
+bool ImageBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)
+            || key->matches(QKeySequence::Paste)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImageBrowser::resizeEvent(QResizeEvent *)

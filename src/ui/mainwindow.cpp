@@ -12,6 +12,7 @@
 #include "ui/workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QFileInfo>
@@ -355,6 +356,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_closeWhenIdle = true;
         m_host->setClosing();
         m_host->requestStop();
+        // A question on screen takes its safe answer, as if cancelled.
+        for (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this;
+             modal = QApplication::activeModalWidget()) {
+            if (!modal->close())
+                break;
+        }
         event->ignore();
         return;
     }

@@ -13,10 +13,12 @@
 #include "ui/workspace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <memory>
@@ -205,6 +207,44 @@ private Q_SLOTS:
         QCOMPARE(restored.StyleBandNewRow, saved.StyleBandNewRow);
         QCOMPARE(restored.SettingsBandNewRow, saved.SettingsBandNewRow);
         QCOMPARE(restored.ProgressBandNewRow, saved.ProgressBandNewRow);
+    }
+
+    void closingWhileAJobWaitsOnAQuestionStopsItThenSaves()
+    {
+        addPhotos(2);
+        Testing::writeFile(programFolder() + QStringLiteral("/Orvella.ini"),
+                           settingsFileText([] {
+                               Settings s = defaultSettings(QString(), QString());
+                               s.HtmlTitleMode = 2; // the album asks for its title
+                               s.HtmlMakeThumbs = 0;
+                               return s;
+                           }()));
+        auto window = startWindow();
+        QFile::remove(programFolder() + QStringLiteral("/Orvella.ini"));
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+
+        // The title prompt runs its own event loop: the window is closed
+        // from a timer while it is on screen.
+        bool closedAtOnce = true;
+        bool sawPrompt = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!QApplication::activeModalWidget())
+                return;
+            poll.stop();
+            sawPrompt = true;
+            closedAtOnce = window->close();
+        });
+        poll.start(20);
+
+        window->menuAction(Command::Album)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+
+        QVERIFY(sawPrompt);
+        QVERIFY(!closedAtOnce); // not at once: the job is stopped first
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(QFile::exists(programFolder() + QStringLiteral("/Orvella.ini")));
     }
 
     void theFolderWatchPicksUpANewImageAndKeepsTheCurrentOne()

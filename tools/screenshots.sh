@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Takes screenshots of the main window under a virtual X display, as a user
+# would see it: with both browser panes, with none, and during a folder run,
+# at 1280 x 800 and 1920 x 1080. Needs xvfb, xdotool and imagemagick
+# (ORVELLA_SETUP_EXTRAS="xvfb xauth xdotool imagemagick" scripts/setup.sh).
+# Usage: tools/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build/screenshots}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+
+work="$(mktemp -d)"
+trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# A program folder and a pictures folder of their own, so the user's
+# settings stay as they are.
+cp -r build/bin "$work/program"
+rm -f "$work/program/Orvella.ini"
+mkdir -p "$work/home/Pictures"
+cp samples/*.jpg samples/*.JPG samples/*.bmp samples/*.gif "$work/home/Pictures/"
+# Enough 12-megapixel images that a folder run lasts long enough to be seen.
+build/tools/orvella_samplemaker large 1 "$work" >/dev/null
+for i in $(seq -w 1 60); do cp "$work/large-001.jpg" "$work/home/Pictures/run-$i.jpg"; done
+
+display=:93
+shot() { # shot NAME [SECONDS TO WAIT FIRST]
+    sleep "${2:-1.5}"
+    DISPLAY=$display import -window root "$out/$1.png"
+    echo "$out/$1.png"
+}
+
+for size in 1280x800 1920x1080; do
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=$display "$work/program/orvella" &
+    app=$!
+    DISPLAY=$display xdotool search --sync --name '^Orvella$' >/dev/null
+    win=$(DISPLAY=$display xdotool search --name '^Orvella$' | head -n 1)
+    DISPLAY=$display xdotool windowfocus --sync "$win"
+    shot "window-$size-both-panes"
+    DISPLAY=$display xdotool key ctrl+o ctrl+f
+    shot "window-$size-no-panes"
+    DISPLAY=$display xdotool key ctrl+o ctrl+f
+    sleep 0.5
+    DISPLAY=$display xdotool key ctrl+a
+    shot "window-$size-folder-run" 0.1
+    sleep 4
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -f "$work/program/Orvella.ini"
+    rm -rf "$work/home/Pictures/index"
+done
