@@ -74,12 +74,13 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
-                       "Given an image, makes its thumbnail; given a folder, makes the thumbnail\n"
-                       "of every image in it; with --album, the folder's HTML album page too.\n"
+                       "Started without arguments, opens the window. Given an image, makes its\n"
+                       "thumbnail; given a folder, makes the thumbnail of every image in it; with\n"
+                       "--album, the folder's HTML album page too. No window is shown then.\n"
                        "Size, quality, effects, output folder and names come from Orvella.ini\n"
                        "beside the program. Messages and progress go to standard error, the path\n"
                        "of what was written to standard output. The exit status is 0 only when\n"
-                       "every image was saved."));
+                       "every image was saved; 2 means the command line itself was wrong."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption album(

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -65,8 +65,8 @@ ImageBrowser::ImageBrowser(QWidget *parent)
     });
     // The window's own shortcuts (Ctrl+A for the folder run, Ctrl+C, Ctrl+V)
     // win over what the lists and the file box would do with those keys.
-    for (QWidget *control : {static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_folders),
-                             static_cast<QWidget *>(m_currentFile)})
+    for (QWidget *control : { static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_folders),
+             static_cast<QWidget *>(m_currentFile) })
         control->installEventFilter(this);
     m_watch->setInterval(WatchInterval);
     connect(m_watch, &QTimer::timeout, this, &ImageBrowser::checkFolder);
@@ -129,6 +129,7 @@ bool ImageBrowser::setFolder(const QString &folder)
         m_places->setCurrentIndex(nearest);
     }
     showImages(listImageFiles(m_folder));
+    Q_EMIT folderShown(m_folder);
     if (!m_images.isEmpty())
         chooseImage(m_images.first());
     return true;

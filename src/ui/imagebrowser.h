@@ -51,6 +51,8 @@ public:
     static constexpr int WatchInterval = 5000;
 
 Q_SIGNALS:
+    // Another folder is shown; no image of it is current yet.
+    void folderShown(const QString &folder);
     void imageChosen(const QString &folder, const QString &fileName);
     void imageActivated();
     void closeClicked();

@@ -78,6 +78,9 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     buildMenus();
     buildStatusBar();
 
+    // A folder without images leaves the preview and CurDir as they were, but
+    // no image is current: Save and Create then say "No image loaded.".
+    connect(m_imageBrowser, &ImageBrowser::folderShown, this, [this] { m_curFile.clear(); });
     connect(m_imageBrowser, &ImageBrowser::imageChosen, this, &MainWindow::imageChosen);
     connect(m_imageBrowser, &ImageBrowser::imageActivated, this,
         [this] { run(Command::CreateThumbnail); });
@@ -412,6 +415,7 @@ void MainWindow::showProgress(int position, int count, const QString &text)
 void MainWindow::showPicture()
 {
     m_workSpace->showPicture(TakeImage(m_pictures.Picture1).fullSizeImage());
+    Q_EMIT pictureShown();
 }
 
 void MainWindow::reportError(const QString &text)

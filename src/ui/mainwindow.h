@@ -71,6 +71,8 @@ public:
 Q_SIGNALS:
     // A job has ended and the window shows its result.
     void jobFinished();
+    // The work space shows a new picture (a preview or a job's result).
+    void pictureShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -43,8 +43,9 @@ private:
     void addPhotos(int count, int width = 320)
     {
         for (int i = 0; i < count; ++i) {
-            Testing::writeFile(photos() + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')),
-                               Testing::encodeJpeg(Testing::gradientImage(width, width * 3 / 4)));
+            Testing::writeFile(
+                photos() + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')),
+                Testing::encodeJpeg(Testing::gradientImage(width, width * 3 / 4)));
         }
     }
 
@@ -90,8 +91,8 @@ private Q_SLOTS:
         const int before = row->frameBrowserWidth();
 
         QTest::mousePress(row->leftSplitter(), Qt::LeftButton, {}, QPoint(2, 100));
-        QMouseEvent move(QEvent::MouseMove, QPointF(32, 100), row->leftSplitter()->mapToGlobal(QPointF(32, 100)),
-                         Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(32, 100),
+            row->leftSplitter()->mapToGlobal(QPointF(32, 100)), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(row->leftSplitter(), &move);
         QTest::mouseRelease(row->leftSplitter(), Qt::LeftButton, {}, QPoint(32, 100));
         row->resize(1200, 600);
@@ -169,7 +170,8 @@ private Q_SLOTS:
 
         QVERIFY(!window->busy());
         QCOMPARE(window->statusText(), QStringLiteral("Ready"));
-        const QStringList made = QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name);
+        const QStringList made
+            = QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name);
         QVERIFY(made.size() >= 3);
         QVERIFY(made.size() < 40);
         const QStringList sources = window->imageBrowser()->imageNames();
@@ -212,13 +214,12 @@ private Q_SLOTS:
     void closingWhileAJobWaitsOnAQuestionStopsItThenSaves()
     {
         addPhotos(2);
-        Testing::writeFile(programFolder() + QStringLiteral("/Orvella.ini"),
-                           settingsFileText([] {
-                               Settings s = defaultSettings(QString(), QString());
-                               s.HtmlTitleMode = 2; // the album asks for its title
-                               s.HtmlMakeThumbs = 0;
-                               return s;
-                           }()));
+        Testing::writeFile(programFolder() + QStringLiteral("/Orvella.ini"), settingsFileText([] {
+            Settings s = defaultSettings(QString(), QString());
+            s.HtmlTitleMode = 2; // the album asks for its title
+            s.HtmlMakeThumbs = 0;
+            return s;
+        }()));
         auto window = startWindow();
         QFile::remove(programFolder() + QStringLiteral("/Orvella.ini"));
         QSignalSpy finished(window.get(), &MainWindow::jobFinished);
@@ -256,12 +257,28 @@ private Q_SLOTS:
         QVERIFY(!browser->checkFolder()); // nothing changed yet
 
         Testing::writeFile(photos() + QStringLiteral("/a-new.jpg"),
-                           Testing::encodeJpeg(Testing::gradientImage(100, 80)));
+            Testing::encodeJpeg(Testing::gradientImage(100, 80)));
 
         QVERIFY(browser->checkFolder());
         QCOMPARE(browser->imageNames().first(), QStringLiteral("a-new.jpg"));
         QCOMPARE(browser->currentFile(), QStringLiteral("p001.jpg"));
         QCOMPARE(window->currentFile(), QStringLiteral("p001.jpg"));
+    }
+
+    void aFolderWithoutImagesKeepsThePreviewButNoImageIsCurrent()
+    {
+        addPhotos(1);
+        QDir().mkpath(photos() + QStringLiteral("/empty"));
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        const QRect preview = window->workSpace()->pictureGeometry();
+
+        QVERIFY(window->imageBrowser()->setFolder(photos() + QStringLiteral("/empty")));
+
+        QCOMPARE(window->currentFile(), QString());
+        QCOMPARE(window->imageBrowser()->currentFile(), QStringLiteral("p000.jpg"));
+        QCOMPARE(window->workSpace()->pictureGeometry(), preview);
+        QCOMPARE(window->settings().CurDir, photos() + QLatin1Char('/'));
     }
 };
 
