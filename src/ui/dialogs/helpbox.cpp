@@ -24,6 +24,7 @@ HelpBox::HelpBox(QWidget *dialog, const QString &generalText)
     layout->addWidget(m_label);
     m_label->setText(m_general);
     dialog->installEventFilter(this);
+    dialog->setMouseTracking(true);
     // Long enough for the longest help text without the dialog growing.
     setMinimumHeight(fontMetrics().lineSpacing() * 5 + 10);
 }
