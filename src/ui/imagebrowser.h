@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -12,6 +11,10 @@ class QTimer;
 namespace Orvella {
 
 class CaptionBar;
+class FolderList;
+class PlacesBox;
+class FolderList;
+class PlacesBox;
 
 // The image browser pane (Picture3): where the user picks a place, a folder
 // and an image. Places stand in for drives: the home folder and the mounted
@@ -64,22 +67,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillPlaces();
-    void placeChosen(int index);
-    void fillFolderList();
-    void folderActivated(QListWidgetItem *item);
+    void placeChosen(const QString &place, const QString &name);
+    void folderRequested(const QString &folder);
     void fileClicked(QListWidgetItem *item);
     void showImages(const QStringList &images);
 
     CaptionBar *m_caption;
     QLineEdit *m_currentFile; // Text1
-    QComboBox *m_places; // Drive1
+    PlacesBox *m_places; // Drive1
     QListWidget *m_files; // File1
-    QListWidget *m_folders; // Dir1
+    FolderList *m_folders; // Dir1
     QTimer *m_watch; // Timer1
     QString m_folder; // ends with '/'
     QStringList m_images;
-    bool m_laidOut = false;
 };
 
 } // namespace Orvella

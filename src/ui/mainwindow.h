@@ -91,6 +91,9 @@ private:
     void switchEffect(qint16 Settings::*flag);
     void switchBar(qint16 Settings::*flag);
     void placeholder(const QString &what);
+    // Opens an effect settings dialog over the window; it stores into the
+    // settings on OK only.
+    template<typename Dialog> void openDialog();
 
     void imageChosen(const QString &folder, const QString &fileName);
     void preview();

@@ -9,6 +9,8 @@
 #include "jobs/folderprocessing.h"
 #include "jobs/jobcontext.h"
 #include "jobs/outputnaming.h"
+#include "ui/dialogs/buttonizerdialog.h"
+#include "ui/dialogs/sepiadialog.h"
 #include "ui/imagebrowser.h"
 #include "ui/jobrunner.h"
 #include "ui/panerow.h"
@@ -69,11 +71,11 @@ void MainWindow::run(Command command)
     case Command::Paste:
         return placeholder(tr("Pasting a picture"));
     case Command::ButtonizerSettings:
-        return placeholder(tr("The Buttonizer Settings dialog"));
+        return openDialog<frmBSets>();
     case Command::PatternSettings:
         return placeholder(tr("The Patterned Border Settings dialog"));
     case Command::SepiaSettings:
-        return placeholder(tr("The Sepia Tone Settings dialog"));
+        return openDialog<frmSepiaSets>();
     case Command::BorderSettings:
         return placeholder(tr("The Colored Border Settings dialog"));
     case Command::ThumbnailSettings:
@@ -94,6 +96,12 @@ void MainWindow::run(Command command)
     case Command::None:
         return;
     }
+}
+
+template<typename Dialog> void MainWindow::openDialog()
+{
+    Dialog dialog(m_settings, m_curFile, m_programFolder, this);
+    dialog.exec();
 }
 
 void MainWindow::placeholder(const QString &what)

@@ -1,0 +1,208 @@
+#include "ui/dialogs/effectdialog.h"
+
+#include "ui/dialogs/effectpreview.h"
+#include "ui/dialogs/helpbox.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace Orvella {
+
+namespace {
+
+constexpr int PreviewSize = 180;
+
+QString valueText(int value, const char *suffix)
+{
+    return QString::number(value) + QLatin1String(suffix);
+}
+
+} // namespace
+
+EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, const QString &curFile,
+                           const QString &programFolder, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , m_spec(spec)
+    , m_settings(settings)
+    , m_programFolder(programFolder)
+    , m_extra(new QVBoxLayout)
+    , m_help(new HelpBox(this, tr(EffectHelpText::general)))
+    , m_preview(new QLabel(this))
+    , m_previewMaker(new EffectPreview(curFile, programFolder, this))
+{
+    setWindowTitle(tr(spec.title));
+    setModal(true);
+
+    auto *controls = new QVBoxLayout;
+    for (const SliderSpec &s : spec.sliders) {
+        auto *caption = new QLabel(tr(s.caption), this);
+        auto *slider = new QSlider(Qt::Horizontal, this);
+        auto *value = new QLabel(this);
+        slider->setObjectName(QLatin1String(s.name));
+        slider->setRange(s.range.minimum, s.range.maximum);
+        slider->setSingleStep(1);
+        slider->setPageStep(s.pageStep);
+        slider->setTickInterval(s.tickInterval);
+        slider->setTickPosition(QSlider::TicksBelow);
+        caption->setBuddy(slider);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The label reads "0%" until the slider's first change.
+        value->setText(valueText(0, s.suffix));
+        const char *suffix = s.suffix;
+        connect(slider, &QSlider::valueChanged, this, [this, value, suffix](int v) {
+            value->setText(valueText(v, suffix));
+            valuesChanged();
+        });
+        auto *row = new QHBoxLayout;
+        row->addWidget(caption);
+        row->addStretch();
+        row->addWidget(value);
+        controls->addLayout(row);
+        controls->addWidget(slider);
+        for (QWidget *w : {static_cast<QWidget *>(caption), static_cast<QWidget *>(slider),
+                           static_cast<QWidget *>(value)})
+            m_help->addHelp(w, tr(s.help));
+        m_sliders << slider;
+        m_values << value;
+    }
+    auto *checkRows = new QGridLayout;
+    int rowOf[2] = {0, 0};
+    for (const CheckSpec &c : spec.checks) {
+        auto *check = new QCheckBox(tr(c.caption), this);
+        check->setObjectName(QLatin1String(c.name));
+        connect(check, &QCheckBox::toggled, this, &EffectDialog::valuesChanged);
+        checkRows->addWidget(check, rowOf[c.column]++, c.column);
+        m_help->addHelp(check, tr(c.help));
+        m_checks << check;
+    }
+    controls->addLayout(checkRows);
+    controls->addLayout(m_extra);
+    controls->addWidget(m_help);
+
+    m_preview->setObjectName(QStringLiteral("Preview"));
+    m_preview->setFixedSize(PreviewSize, PreviewSize);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_preview->setText(m_previewMaker->hasImage() ? tr("Making the preview...")
+                                                   : tr("No image chosen"));
+    m_preview->setWordWrap(true);
+    m_preview->setToolTip(tr("The current image with these settings"));
+    connect(m_previewMaker, &EffectPreview::ready, this, [this](const QImage &image) {
+        const QImage shown = image.width() > PreviewSize || image.height() > PreviewSize
+                                 ? image.scaled(PreviewSize, PreviewSize, Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation)
+                                 : image;
+        m_preview->setPixmap(QPixmap::fromImage(shown));
+    });
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *defaults = buttons->addButton(tr("&Defaults"), QDialogButtonBox::ResetRole);
+    QPushButton *ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+    defaults->setObjectName(QStringLiteral("Defaults"));
+    ok->setObjectName(QStringLiteral("OK"));
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    connect(defaults, &QPushButton::clicked, this, &EffectDialog::askDefaults);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (accepting())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(controls, 1);
+    auto *previewColumn = new QVBoxLayout;
+    previewColumn->addWidget(m_preview);
+    previewColumn->addStretch();
+    top->addLayout(previewColumn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Loaded once the derived dialog has built its own controls.
+    QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
+}
+
+EffectDialog::~EffectDialog() = default;
+
+QSlider *EffectDialog::slider(int index) const
+{
+    return m_sliders.value(index);
+}
+
+QLabel *EffectDialog::valueLabel(int index) const
+{
+    return m_values.value(index);
+}
+
+QCheckBox *EffectDialog::checkBox(int index) const
+{
+    return m_checks.value(index);
+}
+
+void EffectDialog::addHelp(QWidget *control, const QString &text)
+{
+    m_help->addHelp(control, text);
+}
+
+void EffectDialog::load()
+{
+    for (qsizetype i = 0; i < m_sliders.size(); ++i) {
+        const SliderSpec &s = m_spec.sliders[std::size_t(i)];
+        const int value = s.floatField ? qRound(m_settings.*s.floatField) : m_settings.*s.field;
+        m_sliders[i]->setValue(s.range.held(value));
+    }
+    for (qsizetype i = 0; i < m_checks.size(); ++i)
+        m_checks[i]->setChecked(m_settings.*m_spec.checks[std::size_t(i)].field != 0);
+    valuesChanged();
+}
+
+void EffectDialog::storeInto(Settings &settings) const
+{
+    for (qsizetype i = 0; i < m_sliders.size(); ++i) {
+        const SliderSpec &s = m_spec.sliders[std::size_t(i)];
+        if (s.floatField)
+            settings.*s.floatField = float(m_sliders[i]->value()); // a whole number
+        else
+            settings.*s.field = qint16(m_sliders[i]->value());
+    }
+    for (qsizetype i = 0; i < m_checks.size(); ++i)
+        settings.*m_spec.checks[std::size_t(i)].field = m_checks[i]->isChecked() ? 1 : 0;
+}
+
+bool EffectDialog::accepting()
+{
+    storeInto(m_settings);
+    return true;
+}
+
+void EffectDialog::valuesChanged()
+{
+    Settings shown = m_settings;
+    storeInto(shown);
+    m_previewMaker->request(shown, m_spec.useSwitch);
+}
+
+void EffectDialog::askDefaults()
+{
+    if (QMessageBox::question(this, QStringLiteral("Orvella"), tr(m_spec.defaultsQuestion),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    for (qsizetype i = 0; i < m_sliders.size(); ++i)
+        m_sliders[i]->setValue(m_spec.sliders[std::size_t(i)].defaultValue);
+    for (qsizetype i = 0; i < m_checks.size(); ++i)
+        m_checks[i]->setChecked(m_spec.checks[std::size_t(i)].defaultValue);
+    resetExtras();
+}
+
+} // namespace Orvella

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/dialogs/effectdialog.h"
+
+namespace Orvella {
+
+// "Sepia Tone Settings": colour and centre fade, developer's edge, date,
+// negative and file name.
+class frmSepiaSets : public EffectDialog
+{
+    Q_OBJECT
+
+public:
+    frmSepiaSets(Settings &settings, const QString &curFile, const QString &programFolder,
+                 QWidget *parent = nullptr);
+};
+
+} // namespace Orvella

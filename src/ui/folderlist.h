@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace Orvella {
+
+// The folder list (Dir1) of the image browser and the pattern chooser: the
+// shown folder's parents above it and its subfolders below, indented like a
+// tree. Activating an entry asks for that folder (folderRequested); the owner
+// decides whether it can be shown and calls show().
+class FolderList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FolderList(QWidget *parent = nullptr);
+
+    void show(const QString &folder);
+
+Q_SIGNALS:
+    void folderRequested(const QString &folder);
+};
+
+// The place list (Drive1): the home folder and the mounted volumes that can
+// hold photographs, standing in for drives.
+class PlacesBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit PlacesBox(QWidget *parent = nullptr);
+
+    // Shows the place that holds `folder` (the nearest one), without a signal.
+    void showPlaceOf(const QString &folder);
+    QString placeAt(int index) const;
+
+Q_SIGNALS:
+    // The user chose a place; its folder.
+    void placeRequested(const QString &folder, const QString &name);
+};
+
+// The subfolders of a folder that the lists show: not hidden, readable,
+// sorted by name without regard to case.
+QStringList visibleSubfolders(const QString &folder);
+
+} // namespace Orvella
