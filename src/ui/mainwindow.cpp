@@ -89,6 +89,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
         m_host->showMessage(MessageIcon::Critical, text, JobHost::defaultTitle());
     });
     connect(m_frameBrowser, &FrameBrowserPane::closeClicked, this, &MainWindow::toggleFrameBrowser);
+    m_host->setPatternChooser([this](const QString &current) { return choosePattern(current); });
     connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
     connect(m_host, &WindowHost::progressFinished, this, [this] {
         m_progress->setValue(0);

@@ -94,6 +94,7 @@ private:
     // Opens an effect settings dialog over the window; it stores into the
     // settings on OK only.
     template<typename Dialog> void openDialog();
+    QString choosePattern(const QString &current);
 
     void imageChosen(const QString &folder, const QString &fileName);
     void preview();

@@ -9,7 +9,11 @@
 #include "jobs/folderprocessing.h"
 #include "jobs/jobcontext.h"
 #include "jobs/outputnaming.h"
+#include "ui/dialogs/borderdialog.h"
 #include "ui/dialogs/buttonizerdialog.h"
+#include "ui/dialogs/imagesettingsdialog.h"
+#include "ui/dialogs/jpegdialog.h"
+#include "ui/dialogs/patterndialog.h"
 #include "ui/dialogs/sepiadialog.h"
 #include "ui/imagebrowser.h"
 #include "ui/jobrunner.h"
@@ -73,17 +77,26 @@ void MainWindow::run(Command command)
     case Command::ButtonizerSettings:
         return openDialog<frmBSets>();
     case Command::PatternSettings:
-        return placeholder(tr("The Patterned Border Settings dialog"));
+        return openDialog<frmPatSet>();
     case Command::SepiaSettings:
         return openDialog<frmSepiaSets>();
     case Command::BorderSettings:
-        return placeholder(tr("The Colored Border Settings dialog"));
-    case Command::ThumbnailSettings:
-        return placeholder(tr("The Thumbnail Settings dialog"));
+        return openDialog<frmPixelSet>();
+    case Command::ThumbnailSettings: {
+        frmImageSet dialog(m_settings, this);
+        dialog.exec();
+        // The preview takes the new size.
+        if (!m_curFile.isEmpty())
+            preview();
+        return;
+    }
     case Command::OutputSettings:
         return placeholder(tr("The Output Settings dialog"));
-    case Command::JpegSettings:
-        return placeholder(tr("The JPEG Compression dialog"));
+    case Command::JpegSettings: {
+        frmJPEGComp dialog(m_settings, this);
+        dialog.exec();
+        return;
+    }
     case Command::AlbumSettings:
         return placeholder(tr("The HTML Album Settings dialog"));
     case Command::HelpContents:
@@ -102,6 +115,16 @@ template<typename Dialog> void MainWindow::openDialog()
 {
     Dialog dialog(m_settings, m_curFile, m_programFolder, this);
     dialog.exec();
+}
+
+QString MainWindow::choosePattern(const QString &)
+{
+    // Asked by a job whose pattern file is missing: the dialog edits the
+    // window's settings as always, and the job goes on with the chosen file.
+    frmPatSet dialog(m_settings, m_curFile, m_programFolder, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return m_settings.PatFile;
 }
 
 void MainWindow::placeholder(const QString &what)

@@ -61,10 +61,14 @@ void WindowHost::showMessage(MessageIcon icon, const QString &text, const QStrin
     });
 }
 
-QString WindowHost::choosePatternFile(const QString &)
+QString WindowHost::choosePatternFile(const QString &current)
 {
-    // The pattern chooser comes with the effect settings dialogs.
-    return {};
+    QString chosen;
+    onWindowThread([&] {
+        if (!m_closing && m_patternChooser)
+            chosen = m_patternChooser(current);
+    });
+    return chosen;
 }
 
 bool WindowHost::askYesNo(MessageIcon icon, const QString &text)

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +39,13 @@ public:
     void progressDone() override;
     void beep() override;
 
+    // What asks the user for another pattern file; runs on the
+    // user-interface thread.
+    void setPatternChooser(std::function<QString(const QString &)> chooser)
+    {
+        m_patternChooser = std::move(chooser);
+    }
+
     void requestStop() { m_stop = true; }
     void clearStop() { m_stop = false; }
     void setClosing() { m_closing = true; }
@@ -51,6 +59,7 @@ private:
     template<typename Fn> void onWindowThread(Fn fn);
 
     QPointer<QWidget> m_window;
+    std::function<QString(const QString &)> m_patternChooser;
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_closing = false;
 };

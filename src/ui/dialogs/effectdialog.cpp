@@ -27,7 +27,7 @@ QString valueText(int value, const char *suffix)
 } // namespace
 
 EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, const QString &curFile,
-                           const QString &programFolder, QWidget *parent)
+    const QString &programFolder, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_spec(spec)
     , m_settings(settings)
@@ -61,19 +61,27 @@ EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, con
             valuesChanged();
         });
         auto *row = new QHBoxLayout;
+        if (s.swatch) {
+            auto *swatch = new QLabel(this);
+            swatch->setFixedSize(14, 14);
+            swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
+            swatch->setStyleSheet(QStringLiteral("background: %1").arg(QColor(s.swatch).name()));
+            row->addWidget(swatch);
+            m_help->addHelp(swatch, tr(s.help));
+        }
         row->addWidget(caption);
         row->addStretch();
         row->addWidget(value);
         controls->addLayout(row);
         controls->addWidget(slider);
-        for (QWidget *w : {static_cast<QWidget *>(caption), static_cast<QWidget *>(slider),
-                           static_cast<QWidget *>(value)})
+        for (QWidget *w : { static_cast<QWidget *>(caption), static_cast<QWidget *>(slider),
+                 static_cast<QWidget *>(value) })
             m_help->addHelp(w, tr(s.help));
         m_sliders << slider;
         m_values << value;
     }
     auto *checkRows = new QGridLayout;
-    int rowOf[2] = {0, 0};
+    int rowOf[2] = { 0, 0 };
     for (const CheckSpec &c : spec.checks) {
         auto *check = new QCheckBox(tr(c.caption), this);
         check->setObjectName(QLatin1String(c.name));
@@ -90,15 +98,14 @@ EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, con
     m_preview->setFixedSize(PreviewSize, PreviewSize);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    m_preview->setText(m_previewMaker->hasImage() ? tr("Making the preview...")
-                                                   : tr("No image chosen"));
+    m_preview->setText(
+        m_previewMaker->hasImage() ? tr("Making the preview...") : tr("No image chosen"));
     m_preview->setWordWrap(true);
     m_preview->setToolTip(tr("The current image with these settings"));
     connect(m_previewMaker, &EffectPreview::ready, this, [this](const QImage &image) {
         const QImage shown = image.width() > PreviewSize || image.height() > PreviewSize
-                                 ? image.scaled(PreviewSize, PreviewSize, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)
-                                 : image;
+            ? image.scaled(PreviewSize, PreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : image;
         m_preview->setPixmap(QPixmap::fromImage(shown));
     });
 
@@ -129,7 +136,8 @@ EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, con
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Loaded once the derived dialog has built its own controls.
-    QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { load(); }, Qt::QueuedConnection);
 }
 
 EffectDialog::~EffectDialog() = default;
@@ -160,6 +168,8 @@ void EffectDialog::load()
         const SliderSpec &s = m_spec.sliders[std::size_t(i)];
         const int value = s.floatField ? qRound(m_settings.*s.floatField) : m_settings.*s.field;
         m_sliders[i]->setValue(s.range.held(value));
+        // Also when the value is the slider's first one, which sends no change.
+        m_values[i]->setText(valueText(m_sliders[i]->value(), s.suffix));
     }
     for (qsizetype i = 0; i < m_checks.size(); ++i)
         m_checks[i]->setChecked(m_settings.*m_spec.checks[std::size_t(i)].field != 0);
@@ -189,13 +199,14 @@ void EffectDialog::valuesChanged()
 {
     Settings shown = m_settings;
     storeInto(shown);
+    showValues(shown);
     m_previewMaker->request(shown, m_spec.useSwitch);
 }
 
 void EffectDialog::askDefaults()
 {
     if (QMessageBox::question(this, QStringLiteral("Orvella"), tr(m_spec.defaultsQuestion),
-                              QMessageBox::Yes | QMessageBox::No)
+            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     for (qsizetype i = 0; i < m_sliders.size(); ++i)

@@ -4,6 +4,7 @@
 #include "common/settingsranges.h"
 
 #include <QDialog>
+#include <QRgb>
 
 #include <span>
 
@@ -51,6 +52,7 @@ struct SliderSpec
     const char *suffix; // "%", " pixels" or nothing
     const char *help;
     int defaultValue;
+    QRgb swatch = 0; // a colour square before the caption, when not 0
 };
 
 struct CheckSpec
@@ -87,7 +89,7 @@ public:
     // `curFile` (in settings.CurDir) is the image the preview shows; empty
     // for none.
     EffectDialog(const EffectDialogSpec &spec, Settings &settings, const QString &curFile,
-                 const QString &programFolder, QWidget *parent = nullptr);
+        const QString &programFolder, QWidget *parent = nullptr);
     ~EffectDialog() override;
 
     QSlider *slider(int index) const;
@@ -100,7 +102,9 @@ protected:
     // The settings as the dialog's controls say, on a copy of the record.
     virtual void storeInto(Settings &settings) const;
     // What "&Defaults" sets beyond the table (after Yes).
-    virtual void resetExtras() {}
+    virtual void resetExtras() { }
+    // The controls changed; `shown` is the record as they say.
+    virtual void showValues(const Settings &shown) { Q_UNUSED(shown); }
     // OK: true closes the dialog.
     virtual bool accepting();
     void valuesChanged();

@@ -1,0 +1,135 @@
+#include "ui/dialogs/imagesettingsdialog.h"
+
+#include "common/settingsranges.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace Orvella {
+
+namespace {
+
+// A number in the user's way of writing numbers, or in plain C form.
+std::optional<double> sizeNumber(const QString &text)
+{
+    bool ok = false;
+    double value = QLocale::system().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QLabel *wrappedLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
+    : QDialog(parent)
+    , m_settings(settings)
+    , m_check(new QCheckBox(tr("Create &Thumbnail"), this))
+    , m_size(new QLineEdit(this))
+    , m_upDown(SettingRanges::ThumbSize.held(settings.ThumbSize))
+{
+    setObjectName(QStringLiteral("frmImageSet"));
+    setWindowTitle(tr("Image Settings"));
+    setModal(true);
+    m_check->setObjectName(QStringLiteral("Check1"));
+    m_size->setObjectName(QStringLiteral("Text3"));
+    m_size->setAlignment(Qt::AlignRight);
+    m_size->setMaximumWidth(80);
+
+    auto *up = new QToolButton(this);
+    auto *down = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    up->setAutoRepeat(true);
+    down->setAutoRepeat(true);
+    connect(up, &QToolButton::clicked, this, [this] { step(1); });
+    connect(down, &QToolButton::clicked, this, [this] { step(-1); });
+    auto *arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+
+    auto *sizeLabel = new QLabel(tr("Thumbnail &Size"), this);
+    sizeLabel->setBuddy(m_size);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(sizeLabel);
+    sizeRow->addStretch();
+    sizeRow->addWidget(m_size);
+    sizeRow->addLayout(arrows);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+    ok->setObjectName(QStringLiteral("OK"));
+    cancel->setObjectName(QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        sizeBoxLeft(); // a size confirmed with Enter keeps to the same rules
+        m_settings.MakeThumb = m_check->isChecked() ? 1 : 0;
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_size, &QLineEdit::editingFinished, this, &frmImageSet::sizeBoxLeft);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(wrappedLabel(
+        tr("Orvella can resize your images to a uniform size, or you may wish to create new "
+           "images at the same resolution as the original."),
+        this));
+    layout->addWidget(m_check);
+    layout->addWidget(wrappedLabel(
+        tr("When you wish to create thumbnails you need to specify the size of the thumbnail "
+           "image. This value refers to the size of the thumbnail, and refers to the longer of "
+           "width or height of the image."),
+        this));
+    layout->addLayout(sizeRow);
+    layout->addWidget(buttons);
+    setMinimumWidth(380);
+
+    m_check->setChecked(settings.MakeThumb == 1);
+    m_size->setText(QString::number(settings.ThumbSize));
+}
+
+void frmImageSet::step(int by)
+{
+    m_upDown = SettingRanges::ThumbSize.held(m_upDown + by);
+    m_size->setText(QString::number(m_upDown));
+    sizeBoxLeft();
+}
+
+void frmImageSet::sizeBoxLeft()
+{
+    const std::optional<double> number = sizeNumber(m_size->text());
+    // Below 1 no thumbnail can be made: such a size counts as no number.
+    if (!number || std::nearbyint(*number) < 1) {
+        QApplication::beep();
+        m_size->setText(QString::number(m_upDown));
+    } else if (*number > UpDownMaximum) {
+        m_size->setText(QString::number(UpDownMaximum));
+    }
+    const int size = int(std::nearbyint(*sizeNumber(m_size->text())));
+    m_settings.ThumbSize = qint16(size);
+    m_upDown = size;
+}
+
+} // namespace Orvella
