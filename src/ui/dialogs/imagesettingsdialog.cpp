@@ -130,6 +130,7 @@ void frmImageSet::sizeBoxLeft()
     const int size = int(std::nearbyint(*sizeNumber(m_size->text())));
     m_settings.ThumbSize = qint16(size);
     m_upDown = size;
+    m_size->setText(QString::number(size)); // the box shows what was stored
 }
 
 } // namespace Orvella

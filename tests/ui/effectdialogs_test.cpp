@@ -1,0 +1,259 @@
+// The effect, image and JPEG settings dialogs under the offscreen platform:
+// Defaults, OK and Cancel against the settings record, the value labels, the
+// hover help, the size box's rules and the pattern chooser.
+#include "support/fixtures.h"
+#include "ui/dialogs/borderdialog.h"
+#include "ui/dialogs/buttonizerdialog.h"
+#include "ui/dialogs/helpbox.h"
+#include "ui/dialogs/imagesettingsdialog.h"
+#include "ui/dialogs/jpegdialog.h"
+#include "ui/dialogs/patterndialog.h"
+#include "ui/dialogs/sepiadialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Orvella;
+
+namespace {
+
+// Answers the next message box with `button` and remembers its text.
+class BoxAnswer : public QObject
+{
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton button)
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            box->button(button)->click();
+            m_poll.stop();
+        });
+        m_poll.start(5);
+    }
+    QString text;
+
+private:
+    QTimer m_poll;
+};
+
+void click(QDialog &dialog, const char *button)
+{
+    dialog.findChild<QPushButton *>(QLatin1String(button))->click();
+}
+
+// Lets the dialog load its controls (queued until it is built whole).
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+Settings odd()
+{
+    Settings s = defaultSettings(QString(), QString());
+    s.BtnStrength = 10;
+    s.BtnDepth = 1;
+    s.BtnContrast = 20;
+    s.BtnEdgeOnly = 0;
+    s.SepColorFade = 12;
+    s.SepCenterFade = 3;
+    s.SepDevEdge = 0;
+    s.SepAddDate = 0;
+    s.SepNegative = 1;
+    s.SepAddName = 1;
+    s.BorderRed = 1;
+    s.BorderGreen = 2;
+    s.BorderBlue = 3;
+    s.BorderWidth = 7;
+    return s;
+}
+
+} // namespace
+
+class EffectDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultsThenOkStoresTheDialogsDefaultsAndCancelStoresNothing()
+    {
+        using Make = std::function<std::unique_ptr<QDialog>(Settings &)>;
+        const struct
+        {
+            const char *name;
+            Make make;
+            std::function<bool(const Settings &)> holdsDefaults;
+        } cases[] = {
+            {"buttonizer",
+             [](Settings &s) { return std::make_unique<frmBSets>(s, QString(), QString()); },
+             [](const Settings &s) {
+                 return s.BtnStrength == 90 && s.BtnDepth == 5 && s.BtnContrast == 90
+                        && s.BtnEdgeOnly == 1;
+             }},
+            {"sepia",
+             [](Settings &s) { return std::make_unique<frmSepiaSets>(s, QString(), QString()); },
+             [](const Settings &s) {
+                 return s.SepColorFade == 80.0f && s.SepCenterFade == 40 && s.SepDevEdge == 1
+                        && s.SepAddDate == 1 && s.SepNegative == 0 && s.SepAddName == 0;
+             }},
+            {"border",
+             [](Settings &s) { return std::make_unique<frmPixelSet>(s, QString(), QString()); },
+             [](const Settings &s) {
+                 return s.BorderRed == 90 && s.BorderGreen == 27 && s.BorderBlue == 20
+                        && s.BorderWidth == 1;
+             }},
+        };
+        for (const auto &c : cases) {
+            Settings settings = odd();
+            const Settings before = settings;
+            {
+                auto dialog = c.make(settings);
+                settle();
+                BoxAnswer yes(QMessageBox::Yes);
+                click(*dialog, "Defaults");
+                click(*dialog, "Cancel");
+            }
+            QVERIFY2(settings == before, c.name);
+
+            auto dialog = c.make(settings);
+            settle();
+            BoxAnswer yes(QMessageBox::Yes);
+            click(*dialog, "Defaults");
+            QVERIFY2(settings == before, c.name); // nothing stored before OK
+            click(*dialog, "OK");
+            QVERIFY2(c.holdsDefaults(settings), c.name);
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        }
+    }
+
+    void valueLabelsShowTheSettingsFromTheStart()
+    {
+        Settings settings = odd();
+        settings.BorderWidth = 1; // the slider's own first value
+        frmPixelSet border(settings, QString(), QString());
+        frmBSets buttonizer(settings, QString(), QString());
+        settle();
+
+        QCOMPARE(border.valueLabel(3)->text(), QStringLiteral("1"));
+        QCOMPARE(border.valueLabel(0)->text(), QStringLiteral("1"));
+        QCOMPARE(buttonizer.valueLabel(1)->text(), QStringLiteral("1 pixels"));
+        QCOMPARE(buttonizer.valueLabel(0)->text(), QStringLiteral("10%"));
+
+        border.slider(0)->setValue(200);
+        QCOMPARE(border.colourBar()->palette().color(QPalette::Window), QColor(200, 2, 3));
+        QCOMPARE(border.sample()->colour(), QColor(200, 2, 3));
+    }
+
+    void theHelpBoxFollowsTheMouseWithoutFlicker()
+    {
+        Settings settings = odd();
+        frmBSets dialog(settings, QString(), QString());
+        dialog.show();
+        settle();
+        HelpBox *help = dialog.helpBox();
+        const QString general = help->text();
+
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(dialog.slider(1), &enter);
+        const QString depthText = help->text();
+        const int changes = help->changes();
+        QCoreApplication::sendEvent(dialog.valueLabel(1), &enter); // the same setting
+        QCOMPARE(help->changes(), changes);
+        QCoreApplication::sendEvent(&dialog, &enter); // the background
+
+        QVERIFY(depthText.startsWith(QStringLiteral("The edge depth refers")));
+        QCOMPARE(help->text(), general);
+        QVERIFY(general.startsWith(QStringLiteral("Move your mouse over the settings")));
+    }
+
+    void theSizeBoxKeepsToItsRules()
+    {
+        const struct
+        {
+            const char *typed;
+            int shown;
+        } cases[] = {
+            {"1000", 500}, {"abc", 120}, {"12.5", 12}, {"13.5", 14}, {"0", 120}, {"-40000", 120},
+        };
+        for (const auto &c : cases) {
+            Settings settings = odd();
+            settings.ThumbSize = 120;
+            frmImageSet dialog(settings);
+            dialog.sizeBox()->setText(QLatin1String(c.typed));
+
+            dialog.sizeBoxLeft();
+            click(dialog, "Cancel");
+
+            QCOMPARE(dialog.sizeBox()->text(), QString::number(c.shown));
+            QCOMPARE(int(settings.ThumbSize), c.shown); // stored on leaving, whatever closes
+        }
+    }
+
+    void theJpegDialogShowsItsQualityAndStoresOnlyOnOk()
+    {
+        Settings settings = odd();
+        settings.JpegQuality = 75;
+        frmJPEGComp dialog(settings);
+
+        QCOMPARE(dialog.qualityLabel()->text(), QStringLiteral("&Quality: 75%"));
+        BoxAnswer yes(QMessageBox::Yes);
+        click(dialog, "Command2");
+        QCOMPARE(dialog.slider()->value(), 90);
+        click(dialog, "Cancel");
+        QCOMPARE(int(settings.JpegQuality), 75);
+    }
+
+    void thePatternChooserOpensAtTheFileAndStoresOnlyAnExistingOne()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"a.jpg", "b.jpg", "c.gif", "notes.txt"})
+            Testing::writeFile(dir.filePath(QLatin1String(name)), "x");
+        Settings settings = odd();
+        settings.PatFile = dir.filePath(QStringLiteral("b.jpg"));
+        const Settings before = settings;
+        {
+            frmPatSet dialog(settings, QString(), QString());
+            settle();
+            QCOMPARE(dialog.fileList()->count(), 3);
+            QCOMPARE(dialog.fileList()->currentItem()->text(), QStringLiteral("b.jpg"));
+            dialog.fileList()->setCurrentRow(2);
+            QCOMPARE(dialog.fileName()->text(), QStringLiteral("c.gif"));
+            click(dialog, "Cancel");
+        }
+        QVERIFY(settings == before);
+
+        frmPatSet dialog(settings, QString(), QString());
+        settle();
+        dialog.slider(1)->setValue(3);
+        dialog.fileName()->setText(QStringLiteral("gone.jpg"));
+        BoxAnswer ok(QMessageBox::Ok);
+        click(dialog, "OK");
+        QCOMPARE(ok.text, QStringLiteral("Pattern File Not Found"));
+        QVERIFY(settings == before); // nothing stored while the file is missing
+        QVERIFY(dialog.isVisible() || dialog.result() != QDialog::Accepted);
+
+        dialog.fileName()->setText(QStringLiteral("a.jpg"));
+        click(dialog, "OK");
+        QCOMPARE(settings.PatFile, dir.filePath(QStringLiteral("a.jpg")));
+        QCOMPARE(int(settings.PatDepth), 3);
+    }
+};
+
+QTEST_MAIN(EffectDialogsTest)
+#include "effectdialogs_test.moc"
