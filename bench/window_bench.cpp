@@ -66,8 +66,7 @@ int main(int argc, char **argv)
     }
     std::sort(previews.begin(), previews.end());
     std::printf("preview of a %d-image folder's images: median %.1f ms, worst %.1f ms\n",
-                int(names.size()), previews[previews.size() / 2] / 1000.0,
-                previews.last() / 1000.0);
+        int(names.size()), previews[previews.size() / 2] / 1000.0, previews.last() / 1000.0);
 
     // Stall: a zero-interval timer ticks on every turn of the event loop.
     QDir(folder + QStringLiteral("/index")).removeRecursively();
@@ -88,7 +87,7 @@ int main(int argc, char **argv)
     waitFor([&] { return finished; });
     ticker.stop();
     std::printf("folder run of %d images: %.2f s; longest event-loop gap %.1f ms\n",
-                thumbnailsIn(folder), runClock.nsecsElapsed() / 1e9, longestGap / 1e6);
+        thumbnailsIn(folder), runClock.nsecsElapsed() / 1e9, longestGap / 1e6);
 
     // Stop: pressed a quarter of the way through.
     QDir(folder + QStringLiteral("/index")).removeRecursively();

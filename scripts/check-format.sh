@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 mapfile -t files < <(git ls-files -- '*.h' '*.cpp' 2>/dev/null || find src tests tools bench fuzz -name '*.h' -o -name '*.cpp')
 if [ "${1:-}" = "--fix" ]; then
-    clang-format -i "${files[@]}"
+    # New files too, before they are first committed.
+    mapfile -t new < <(git ls-files --others --exclude-standard -- '*.h' '*.cpp' 2>/dev/null)
+    clang-format -i "${files[@]}" "${new[@]}"
     exit 0
 fi
 

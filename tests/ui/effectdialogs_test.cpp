@@ -100,24 +100,24 @@ private Q_SLOTS:
             Make make;
             std::function<bool(const Settings &)> holdsDefaults;
         } cases[] = {
-            {"buttonizer",
-             [](Settings &s) { return std::make_unique<frmBSets>(s, QString(), QString()); },
-             [](const Settings &s) {
-                 return s.BtnStrength == 90 && s.BtnDepth == 5 && s.BtnContrast == 90
+            { "buttonizer",
+                [](Settings &s) { return std::make_unique<frmBSets>(s, QString(), QString()); },
+                [](const Settings &s) {
+                    return s.BtnStrength == 90 && s.BtnDepth == 5 && s.BtnContrast == 90
                         && s.BtnEdgeOnly == 1;
-             }},
-            {"sepia",
-             [](Settings &s) { return std::make_unique<frmSepiaSets>(s, QString(), QString()); },
-             [](const Settings &s) {
-                 return s.SepColorFade == 80.0f && s.SepCenterFade == 40 && s.SepDevEdge == 1
+                } },
+            { "sepia",
+                [](Settings &s) { return std::make_unique<frmSepiaSets>(s, QString(), QString()); },
+                [](const Settings &s) {
+                    return s.SepColorFade == 80.0f && s.SepCenterFade == 40 && s.SepDevEdge == 1
                         && s.SepAddDate == 1 && s.SepNegative == 0 && s.SepAddName == 0;
-             }},
-            {"border",
-             [](Settings &s) { return std::make_unique<frmPixelSet>(s, QString(), QString()); },
-             [](const Settings &s) {
-                 return s.BorderRed == 90 && s.BorderGreen == 27 && s.BorderBlue == 20
+                } },
+            { "border",
+                [](Settings &s) { return std::make_unique<frmPixelSet>(s, QString(), QString()); },
+                [](const Settings &s) {
+                    return s.BorderRed == 90 && s.BorderGreen == 27 && s.BorderBlue == 20
                         && s.BorderWidth == 1;
-             }},
+                } },
         };
         for (const auto &c : cases) {
             Settings settings = odd();
@@ -189,7 +189,12 @@ private Q_SLOTS:
             const char *typed;
             int shown;
         } cases[] = {
-            {"1000", 500}, {"abc", 120}, {"12.5", 12}, {"13.5", 14}, {"0", 120}, {"-40000", 120},
+            { "1000", 500 },
+            { "abc", 120 },
+            { "12.5", 12 },
+            { "13.5", 14 },
+            { "0", 120 },
+            { "-40000", 120 },
         };
         for (const auto &c : cases) {
             Settings settings = odd();
@@ -222,7 +227,7 @@ private Q_SLOTS:
     void thePatternChooserOpensAtTheFileAndStoresOnlyAnExistingOne()
     {
         QTemporaryDir dir;
-        for (const char *name : {"a.jpg", "b.jpg", "c.gif", "notes.txt"})
+        for (const char *name : { "a.jpg", "b.jpg", "c.gif", "notes.txt" })
             Testing::writeFile(dir.filePath(QLatin1String(name)), "x");
         Settings settings = odd();
         settings.PatFile = dir.filePath(QStringLiteral("b.jpg"));
