@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+# Only the program and its data: the tests are built by ./test.sh.
+cmake --build build --target orvella
 
 # Work on a copy, so the samples in the repository stay as they are.
 demo="$PWD/build/demo/samples"

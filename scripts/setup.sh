@@ -13,6 +13,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev clang-format
   # a predictable interface font and icon theme for headless runs
   fonts-dejavu-core adwaita-icon-theme
+  # the installed-layout test validates the desktop entry and AppStream file
+  desktop-file-utils appstream
 )
 if [ "${ORVELLA_SETUP_EXTRAS:-}" != "" ]; then
   # Optional tools for looking at the program: a virtual display, screenshots, a browser.

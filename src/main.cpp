@@ -1,8 +1,9 @@
-// The program: started without an argument it opens the main window; with an
-// image or folder argument, the command-line run makes its thumbnails with the
-// saved settings and ends, showing no window.
+// The program: started without an argument it opens the main window; with
+// image or folder arguments, the command-line run makes their thumbnails with
+// the saved settings and ends, showing no window.
 #include "app/commandlinerun.h"
 #include "app/stderrhost.h"
+#include "common/programfolder.h"
 #include "jobs/startup.h"
 #include "ui/buttonicons.h"
 #include "ui/mainwindow.h"
@@ -11,6 +12,8 @@
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -38,11 +41,47 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &
         std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
 }
 
+QString commandLineDescription(const QString &programFolder)
+{
+    return QStringLiteral(
+        "Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
+        "Started without arguments, opens the window. Given an image, makes its\n"
+        "thumbnail; given a folder, makes the thumbnail of every image in it; with\n"
+        "--album, the folder's HTML album page too. Several paths are processed\n"
+        "one after the other, each as if it were given alone. No window is shown.\n"
+        "Size, quality, effects, output folder and names come from Orvella.ini in\n"
+        "the program folder. Messages and progress go to standard error, the path\n"
+        "of what was written to standard output. The exit status is 0 only when\n"
+        "every image of every path was saved; 2 means the command line itself\n"
+        "was wrong.\n"
+        "\n"
+        "Program folder: %1")
+        .arg(programFolder);
+}
+
 int usageError(const QString &problem, const QCommandLineParser &parser)
 {
     std::fputs(
         qPrintable(QStringLiteral("orvella: %1\n\n").arg(problem) + parser.helpText()), stderr);
     return 2;
+}
+
+// Makes the program folder ready before the settings are read. A per-user
+// folder that cannot be made or filled is said on standard error and
+// returned, so the window can show it too; the program goes on regardless,
+// and whatever it cannot read keeps its default.
+QString prepareProgramFolder(const Orvella::ProgramFolderPlace &place)
+{
+    const Orvella::Result<void> filled = Orvella::fillProgramFolder(place);
+    if (filled)
+        return QString();
+    const QString problem
+        = QStringLiteral("The program folder %1 could not be made ready: %2\n"
+                         "Orvella goes on with the default settings where it cannot read its "
+                         "own, and may be unable to save them.")
+              .arg(place.folder, filled.error().text);
+    std::fputs(qPrintable(QStringLiteral("orvella: ") + problem + QLatin1Char('\n')), stderr);
+    return problem;
 }
 
 int runWindow(int argc, char **argv)
@@ -51,10 +90,17 @@ int runWindow(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("orvella"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvella"));
+    // Ties the window to its desktop entry (and so its icon) on Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVELLA_APP_ID));
     Orvella::prepareIconTheme();
-    Orvella::MainWindow window(
-        QCoreApplication::applicationDirPath(), Orvella::userPicturesFolder());
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral(ORVELLA_APP_ID), QIcon(QStringLiteral(":/icons/orvella-256.png"))));
+    const Orvella::ProgramFolderPlace place = Orvella::findProgramFolder();
+    const QString problem = prepareProgramFolder(place);
+    Orvella::MainWindow window(place.folder, Orvella::userPicturesFolder());
     window.startUp();
+    if (!problem.isEmpty())
+        QMessageBox::warning(&window, QStringLiteral("Orvella"), problem);
     return app.exec();
 }
 
@@ -71,23 +117,19 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("orvella"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
 
+    // The folder is named in --help, so it is found first; it is made ready
+    // only for a run.
+    const Orvella::ProgramFolderPlace place = Orvella::findProgramFolder();
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
-                       "Started without arguments, opens the window. Given an image, makes its\n"
-                       "thumbnail; given a folder, makes the thumbnail of every image in it; with\n"
-                       "--album, the folder's HTML album page too. No window is shown then.\n"
-                       "Size, quality, effects, output folder and names come from Orvella.ini\n"
-                       "beside the program. Messages and progress go to standard error, the path\n"
-                       "of what was written to standard output. The exit status is 0 only when\n"
-                       "every image was saved; 2 means the command line itself was wrong."));
+    parser.setApplicationDescription(commandLineDescription(place.folder));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption album(
-        QStringLiteral("album"), QStringLiteral("Make the HTML album (index.html) of the folder."));
+    const QCommandLineOption album(QStringLiteral("album"),
+        QStringLiteral("Make the HTML album (index.html) of each folder."));
     parser.addOption(album);
-    parser.addPositionalArgument(
-        QStringLiteral("path"), QStringLiteral("An image file or a folder of images."));
+    parser.addPositionalArgument(QStringLiteral("path"),
+        QStringLiteral("An image file or a folder of images; several may be given."),
+        QStringLiteral("path..."));
     // Usage errors end with status 2, as Linux tools do; QCommandLineParser's
     // own process() would end with 1.
     if (!parser.parse(QCoreApplication::arguments()))
@@ -107,21 +149,27 @@ int main(int argc, char **argv)
     if (arguments.isEmpty())
         return usageError(
             QStringLiteral("an image file or a folder is needed with options."), parser);
-    if (arguments.size() > 1)
-        return usageError(QStringLiteral("only one image file or folder can be given."), parser);
-    const QString argument = arguments.first();
 
-    // Start-up: the settings, then the run. The run never saves the settings.
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Start-up: the program folder, the settings, then the runs. No run saves
+    // the settings.
+    prepareProgramFolder(place);
+    const QString programFolder = place.folder;
     Orvella::StderrHost host;
     Orvella::FrameLibrary library;
     const Orvella::Settings settings
         = Orvella::loadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
 
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QGuiApplication::clipboard()->setText(argument);
+        QGuiApplication::clipboard()->setText(arguments.join(QLatin1Char(' ')));
 
-    if (parser.isSet(album))
-        return Orvella::runAlbum(argument, settings, programFolder, host);
-    return Orvella::runCommandLine(argument, settings, programFolder, host);
+    // Each path as if it were the only one, each with the settings as loaded.
+    int status = 0;
+    for (const QString &argument : arguments) {
+        const int one = parser.isSet(album)
+            ? Orvella::runAlbum(argument, settings, programFolder, host)
+            : Orvella::runCommandLine(argument, settings, programFolder, host);
+        if (one != 0)
+            status = one;
+    }
+    return status;
 }

@@ -238,9 +238,12 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWith
     EXPECT_TRUE(version.out.contains(QStringLiteral("1.0.0")));
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("path")));
+    // A copy in a writable folder of its own keeps its program folder there.
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Program folder: ") + programFolder()))
+        << qPrintable(help.out);
     const QList<QStringList> usageErrors = {
         { QStringLiteral("--bogus"), photos() },
-        { photos(), photos() },
+        { photos(), QStringLiteral("--bogus") },
         { QStringLiteral("--album") },
     };
     for (const QStringList &arguments : usageErrors) {
@@ -249,6 +252,39 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWith
         EXPECT_TRUE(wrong.err.contains(QStringLiteral("Usage:"))) << qPrintable(wrong.err);
     }
     EXPECT_FALSE(QFileInfo::exists(settingsFilePath(programFolder()))); // no start-up ran
+}
+
+TEST_F(CommandLineTest, SeveralPathsAreEachProcessedAsIfGivenAlone)
+{
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
+    addPhoto(QStringLiteral("b.jpg"), encodeJpeg(gradientImage(200, 300)));
+    const QString more = photos() + QStringLiteral("/more");
+    ASSERT_TRUE(QDir().mkpath(more));
+    writeFile(more + QStringLiteral("/c.jpg"), encodeJpeg(gradientImage(300, 200)));
+
+    const ProcessRun both = run({ photos() + QStringLiteral("/a.jpg"), more });
+
+    ASSERT_EQ(both.exitCode, 0) << qPrintable(both.err);
+    EXPECT_EQ(both.out,
+        photos() + QStringLiteral("/index/a.jpg\n1 of 1 thumbnails saved in ") + more
+            + QStringLiteral("/index\n"));
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index/b.jpg")));
+
+    // A failing path is reported, the paths after it still run, and the
+    // status says that not everything was saved.
+    QDir(more + QStringLiteral("/index")).removeRecursively();
+    const ProcessRun failing = run({ photos() + QStringLiteral("/gone.jpg"), more });
+
+    EXPECT_EQ(failing.exitCode, 1);
+    EXPECT_TRUE(failing.err.contains(QStringLiteral("Image file not found: \n")));
+    EXPECT_TRUE(QFileInfo::exists(more + QStringLiteral("/index/c.jpg")));
+
+    const ProcessRun albums = run({ QStringLiteral("--album"), photos(), more });
+
+    ASSERT_EQ(albums.exitCode, 0) << qPrintable(albums.err);
+    EXPECT_EQ(albums.out,
+        photos() + QStringLiteral("/index.html\n") + more + QStringLiteral("/index.html\n"));
+    EXPECT_TRUE(QFileInfo::exists(photos() + QStringLiteral("/index/b.jpg")));
 }
 
 TEST_F(CommandLineTest, QtsOwnStartUpNotesNeverReachTheTerminal)

@@ -4,6 +4,7 @@
 #include "common/settingsfile.h"
 #include "support/fixtures.h"
 #include "ui/commandtable.h"
+#include "ui/dialogs/patterndialog.h"
 #include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
 #include "ui/panelayout.h"
@@ -15,6 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -246,6 +250,50 @@ private Q_SLOTS:
         QTRY_VERIFY(!window->isVisible());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(QFile::exists(programFolder() + QStringLiteral("/Orvella.ini")));
+    }
+
+    void aJobMissingItsPatternAsksForAnotherAndGoesOnWithIt()
+    {
+        addPhotos(1);
+        QDir().mkpath(photos() + QStringLiteral("/patterns"));
+        Testing::writeFile(photos() + QStringLiteral("/patterns/tile.bmp"),
+            Testing::encodeWithQt(Testing::gradientImage(16, 16), "bmp"));
+        Testing::writeFile(
+            programFolder() + QStringLiteral("/Orvella.ini"), settingsFileText([this] {
+                Settings s = defaultSettings(QString(), QString());
+                s.CurDir = photos() + QLatin1Char('/');
+                s.UsePattern = 1;
+                s.PatFile = photos() + QStringLiteral("/gone.jpg");
+                return s;
+            }()));
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+        // First the missing file is reported, then the pattern dialog asks.
+        QStringList seen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen << box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto *dialog = qobject_cast<frmPatSet *>(modal)) {
+                seen << dialog->windowTitle();
+                dialog->showFolder(photos() + QStringLiteral("/patterns"));
+                dialog->fileName()->setText(QStringLiteral("tile.bmp"));
+                dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            }
+        });
+        answer.start(10);
+
+        window->menuAction(Command::CreateThumbnail)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen[0].startsWith(QStringLiteral("Pattern file not found:")));
+        QCOMPARE(seen[1], QStringLiteral("Patterned Border Settings"));
+        QCOMPARE(window->settings().PatFile, photos() + QStringLiteral("/patterns/tile.bmp"));
+        QCOMPARE(window->workSpace()->pictureGeometry().size(), QSize(120, 90));
     }
 
     void theFolderWatchPicksUpANewImageAndKeepsTheCurrentOne()
