@@ -22,11 +22,11 @@ bool isPhotoPlace(const QStorageInfo &volume)
         return false;
     const QByteArray type = volume.fileSystemType();
     const QString root = volume.rootPath();
-    for (const char *system : {"proc", "sysfs", "tmpfs", "devtmpfs", "overlay", "squashfs"}) {
+    for (const char *system : { "proc", "sysfs", "tmpfs", "devtmpfs", "overlay", "squashfs" }) {
         if (type == system)
             return false;
     }
-    for (const char *prefix : {"/proc", "/sys", "/dev", "/run", "/snap", "/boot"}) {
+    for (const char *prefix : { "/proc", "/sys", "/dev", "/run", "/snap", "/boot" }) {
         if (root.startsWith(QLatin1String(prefix)))
             return false;
     }
@@ -89,7 +89,7 @@ PlacesBox::PlacesBox(QWidget *parent)
         addItem(name == root ? root : QStringLiteral("%1 (%2)").arg(name, root), root);
     }
     connect(this, &QComboBox::activated, this,
-            [this](int index) { Q_EMIT placeRequested(placeAt(index), itemText(index)); });
+        [this](int index) { Q_EMIT placeRequested(placeAt(index), itemText(index)); });
 }
 
 QString PlacesBox::placeAt(int index) const

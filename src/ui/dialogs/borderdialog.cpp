@@ -15,19 +15,18 @@ const char colourHelp[] = "The resulting color from the Red/ Green/ Blue values 
 const char sampleHelp[] = "Sample of the border which will be applied.";
 
 const SliderSpec sliders[] = {
-    {"Slider1(0)", "Red", &Settings::BorderRed, nullptr, SettingRanges::BorderChannel, 8, 16, "",
-     "Adjusts the amount of red in the border color.", 90, qRgb(255, 0, 0)},
-    {"Slider1(1)", "Green", &Settings::BorderGreen, nullptr, SettingRanges::BorderChannel, 8, 16,
-     "", "Adjusts the amount of green in the border color.", 27, qRgb(0, 255, 0)},
-    {"Slider1(2)", "Blue", &Settings::BorderBlue, nullptr, SettingRanges::BorderChannel, 8, 16, "",
-     "Adjusts the amount of blue in the border color.", 20, qRgb(0, 0, 255)},
-    {"Slider2", "Border Thickness", &Settings::BorderWidth, nullptr, SettingRanges::BorderWidth, 5,
-     1, "", "Changes how think the bounding line is (in pixels)", 1},
+    { "Slider1(0)", "Red", &Settings::BorderRed, nullptr, SettingRanges::BorderChannel, 8, 16, "",
+        "Adjusts the amount of red in the border color.", 90, qRgb(255, 0, 0) },
+    { "Slider1(1)", "Green", &Settings::BorderGreen, nullptr, SettingRanges::BorderChannel, 8, 16,
+        "", "Adjusts the amount of green in the border color.", 27, qRgb(0, 255, 0) },
+    { "Slider1(2)", "Blue", &Settings::BorderBlue, nullptr, SettingRanges::BorderChannel, 8, 16, "",
+        "Adjusts the amount of blue in the border color.", 20, qRgb(0, 0, 255) },
+    { "Slider2", "Border Thickness", &Settings::BorderWidth, nullptr, SettingRanges::BorderWidth, 5,
+        1, "", "Changes how think the bounding line is (in pixels)", 1 },
 };
 
-const EffectDialogSpec spec = {"Border Settings",
-                               "Do you wish to reset all values to the default?", sliders, {},
-                               &Settings::UseBorder};
+const EffectDialogSpec spec = { "Border Settings",
+    "Do you wish to reset all values to the default?", sliders, {}, &Settings::UseBorder };
 
 } // namespace
 
@@ -51,8 +50,8 @@ void BorderSample::paintEvent(QPaintEvent *)
     p.fillRect(rect().adjusted(m_width, m_width, -m_width, -m_width), QColor(128, 128, 128));
 }
 
-frmPixelSet::frmPixelSet(Settings &settings, const QString &curFile,
-                         const QString &programFolder, QWidget *parent)
+frmPixelSet::frmPixelSet(
+    Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
     : EffectDialog(spec, settings, curFile, programFolder, parent)
     , m_colourBar(new QLabel(this))
     , m_sample(new BorderSample(this))

@@ -9,26 +9,25 @@ const char strengthHelp[]
       "the number towards 100 and the edges of the button will be more contrasting, adjust the "
       "value towards 0 and the effect will be more mild.";
 const SliderSpec sliders[] = {
-    {"Slider1", "Effect &Strength", &Settings::BtnStrength, nullptr, SettingRanges::BtnStrength, 5,
-     5, "%", strengthHelp, 90},
-    {"Slider2", "Edge &Depth", &Settings::BtnDepth, nullptr, SettingRanges::BtnDepth, 2, 1,
-     " pixels", EffectHelpText::edgeDepth, 5},
-    {"Slider3", "Contrast", &Settings::BtnContrast, nullptr, SettingRanges::BtnContrast, 5, 5, "%",
-     EffectHelpText::contrast, 90},
+    { "Slider1", "Effect &Strength", &Settings::BtnStrength, nullptr, SettingRanges::BtnStrength, 5,
+        5, "%", strengthHelp, 90 },
+    { "Slider2", "Edge &Depth", &Settings::BtnDepth, nullptr, SettingRanges::BtnDepth, 2, 1,
+        " pixels", EffectHelpText::edgeDepth, 5 },
+    { "Slider3", "Contrast", &Settings::BtnContrast, nullptr, SettingRanges::BtnContrast, 5, 5, "%",
+        EffectHelpText::contrast, 90 },
 };
 
 const CheckSpec checks[] = {
-    {"Check1", "Contrast &Only Edge", &Settings::BtnEdgeOnly, EffectHelpText::edgeOnly, true, 0},
+    { "Check1", "Contrast &Only Edge", &Settings::BtnEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
 };
 
-const EffectDialogSpec spec = {"Buttonizer Settings",
-                               "Do you wish to reset values to the default?", sliders, checks,
-                               &Settings::UseButtonizer};
+const EffectDialogSpec spec = { "Buttonizer Settings",
+    "Do you wish to reset values to the default?", sliders, checks, &Settings::UseButtonizer };
 
 } // namespace
 
-frmBSets::frmBSets(Settings &settings, const QString &curFile, const QString &programFolder,
-                   QWidget *parent)
+frmBSets::frmBSets(
+    Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
     : EffectDialog(spec, settings, curFile, programFolder, parent)
 {
     setObjectName(QStringLiteral("frmBSets"));

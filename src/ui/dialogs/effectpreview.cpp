@@ -16,12 +16,11 @@ namespace {
 class QuietHost : public JobHost
 {
 public:
-    void showMessage(MessageIcon, const QString &, const QString &) override {}
+    void showMessage(MessageIcon, const QString &, const QString &) override { }
 };
 
-constexpr qint16 Settings::*effectSwitches[]
-    = {&Settings::UseSepia, &Settings::UseButtonizer, &Settings::UsePattern, &Settings::UseBorder,
-       &Settings::UseFrame};
+constexpr qint16 Settings::*effectSwitches[] = { &Settings::UseSepia, &Settings::UseButtonizer,
+    &Settings::UsePattern, &Settings::UseBorder, &Settings::UseFrame };
 
 } // namespace
 
@@ -57,7 +56,7 @@ void EffectPreview::request(const Settings &settings, qint16 Settings::*useSwitc
             QuietHost host;
             RunMemory run;
             WorkingPictures pictures;
-            JobContext job{only, file, pictures, host, run, programFolder};
+            JobContext job { only, file, pictures, host, run, programFolder };
             if (GetThumb(pictures, only, file, host) != ThumbResult::Made)
                 return QImage();
             runEffectChain(job);

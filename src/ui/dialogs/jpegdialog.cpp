@@ -59,8 +59,8 @@ frmJPEGComp::frmJPEGComp(Settings &settings, QWidget *parent)
     ok->setDefault(true);
     connect(defaults, &QPushButton::clicked, this, [this] {
         if (QMessageBox::question(this, QStringLiteral("Orvella"),
-                                  tr("Do you wish to reset values to the default?"),
-                                  QMessageBox::Yes | QMessageBox::No)
+                tr("Do you wish to reset values to the default?"),
+                QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
             m_slider->setValue(DefaultQuality);
     });

@@ -20,19 +20,18 @@ const char fileHelp[] = "This defines the image to be used for the patterning ef
                         "to.";
 
 const SliderSpec sliders[] = {
-    {"Slider1", "Contrast", &Settings::PatContrast, nullptr, SettingRanges::PatContrast, 5, 5, "%",
-     EffectHelpText::contrast, 80},
-    {"Slider2", "Edge &Depth", &Settings::PatDepth, nullptr, SettingRanges::PatDepth, 2, 1,
-     " pixels", EffectHelpText::edgeDepth, 6},
+    { "Slider1", "Contrast", &Settings::PatContrast, nullptr, SettingRanges::PatContrast, 5, 5, "%",
+        EffectHelpText::contrast, 80 },
+    { "Slider2", "Edge &Depth", &Settings::PatDepth, nullptr, SettingRanges::PatDepth, 2, 1,
+        " pixels", EffectHelpText::edgeDepth, 6 },
 };
 
 const CheckSpec checks[] = {
-    {"Check1", "Contrast Only Edge", &Settings::PatEdgeOnly, EffectHelpText::edgeOnly, true, 0},
+    { "Check1", "Contrast Only Edge", &Settings::PatEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
 };
 
-const EffectDialogSpec spec = {"Patterned Border Settings",
-                               "Do you wish to reset all values to the default?", sliders, checks,
-                               &Settings::UsePattern};
+const EffectDialogSpec spec = { "Patterned Border Settings",
+    "Do you wish to reset all values to the default?", sliders, checks, &Settings::UsePattern };
 
 const QString defaultPatternName = QStringLiteral("backgnd.jpg");
 
@@ -40,10 +39,10 @@ const QString defaultPatternName = QStringLiteral("backgnd.jpg");
 // without regard to case.
 QStringList patternFiles(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(
-        {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-         QStringLiteral("*.gif")},
-        QDir::Files | QDir::Readable);
+    QStringList names
+        = QDir(folder).entryList({ QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
+                                     QStringLiteral("*.jpeg"), QStringLiteral("*.gif") },
+            QDir::Files | QDir::Readable);
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int order = QString::compare(a, b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
@@ -53,8 +52,8 @@ QStringList patternFiles(const QString &folder)
 
 } // namespace
 
-frmPatSet::frmPatSet(Settings &settings, const QString &curFile, const QString &programFolder,
-                     QWidget *parent)
+frmPatSet::frmPatSet(
+    Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
     : EffectDialog(spec, settings, curFile, programFolder, parent)
     , m_fileName(new QLineEdit(this))
     , m_files(new QListWidget(this))
@@ -75,8 +74,8 @@ frmPatSet::frmPatSet(Settings &settings, const QString &curFile, const QString &
     grid->addWidget(m_folders, 1, 1);
     m_files->setMinimumHeight(120);
     extraArea()->addWidget(frame);
-    for (QWidget *w : {static_cast<QWidget *>(frame), static_cast<QWidget *>(m_fileName),
-                       static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_folders)})
+    for (QWidget *w : { static_cast<QWidget *>(frame), static_cast<QWidget *>(m_fileName),
+             static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_folders) })
         addHelp(w, tr(fileHelp));
 
     connect(m_places, &PlacesBox::placeRequested, this, &frmPatSet::placeChosen);
@@ -123,8 +122,7 @@ void frmPatSet::placeChosen(const QString &place, const QString &name)
     if (showFolder(place))
         return;
     QMessageBox::warning(this, QStringLiteral("Orvella"),
-                         tr("Error accessing %1 drive:\n%2")
-                             .arg(name.toUpper(), tr("The folder cannot be read.")));
+        tr("Error accessing %1 drive:\n%2").arg(name.toUpper(), tr("The folder cannot be read.")));
     m_places->setCurrentIndex(0);
     showFolder(m_places->placeAt(0));
 }
@@ -158,8 +156,7 @@ void frmPatSet::resetExtras()
     const QList<QListWidgetItem *> found
         = m_files->findItems(defaultPatternName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found.isEmpty()) {
-        QMessageBox::information(
-            this, QStringLiteral("Orvella"),
+        QMessageBox::information(this, QStringLiteral("Orvella"),
             tr("Original pattern file \"%1\" could not be found.").arg(defaultPatternName));
         return;
     }
