@@ -1,28 +1,95 @@
 #pragma once
 
+#include "common/runmemory.h"
+
+#include <QList>
+#include <QThreadPool>
 #include <QWidget>
+
+#include <atomic>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QScrollArea;
 
 namespace Orvella {
 
 class CaptionBar;
+class FrameLibrary;
+class JobHost;
 
-// The frame browser pane (Picture4): its caption bar with the close button.
-// The browsing of frames inside it comes with the frames work.
+// The frame browser pane (Picture4): a category list and a scrolling strip
+// of the category's frames, each its preview picture with its name under it.
+// A preview is drawn once, beside the frame as "preview.bmp", off the
+// user-interface thread; each appears as it is ready. The current frame's
+// name is highlighted while its category is shown. A click chooses a frame,
+// a double click asks for a thumbnail with it. Slots are made on first need
+// and kept. Used on the user-interface thread only.
 class FrameBrowserPane : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit FrameBrowserPane(QWidget *parent = nullptr);
+    ~FrameBrowserPane() override;
+
+    // The library to show (owned by the window) and where messages about
+    // frames go. Fills the category list and shows the library's shown
+    // category.
+    void setLibrary(FrameLibrary *library, const QString &programFolder, JobHost *host);
+
+    // Shows category `index` of the category list (FillFrameBrowser).
+    void FillFrameBrowser(int index);
+    void LayoutFrameBrowser();
+    // Marks the library's current frame when its category is shown.
+    void showHighlight();
+
+    int shownCategory() const;
+    int slotCount() const { return int(m_slots.size()); }
+    int shownSlots() const { return m_lastSlot + 1; }
+    QLabel *slotPicture(int n) const;
+    QLabel *slotName(int n) const;
+    QFrame *highlight() const { return m_highlight; }
+    int stripHeight() const;
+    // True once every preview of the shown category is on screen.
+    bool previewsReady() const { return m_pendingPreviews == 0; }
 
 Q_SIGNALS:
     void closeClicked();
+    void frameClicked(int category, int position);
+    void frameActivated(int category, int position);
+    void previewsDone();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Slot
+    {
+        QLabel *picture;
+        QLabel *name;
+    };
+    void ensureSlot(int n);
+    void requestPreview(int n, const QString &folder);
+    void setPreview(int n, const QImage &image);
+
     CaptionBar *m_caption;
+    QLabel *m_categoryCaption; // Label3
+    QComboBox *m_categories; // Combo1
+    QScrollArea *m_viewport; // Picture5 with VScroll1
+    QWidget *m_strip; // Picture7
+    QFrame *m_highlight; // Shape1
+    QList<Slot> m_slots;
+    int m_lastSlot = -1;
+    FrameLibrary *m_library = nullptr;
+    QString m_programFolder;
+    JobHost *m_host = nullptr;
+    RunMemory m_run; // frames already reported, for as long as the pane lives
+    QThreadPool m_pool;
+    std::atomic<quint64> m_fill = 0; // previews of an earlier fill are not shown
+    int m_pendingPreviews = 0;
 };
 
 } // namespace Orvella

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -89,6 +90,12 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
         m_host->showMessage(MessageIcon::Critical, text, JobHost::defaultTitle());
     });
     connect(m_frameBrowser, &FrameBrowserPane::closeClicked, this, &MainWindow::toggleFrameBrowser);
+    connect(m_frameBrowser, &FrameBrowserPane::frameClicked, this, &MainWindow::chooseFrame);
+    connect(m_frameBrowser, &FrameBrowserPane::frameActivated, this,
+        [this](int category, int position) {
+            chooseFrame(category, position);
+            run(Command::CreateThumbnail);
+        });
     m_host->setPatternChooser([this](const QString &current) { return choosePattern(current); });
     connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
     connect(m_host, &WindowHost::progressFinished, this, [this] {
@@ -264,6 +271,8 @@ void MainWindow::startUp()
     // before they are read, the saved frame restored.
     m_settings = loadStartupSettings(m_programFolder, m_picturesFolder, m_library, *m_host);
     BuildToolbars();
+    buildFramesMenu();
+    m_frameBrowser->setLibrary(&m_library, m_programFolder, m_host);
     m_paneRow->setPaneWidths(m_settings.FrameBrowserWidth, m_settings.ImageBrowserWidth);
     m_imageBrowser->setFolder(m_settings.CurDir);
     // Loading stored both pane flags complemented: one toggle each restores them.
@@ -313,6 +322,56 @@ void MainWindow::installPackages()
     dialog.show();
     ProgressHost host(dialog, *m_host);
     installFramePackages(m_programFolder, m_library, m_settings, host);
+    // The library was scanned again: new frames are offered.
+    buildFramesMenu();
+    m_frameBrowser->setLibrary(&m_library, m_programFolder, m_host);
+}
+
+void MainWindow::buildFramesMenu()
+{
+    auto *frames = findChild<QMenu *>(QStringLiteral("mnuBorder"));
+    for (QAction *old : std::as_const(m_frameMenus)) {
+        frames->removeAction(old);
+        delete old->menu();
+    }
+    m_frameMenus.clear();
+    // A submenu for each numbered category that holds frames.
+    for (int category = 1; category <= m_library.numberedCategoryCount(); ++category) {
+        const FrameLibrary::Category &c = m_library.category(category);
+        if (c.frames.isEmpty())
+            continue;
+        auto *submenu = new QMenu(c.name, frames);
+        submenu->setObjectName(QStringLiteral("FrameCat%1").arg(category));
+        for (int position = 0; position < c.frames.size(); ++position) {
+            QAction *item = submenu->addAction(c.frames[position]);
+            item->setObjectName(QStringLiteral("mnuBorder%1").arg(category));
+            item->setCheckable(true);
+            item->setData(QPoint(category, position));
+            connect(item, &QAction::triggered, this,
+                [this, category, position] { chooseFrame(category, position); });
+        }
+        m_frameMenus << frames->addMenu(submenu);
+    }
+    syncFrameChecks();
+}
+
+void MainWindow::syncFrameChecks()
+{
+    const QPoint current(m_library.CurCat(), m_library.CurFrame());
+    for (QAction *menu : std::as_const(m_frameMenus)) {
+        for (QAction *item : menu->menu()->actions())
+            item->setChecked(item->data().toPoint() == current);
+    }
+}
+
+void MainWindow::chooseFrame(int category, int position)
+{
+    m_library.SelectFrame(category, position, m_settings);
+    // Choosing a frame means wanting it: the frame effect comes on.
+    if (m_settings.UseFrame == 0)
+        switchEffect(&Settings::UseFrame);
+    syncFrameChecks();
+    m_frameBrowser->showHighlight();
 }
 
 Settings MainWindow::settingsToSave() const

@@ -57,6 +57,10 @@ public:
     QAction *menuAction(Command command) const { return m_menuActions.value(command); }
     QAction *buttonAction(const QString &key) const { return m_buttonActions.value(key); }
     QToolBar *toolBar(ToolBarId id) const { return m_bars[std::size_t(id)]; }
+    FrameBrowserPane *frameBrowser() const { return m_frameBrowser; }
+    const FrameLibrary &library() const { return m_library; }
+    // The category submenus of the Frames menu.
+    const QList<QAction *> &frameMenus() const { return m_frameMenus; }
     PaneRow *paneRow() const { return m_paneRow; }
     ImageBrowser *imageBrowser() const { return m_imageBrowser; }
     WorkSpace *workSpace() const { return m_workSpace; }
@@ -104,6 +108,9 @@ private:
     void processFolder();
     void makeAlbum();
     void installPackages();
+    void buildFramesMenu();
+    void chooseFrame(int category, int position);
+    void syncFrameChecks();
     bool hasImage();
 
     // Runs work off the user-interface thread with the commands greyed;
@@ -136,6 +143,7 @@ private:
     QHash<Command, QAction *> m_menuActions;
     QHash<QString, QAction *> m_buttonActions;
     QList<QAction *> m_topMenus;
+    QList<QAction *> m_frameMenus; // the category submenus of the Frames menu
 
     // The window's own workers: on closing it waits for them, so no job
     // outlives the window it reports to.
