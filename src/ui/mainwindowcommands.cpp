@@ -13,6 +13,7 @@
 #include "ui/dialogs/buttonizerdialog.h"
 #include "ui/dialogs/imagesettingsdialog.h"
 #include "ui/dialogs/jpegdialog.h"
+#include "ui/dialogs/outputsettingsdialog.h"
 #include "ui/dialogs/patterndialog.h"
 #include "ui/dialogs/sepiadialog.h"
 #include "ui/imagebrowser.h"
@@ -90,8 +91,11 @@ void MainWindow::run(Command command)
             preview();
         return;
     }
-    case Command::OutputSettings:
-        return placeholder(tr("The Output Settings dialog"));
+    case Command::OutputSettings: {
+        frmOutName dialog(m_settings, this);
+        dialog.exec();
+        return;
+    }
     case Command::JpegSettings: {
         frmJPEGComp dialog(m_settings, this);
         dialog.exec();
