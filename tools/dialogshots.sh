@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Takes screenshots of the output, album and colour settings dialogs under a
+# virtual X display, at the default font and at 1.5 times its size, to check
+# that nothing is cut off. Needs xvfb, xdotool and imagemagick.
+# Usage: tools/dialogshots.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
+#   (defaults: build, build/dialogshots; the build folder must hold orvella_ui)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$(cd "${1:-build}" && pwd)"
+out="${2:-build/dialogshots}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+
+work="$(mktemp -d)"
+trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+cmake --build "$build" --target orvella_ui orvella_assets >/dev/null
+cmake -S tools/dialogshots -B "$work/build" -G Ninja -DORVELLA_BUILD_DIR="$build" >/dev/null
+cmake --build "$work/build" >/dev/null
+
+display=:91
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+
+declare -A titles=([output]="Output Settings" [album]="HTML Album Settings" [colours]="Color Settings")
+for dialog in output album colours; do
+    for scale in 1 1.5; do
+        XDG_RUNTIME_DIR="$work" DISPLAY=$display QT_QPA_PLATFORM=xcb \
+            "$work/build/dialogshots" "$dialog" "$build/bin" "$scale" &
+        app=$!
+        id=$(DISPLAY=$display xdotool search --sync --name "^${titles[$dialog]}\$" | head -n 1)
+        sleep 1
+        name="$dialog-font-$scale"
+        DISPLAY=$display import -window "$id" "$out/$name.png"
+        DISPLAY=$display import -window root "$out/$name-over-window.png"
+        echo "$out/$name.png"
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    done
+done
