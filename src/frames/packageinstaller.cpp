@@ -1,8 +1,10 @@
 #include "frames/packageinstaller.h"
 
 #include "common/paths.h"
+#include "common/settingsfile.h"
 #include "frames/packagereader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,20 +43,36 @@ QString listedPaths(const QStringList &lines)
 // Where an entry goes, and whether it may go there.
 struct Target
 {
-    enum Kind { Ready, Refused, Failed } kind = Ready;
+    enum Kind { Ready, Refused, Protected, Failed } kind = Ready;
     QString path;
     QString reason; // for Failed
 };
 
+// The existing entry of `folder` whose name differs from `name` in letter
+// case only; empty when there is none. Packages were made where names ignore
+// letter case: "frames\" means the library folder "Frames".
+QString sameNameIgnoringCase(const QString &folder, const QString &name)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &existing : names) {
+        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+            return existing;
+    }
+    return {};
+}
+
 class TargetResolver
 {
 public:
-    explicit TargetResolver(const QString &programFolder)
+    TargetResolver(const QString &programFolder, const QString &executable)
         : m_root(QDir::cleanPath(programFolder))
         , m_canonicalRoot(QFileInfo(programFolder).canonicalFilePath())
+        , m_protected({ settingsFilePath(programFolder), executable })
     { }
 
-    // Creates the missing folders of the stored path level by level. An
+    // Creates the missing folders of the stored path level by level, each
+    // level landing in an existing entry that differs only in letter case. An
     // existing link on the way must stay inside the program folder: the
     // file is later put in place through it (QSaveFile follows a link at the
     // target, even a dangling one).
@@ -68,12 +86,20 @@ public:
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (parts.at(i) == QLatin1String("."))
                 continue;
-            current = joinPath(current, parts.at(i));
+            QString next = joinPath(current, parts.at(i));
+            if (!QFileInfo(next).exists() && !QFileInfo(next).isSymLink()) {
+                const QString existing = sameNameIgnoringCase(current, parts.at(i));
+                if (!existing.isEmpty())
+                    next = joinPath(current, existing);
+            }
+            current = next;
             const bool last = i == parts.size() - 1;
             const QFileInfo info(current);
             if (info.isSymLink() && !isInside(info.canonicalFilePath()))
                 return { Target::Refused, {}, {} };
             if (last) {
+                if (isProtected(current))
+                    return { Target::Protected, {}, {} };
                 if (info.isDir())
                     return { Target::Failed, {},
                         QStringLiteral("a folder of that name is in the way") };
@@ -95,6 +121,22 @@ public:
     }
 
 private:
+    // The program itself and its settings file, in any letter case and
+    // whichever links lead there.
+    bool isProtected(const QString &path) const
+    {
+        const QFileInfo target(resolvedPath(path));
+        for (const QString &file : m_protected) {
+            if (file.isEmpty())
+                continue;
+            const QFileInfo kept(resolvedPath(file));
+            if (target.fileName().compare(kept.fileName(), Qt::CaseInsensitive) == 0
+                && target.path() == kept.path())
+                return true;
+        }
+        return false;
+    }
+
     bool isInside(const QString &canonicalPath) const
     {
         if (canonicalPath.isEmpty() || m_canonicalRoot.isEmpty())
@@ -111,6 +153,7 @@ private:
 
     QString m_root;
     QString m_canonicalRoot;
+    QStringList m_protected;
 };
 
 QString freeBrokenName(const QDir &folder, const QString &name)
@@ -125,6 +168,7 @@ QString freeBrokenName(const QDir &folder, const QString &name)
 struct PackageOutcome
 {
     QStringList refused;
+    QStringList protectedFiles;
     QStringList failed; // "path: reason"
     int filesWritten = 0;
 };
@@ -137,7 +181,9 @@ public:
         : m_folder(programFolder)
         , m_host(host)
         , m_options(options)
-        , m_targets(programFolder)
+        , m_targets(programFolder,
+              options.executable.isNull() ? QCoreApplication::applicationFilePath()
+                                          : options.executable)
     { }
 
     PackageInstallSummary run()
@@ -224,6 +270,8 @@ private:
         if (target.kind != Target::Ready) {
             if (target.kind == Target::Refused)
                 outcome.refused << stored;
+            else if (target.kind == Target::Protected)
+                outcome.protectedFiles << stored;
             else
                 outcome.failed << stored + QStringLiteral(": ") + target.reason;
             return reader.copyEntry(entry, nullptr);
@@ -236,7 +284,14 @@ private:
             file.cancelWriting();
             return copied;
         }
-        if (opened && file.commit()) {
+        // commit() reports success even when the buffered bytes could not be
+        // written (a full disk), and would put a cut file in place of the
+        // element: the write is checked and the old file kept instead.
+        const bool complete = opened && file.error() == QFileDevice::NoError && file.flush();
+        if (!complete && opened) {
+            outcome.failed << stored + QStringLiteral(": ") + file.errorString();
+            file.cancelWriting();
+        } else if (opened && file.commit()) {
             ++outcome.filesWritten;
             ++m_summary.filesWritten;
         } else {
@@ -253,6 +308,12 @@ private:
                                          "because their paths do not lead below the program "
                                          "folder:\r%2")
                               .arg(quotedName(name), listedPaths(outcome.refused));
+        }
+        if (!outcome.protectedFiles.isEmpty()) {
+            paragraphs << QStringLiteral("These files of the frame package %1 were not unpacked, "
+                                         "because they would replace the program itself or its "
+                                         "settings file:\r%2")
+                              .arg(quotedName(name), listedPaths(outcome.protectedFiles));
         }
         if (!outcome.failed.isEmpty()) {
             // Unpacked again at the next start, once the user has made room.
@@ -338,14 +399,20 @@ PackageInstallSummary ExtractPackages(
     return Extraction(programFolder, host, options).run();
 }
 
-PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
-    Settings &settings, PackageInstallHost &host)
+void finishPackageInstall(const QString &programFolder, FrameLibrary &library, Settings &settings,
+    PackageInstallHost &host)
 {
-    const PackageInstallSummary summary = ExtractPackages(programFolder, host);
     host.beep();
     host.packageProgress(0, 0);
     library.LoadBorders(programFolder, host);
     library.RestoreFrameSelection(settings);
+}
+
+PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
+    Settings &settings, PackageInstallHost &host)
+{
+    const PackageInstallSummary summary = ExtractPackages(programFolder, host);
+    finishPackageInstall(programFolder, library, settings, host);
     return summary;
 }
 

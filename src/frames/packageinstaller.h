@@ -43,6 +43,9 @@ struct PackageInstallOptions
     // Deletes a package once it is unpacked (QFile::remove when empty). Tests
     // put a failing one here: for root no permission bit stops a deletion.
     std::function<bool(const QString &path)> removePackage;
+    // The program's own file, which no entry may replace; a null string
+    // means QCoreApplication::applicationFilePath().
+    QString executable;
 };
 
 // The sentence that opens the installer window for `count` packages.
@@ -56,15 +59,19 @@ QStringList waitingPackages(const QString &programFolder);
 // Unpacks every waiting package, first by name first, into the program folder
 // + its destination + each entry's path, creating missing folders level by
 // level and replacing existing files entirely (each file is written to the
-// side and put in place complete, never half). An unpacked package is deleted
-// and the folder listed again, so a package may bring further packages.
+// side and put in place complete, never half; a file that cannot be written
+// whole leaves the old one as it was). A folder or file of the path that
+// exists in another letter case is used as it is ("frames\" lands in
+// "Frames/"). An unpacked package is deleted and the folder listed again, so
+// a package may bring further packages.
 //
 // Nothing is written outside the program folder: a path that is absolute,
 // names a drive or holds "..", or that leads through a symbolic link to
 // outside the program folder, is not written; its data is read past and the
-// next entry follows. Trouble is reported through host.showMessage() with an
-// exclamation icon, one message per package, naming it, and a package is
-// looked at no more than once per run:
+// next entry follows. Neither is an entry that would replace the program
+// itself or the settings file. Trouble is reported through host.showMessage()
+// with an exclamation icon, one message per package, naming it, and a package
+// is looked at no more than once per run:
 //  - a damaged package (cut short, a size that is no number) is renamed to
 //    its name + ".broken", so it is not offered again at the next start. The
 //    index is checked against the package's length before anything is
@@ -80,9 +87,15 @@ QStringList waitingPackages(const QString &programFolder);
 PackageInstallSummary ExtractPackages(const QString &programFolder, PackageInstallHost &host,
     const PackageInstallOptions &options = {});
 
-// The whole installation: ExtractPackages, then (also after a cancel) the
-// beep, a rescan of the frame library and the current frame restored, so that
-// new frames are offered and the current one stays the same frame folder.
+// What follows ExtractPackages, also after a cancel: the beep, the progress
+// back to 0, a rescan of the frame library and the current frame restored, so
+// that new frames are offered and the current one stays the same frame
+// folder. On the thread that owns the library.
+void finishPackageInstall(const QString &programFolder, FrameLibrary &library, Settings &settings,
+    PackageInstallHost &host);
+
+// The whole installation on the calling thread: ExtractPackages, then
+// finishPackageInstall.
 PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
     Settings &settings, PackageInstallHost &host);
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace Orvella;
 using namespace Orvella::Testing;
 
@@ -551,4 +554,85 @@ TEST_F(PackageInstall, APackageThatCannotBeDeletedIsUnpackedOnceAndReported)
     EXPECT_EQ(programFile("a.bmp"), "1");
     EXPECT_TRUE(QFileInfo::exists(program + "/a.cfp"));
     EXPECT_EQ(summary.packagesUnpacked, 0);
+}
+
+TEST_F(PackageInstall, EntriesThatWouldReplaceTheProgramOrItsSettingsAreRefused)
+{
+    writeFile(program + "/orvella", "the program");
+    writeFile(program + "/Orvella.ini", "the settings");
+    QFile::link(program, program + "/Self");
+    addPackage("a.cfp",
+        makePackage("",
+            { { "orvella", "X" }, { "ORVELLA.INI", "Y" }, { "Self\\Orvella.ini", "Z" },
+                { "Frames\\Orvella.ini", "in a frame" }, { "ok.bmp", "K" } }));
+    PackageInstallOptions options;
+    options.executable = program + "/orvella";
+
+    const PackageInstallSummary summary = extract(options);
+
+    EXPECT_EQ(programFile("orvella"), "the program");
+    EXPECT_EQ(programFile("Orvella.ini"), "the settings");
+    EXPECT_EQ(programFile("Frames/Orvella.ini"), "in a frame");
+    EXPECT_EQ(programFile("ok.bmp"), "K");
+    EXPECT_EQ(host.messages,
+        QStringList("These files of the frame package \"a.cfp\" were not unpacked, because they "
+                    "would replace the program itself or its settings file:\r"
+                    "orvella\rORVELLA.INI\rSelf\\Orvella.ini"));
+    EXPECT_EQ(summary.packagesUnpacked, 1); // refused like "..": the package goes
+}
+
+TEST_F(PackageInstall, APathInAnotherLetterCaseLandsInWhatExists)
+{
+    QDir(program).mkpath("Frames/Modern/Knit");
+    writeFile(program + "/Frames/Modern/Knit/S_L.bmp", "old");
+    addPackage("a.cfp",
+        makePackage(
+            "frames\\MODERN\\", { { "knit\\s_l.bmp", "new" }, { "Lace\\S_T.bmp", "top" } }));
+
+    extract();
+
+    EXPECT_EQ(tree(),
+        QStringList({ "prog", "prog/Frames", "prog/Frames/Modern", "prog/Frames/Modern/Knit",
+            "prog/Frames/Modern/Knit/S_L.bmp", "prog/Frames/Modern/Lace",
+            "prog/Frames/Modern/Lace/S_T.bmp" }));
+    EXPECT_EQ(programFile("Frames/Modern/Knit/S_L.bmp"), "new");
+    EXPECT_EQ(programFile("Frames/Modern/Lace/S_T.bmp"), "top");
+}
+
+// A full disk, on a small file system of its own (mounting needs root).
+TEST_F(PackageInstall, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas)
+{
+    const QString disk = root.filePath("disk");
+    QDir().mkpath(disk);
+    if (geteuid() != 0 || ::mount("tmpfs", qPrintable(disk), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    struct Unmount
+    {
+        QString path;
+        ~Unmount() { ::umount2(qPrintable(path), MNT_DETACH); }
+    } unmount { disk };
+    program = disk;
+    writeFile(program + "/S_L.bmp", "old");
+    // Small data stays in the file's buffer until the commit; large data is
+    // written at once: both must fail cleanly.
+    const QByteArray bytes
+        = makePackage("", { { "S_L.bmp", filler(8000) }, { "big.bmp", filler(100000) } });
+    addPackage("a.cfp", bytes);
+    QFile fill(program + "/fill");
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (fill.write(block) == block.size()) { }
+    fill.close();
+
+    extract();
+
+    EXPECT_EQ(programFile("S_L.bmp"), "old");
+    EXPECT_EQ(QDir(program).entryList(QDir::Files, QDir::Name),
+        QStringList({ "S_L.bmp", "a.cfp", "fill" }));
+    EXPECT_EQ(programFile("a.cfp"), bytes);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith("These files of the frame package \"a.cfp\" could "
+                                            "not be written:\rS_L.bmp: "))
+        << qPrintable(host.messages[0]);
+    EXPECT_TRUE(host.messages[0].contains("\rbig.bmp: "));
 }
