@@ -9,6 +9,7 @@
 #include "jobs/folderprocessing.h"
 #include "jobs/jobcontext.h"
 #include "jobs/outputnaming.h"
+#include "ui/dialogs/albumsettingsdialog.h"
 #include "ui/dialogs/borderdialog.h"
 #include "ui/dialogs/buttonizerdialog.h"
 #include "ui/dialogs/imagesettingsdialog.h"
@@ -101,8 +102,11 @@ void MainWindow::run(Command command)
         dialog.exec();
         return;
     }
-    case Command::AlbumSettings:
-        return placeholder(tr("The HTML Album Settings dialog"));
+    case Command::AlbumSettings: {
+        frmHTMLSet dialog(m_settings, m_programFolder, this);
+        dialog.exec();
+        return;
+    }
     case Command::HelpContents:
     case Command::HelpSearch:
         return placeholder(tr("The help"));

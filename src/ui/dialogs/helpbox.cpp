@@ -34,6 +34,9 @@ void HelpBox::addHelp(QWidget *control, const QString &text)
     m_help.insert(control, text);
     control->installEventFilter(this);
     control->setMouseTracking(true);
+    // A move the control ignores would reach the dialog's background and
+    // bring the general text back while the mouse is still on the control.
+    control->setAttribute(Qt::WA_NoMousePropagation);
 }
 
 QString HelpBox::text() const
