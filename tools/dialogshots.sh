@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes screenshots of the output, album and colour settings dialogs under a
+# Takes screenshots of every settings dialog under a
 # virtual X display, at the default font and at 1.5 times its size, to check
 # that nothing is cut off. Needs xvfb, xdotool and imagemagick.
 # Usage: tools/dialogshots.sh [BUILD_FOLDER] [OUTPUT_FOLDER]
@@ -23,8 +23,11 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 
-declare -A titles=([output]="Output Settings" [album]="HTML Album Settings" [colours]="Color Settings")
-for dialog in output album colours; do
+declare -A titles=([output]="Output Settings" [album]="HTML Album Settings" [colours]="Color Settings"
+    [buttonizer]="Buttonizer Settings" [pattern]="Patterned Border Settings"
+    [sepia]="Sepia Tone Settings" [border]="Border Settings" [image]="Image Settings"
+    [jpeg]="JPEG Compression Settings")
+for dialog in output album colours buttonizer pattern sepia border image jpeg; do
     for scale in 1 1.5; do
         XDG_RUNTIME_DIR="$work" DISPLAY=$display QT_QPA_PLATFORM=xcb \
             "$work/build/dialogshots" "$dialog" "$build/bin" "$scale" &
