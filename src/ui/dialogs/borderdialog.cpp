@@ -25,7 +25,7 @@ const SliderSpec sliders[] = {
         1, "", "Changes how think the bounding line is (in pixels)", 1 },
 };
 
-const EffectDialogSpec spec = { "Border Settings",
+const EffectDialogSpec table = { "Border Settings",
     "Do you wish to reset all values to the default?", sliders, {}, &Settings::UseBorder };
 
 } // namespace
@@ -52,7 +52,7 @@ void BorderSample::paintEvent(QPaintEvent *)
 
 frmPixelSet::frmPixelSet(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(spec, settings, curFile, programFolder, parent)
+    : EffectDialog(table, settings, curFile, programFolder, parent)
     , m_colourBar(new QLabel(this))
     , m_sample(new BorderSample(this))
 {

@@ -21,14 +21,14 @@ const CheckSpec checks[] = {
     { "Check1", "Contrast &Only Edge", &Settings::BtnEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
 };
 
-const EffectDialogSpec spec = { "Buttonizer Settings",
+const EffectDialogSpec table = { "Buttonizer Settings",
     "Do you wish to reset values to the default?", sliders, checks, &Settings::UseButtonizer };
 
 } // namespace
 
 frmBSets::frmBSets(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(spec, settings, curFile, programFolder, parent)
+    : EffectDialog(table, settings, curFile, programFolder, parent)
 {
     setObjectName(QStringLiteral("frmBSets"));
 }

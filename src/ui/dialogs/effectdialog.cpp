@@ -26,10 +26,10 @@ QString valueText(int value, const char *suffix)
 
 } // namespace
 
-EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, const QString &curFile,
-    const QString &programFolder, QWidget *parent)
+EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
+    const QString &curFile, const QString &programFolder, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
-    , m_spec(spec)
+    , m_table(table)
     , m_settings(settings)
     , m_programFolder(programFolder)
     , m_extra(new QVBoxLayout)
@@ -37,11 +37,11 @@ EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, con
     , m_preview(new QLabel(this))
     , m_previewMaker(new EffectPreview(curFile, programFolder, this))
 {
-    setWindowTitle(tr(spec.title));
+    setWindowTitle(tr(table.title));
     setModal(true);
 
     auto *controls = new QVBoxLayout;
-    for (const SliderSpec &s : spec.sliders) {
+    for (const SliderSpec &s : table.sliders) {
         auto *caption = new QLabel(tr(s.caption), this);
         auto *slider = new QSlider(Qt::Horizontal, this);
         auto *value = new QLabel(this);
@@ -82,7 +82,7 @@ EffectDialog::EffectDialog(const EffectDialogSpec &spec, Settings &settings, con
     }
     auto *checkRows = new QGridLayout;
     int rowOf[2] = { 0, 0 };
-    for (const CheckSpec &c : spec.checks) {
+    for (const CheckSpec &c : table.checks) {
         auto *check = new QCheckBox(tr(c.caption), this);
         check->setObjectName(QLatin1String(c.name));
         connect(check, &QCheckBox::toggled, this, &EffectDialog::valuesChanged);
@@ -165,28 +165,28 @@ void EffectDialog::addHelp(QWidget *control, const QString &text)
 void EffectDialog::load()
 {
     for (qsizetype i = 0; i < m_sliders.size(); ++i) {
-        const SliderSpec &s = m_spec.sliders[std::size_t(i)];
+        const SliderSpec &s = m_table.sliders[std::size_t(i)];
         const int value = s.floatField ? qRound(m_settings.*s.floatField) : m_settings.*s.field;
         m_sliders[i]->setValue(s.range.held(value));
         // Also when the value is the slider's first one, which sends no change.
         m_values[i]->setText(valueText(m_sliders[i]->value(), s.suffix));
     }
     for (qsizetype i = 0; i < m_checks.size(); ++i)
-        m_checks[i]->setChecked(m_settings.*m_spec.checks[std::size_t(i)].field != 0);
+        m_checks[i]->setChecked(m_settings.*m_table.checks[std::size_t(i)].field != 0);
     valuesChanged();
 }
 
 void EffectDialog::storeInto(Settings &settings) const
 {
     for (qsizetype i = 0; i < m_sliders.size(); ++i) {
-        const SliderSpec &s = m_spec.sliders[std::size_t(i)];
+        const SliderSpec &s = m_table.sliders[std::size_t(i)];
         if (s.floatField)
             settings.*s.floatField = float(m_sliders[i]->value()); // a whole number
         else
             settings.*s.field = qint16(m_sliders[i]->value());
     }
     for (qsizetype i = 0; i < m_checks.size(); ++i)
-        settings.*m_spec.checks[std::size_t(i)].field = m_checks[i]->isChecked() ? 1 : 0;
+        settings.*m_table.checks[std::size_t(i)].field = m_checks[i]->isChecked() ? 1 : 0;
 }
 
 bool EffectDialog::accepting()
@@ -200,19 +200,19 @@ void EffectDialog::valuesChanged()
     Settings shown = m_settings;
     storeInto(shown);
     showValues(shown);
-    m_previewMaker->request(shown, m_spec.useSwitch);
+    m_previewMaker->request(shown, m_table.useSwitch);
 }
 
 void EffectDialog::askDefaults()
 {
-    if (QMessageBox::question(this, QStringLiteral("Orvella"), tr(m_spec.defaultsQuestion),
+    if (QMessageBox::question(this, QStringLiteral("Orvella"), tr(m_table.defaultsQuestion),
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     for (qsizetype i = 0; i < m_sliders.size(); ++i)
-        m_sliders[i]->setValue(m_spec.sliders[std::size_t(i)].defaultValue);
+        m_sliders[i]->setValue(m_table.sliders[std::size_t(i)].defaultValue);
     for (qsizetype i = 0; i < m_checks.size(); ++i)
-        m_checks[i]->setChecked(m_spec.checks[std::size_t(i)].defaultValue);
+        m_checks[i]->setChecked(m_table.checks[std::size_t(i)].defaultValue);
     resetExtras();
 }
 

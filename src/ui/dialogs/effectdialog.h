@@ -88,7 +88,7 @@ class EffectDialog : public QDialog
 public:
     // `curFile` (in settings.CurDir) is the image the preview shows; empty
     // for none.
-    EffectDialog(const EffectDialogSpec &spec, Settings &settings, const QString &curFile,
+    EffectDialog(const EffectDialogSpec &table, Settings &settings, const QString &curFile,
         const QString &programFolder, QWidget *parent = nullptr);
     ~EffectDialog() override;
 
@@ -117,7 +117,7 @@ private:
     void load();
     void askDefaults();
 
-    const EffectDialogSpec &m_spec;
+    const EffectDialogSpec &m_table;
     Settings &m_settings;
     QString m_programFolder;
     QList<QSlider *> m_sliders;

@@ -30,7 +30,7 @@ const CheckSpec checks[] = {
     { "Check1", "Contrast Only Edge", &Settings::PatEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
 };
 
-const EffectDialogSpec spec = { "Patterned Border Settings",
+const EffectDialogSpec table = { "Patterned Border Settings",
     "Do you wish to reset all values to the default?", sliders, checks, &Settings::UsePattern };
 
 const QString defaultPatternName = QStringLiteral("backgnd.jpg");
@@ -54,7 +54,7 @@ QStringList patternFiles(const QString &folder)
 
 frmPatSet::frmPatSet(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(spec, settings, curFile, programFolder, parent)
+    : EffectDialog(table, settings, curFile, programFolder, parent)
     , m_fileName(new QLineEdit(this))
     , m_files(new QListWidget(this))
     , m_places(new PlacesBox(this))

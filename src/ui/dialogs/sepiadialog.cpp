@@ -37,14 +37,14 @@ const CheckSpec checks[] = {
         "Superimpose the source filename directly onto the image.", false, 1 },
 };
 
-const EffectDialogSpec spec = { "Sepia Tone Settings",
+const EffectDialogSpec table = { "Sepia Tone Settings",
     "Do you wish to reset all values to the default?", sliders, checks, &Settings::UseSepia };
 
 } // namespace
 
 frmSepiaSets::frmSepiaSets(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(spec, settings, curFile, programFolder, parent)
+    : EffectDialog(table, settings, curFile, programFolder, parent)
 {
     setObjectName(QStringLiteral("frmSepiaSets"));
 }
