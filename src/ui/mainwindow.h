@@ -95,9 +95,9 @@ private:
     void switchEffect(qint16 Settings::*flag);
     void switchBar(qint16 Settings::*flag);
     void placeholder(const QString &what);
-    // Opens an effect settings dialog over the window; it stores into the
-    // settings on OK only.
-    template<typename Dialog> void openDialog();
+    // Opens a settings dialog over the window; it stores into the settings
+    // on OK only.
+    template<typename Dialog, typename... Args> void openDialog(Args &&...args);
     QString choosePattern(const QString &current);
 
     void imageChosen(const QString &folder, const QString &fileName);

@@ -77,36 +77,25 @@ void MainWindow::run(Command command)
     case Command::Paste:
         return placeholder(tr("Pasting a picture"));
     case Command::ButtonizerSettings:
-        return openDialog<frmBSets>();
+        return openDialog<frmBSets>(m_settings, m_curFile, m_programFolder);
     case Command::PatternSettings:
-        return openDialog<frmPatSet>();
+        return openDialog<frmPatSet>(m_settings, m_curFile, m_programFolder);
     case Command::SepiaSettings:
-        return openDialog<frmSepiaSets>();
+        return openDialog<frmSepiaSets>(m_settings, m_curFile, m_programFolder);
     case Command::BorderSettings:
-        return openDialog<frmPixelSet>();
-    case Command::ThumbnailSettings: {
-        frmImageSet dialog(m_settings, this);
-        dialog.exec();
+        return openDialog<frmPixelSet>(m_settings, m_curFile, m_programFolder);
+    case Command::ThumbnailSettings:
+        openDialog<frmImageSet>(m_settings);
         // The preview takes the new size.
         if (!m_curFile.isEmpty())
             preview();
         return;
-    }
-    case Command::OutputSettings: {
-        frmOutName dialog(m_settings, this);
-        dialog.exec();
-        return;
-    }
-    case Command::JpegSettings: {
-        frmJPEGComp dialog(m_settings, this);
-        dialog.exec();
-        return;
-    }
-    case Command::AlbumSettings: {
-        frmHTMLSet dialog(m_settings, m_programFolder, this);
-        dialog.exec();
-        return;
-    }
+    case Command::OutputSettings:
+        return openDialog<frmOutName>(m_settings);
+    case Command::JpegSettings:
+        return openDialog<frmJPEGComp>(m_settings);
+    case Command::AlbumSettings:
+        return openDialog<frmHTMLSet>(m_settings, m_programFolder);
     case Command::HelpContents:
     case Command::HelpSearch:
         return placeholder(tr("The help"));
@@ -119,9 +108,9 @@ void MainWindow::run(Command command)
     }
 }
 
-template<typename Dialog> void MainWindow::openDialog()
+template<typename Dialog, typename... Args> void MainWindow::openDialog(Args &&...args)
 {
-    Dialog dialog(m_settings, m_curFile, m_programFolder, this);
+    Dialog dialog(std::forward<Args>(args)..., this);
     dialog.exec();
 }
 
