@@ -40,7 +40,7 @@ for file in bin/orvella \
 done
 [ -x "$usr/bin/orvella" ] || fail "the installed program is not executable"
 unexpected=$(cd "$root" && find . -type f | sed 's|^\./usr/||' \
-    | grep -vE '^(bin/orvella|share/orvella/(Frames|Backgrounds)/|share/applications/|share/metainfo/|share/icons/hicolor/|share/man/man1/orvella\.1\.gz$)' || true)
+    | grep -vE '^(bin/orvella|share/orvella/(Frames|Backgrounds|help)/|share/applications/|share/metainfo/|share/icons/hicolor/|share/man/man1/orvella\.1\.gz$)' || true)
 [ -z "$unexpected" ] || fail "installed but not part of the program: $unexpected"
 for size in 48 128 256; do
     png="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
