@@ -15,6 +15,8 @@ packages=(
   fonts-dejavu-core adwaita-icon-theme
   # the installed-layout test validates the desktop entry and AppStream file
   desktop-file-utils appstream
+  # the printing test turns its PDF into a picture
+  poppler-utils
 )
 if [ "${ORVELLA_SETUP_EXTRAS:-}" != "" ]; then
   # Optional tools for looking at the program: a virtual display, screenshots, a browser.

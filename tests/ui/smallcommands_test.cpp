@@ -1,0 +1,242 @@
+// The window's small commands under the offscreen platform: the clipboard,
+// printing (placed as on paper, checked through a PDF), and the home page.
+#include "common/homepage.h"
+#include "support/fixtures.h"
+#include "ui/clipboard.h"
+#include "ui/printing.h"
+#include "ui/webcommand.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Orvella;
+
+namespace {
+
+// Closes the next message box and remembers its text.
+class BoxWatch : public QObject
+{
+public:
+    BoxWatch()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        m_poll.start(5);
+    }
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    QTimer m_poll;
+};
+
+// The bounding box of the clearly red pixels.
+QRect redArea(const QImage &page)
+{
+    QRect area;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+class SmallCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copyPutsThePictureOnTheClipboard()
+    {
+        const QImage sepia = Testing::gradientImage(120, 90).convertToFormat(QImage::Format_RGB32);
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+
+        copyPicture(sepia);
+
+        QCOMPARE(
+            QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), sepia);
+    }
+
+    void pasteKeepsTheBitmapsOwnSize()
+    {
+        const QImage bitmap
+            = Testing::gradientImage(1024, 768).convertToFormat(QImage::Format_RGB32);
+        QGuiApplication::clipboard()->setImage(bitmap);
+
+        const std::optional<QImage> pasted = pastedPicture();
+
+        QVERIFY(pasted);
+        QCOMPARE(pasted->size(), QSize(1024, 768));
+        QCOMPARE(*pasted, bitmap);
+    }
+
+    void pasteTurnsTransparencyWhite()
+    {
+        QImage halfClear(4, 2, QImage::Format_ARGB32);
+        halfClear.fill(Qt::transparent);
+        halfClear.setPixel(0, 0, qRgba(10, 20, 30, 255));
+        QGuiApplication::clipboard()->setImage(halfClear);
+
+        const std::optional<QImage> pasted = pastedPicture();
+
+        QVERIFY(pasted);
+        QCOMPARE(pasted->pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(pasted->pixel(3, 1), qRgb(255, 255, 255));
+    }
+
+    void pasteWithoutAnImageGivesNothing()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("just text"));
+
+        QVERIFY(!pastedPicture());
+    }
+
+    void printPositionCentresAtScreenSize()
+    {
+        // 120 x 90 pixels at 15 units a pixel on a page 11 906 units wide.
+        const QPointF at = printPosition(QSizeF(11906, 16838), QSize(120, 90), 15);
+
+        QCOMPARE(at.x(), 5053.0);
+        QCOMPARE(at.y(), (16838.0 - 1350.0) / 2);
+        QCOMPARE(printPosition(QSizeF(1000, 1000), QSize(100, 10), 20), QPointF(-500, 400));
+    }
+
+    void printingToPdfPlacesThePictureCentredOnTheSheet()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed: scripts/setup.sh installs it");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(QColor(255, 0, 0));
+
+        const Result<void> printed = printPicture(picture, 15, pdf);
+
+        QVERIFY2(printed.ok(), qPrintable(printed.ok() ? QString() : printed.error().text));
+        QProcess render;
+        render.start(pdftoppm,
+            { QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page")) });
+        QVERIFY(render.waitForFinished(30000));
+        QCOMPARE(render.exitCode(), 0);
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        // A4 at 144 dots an inch (a PDF rounds its sheet to whole points).
+        QVERIFY2(std::abs(page.width() - 1191) <= 1 && std::abs(page.height() - 1684) <= 1,
+            qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+        // At 144 dots an inch a printer unit is a tenth of a dot: 5053 units
+        // give 505 dots; the picture is 1800 units (180 dots) wide.
+        const QRect red = redArea(page);
+        QVERIFY2(std::abs(red.left() - 505) <= 2, qPrintable(QString::number(red.left())));
+        QVERIFY2(std::abs(red.width() - 180) <= 2, qPrintable(QString::number(red.width())));
+        QVERIFY2(std::abs(red.top() - 774) <= 2, qPrintable(QString::number(red.top())));
+        QVERIFY2(std::abs(red.height() - 135) <= 2, qPrintable(QString::number(red.height())));
+    }
+
+    void printingWithoutAPrinterSaysSo()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer");
+
+        const Result<void> printed = printPicture(Testing::gradientImage(12, 9), 15);
+
+        QVERIFY(!printed.ok());
+        QCOMPARE(printed.error().text,
+            QStringLiteral("The picture cannot be printed: no printer is installed.\r"
+                           "Add a printer in your desktop's printer settings, then print again."));
+    }
+
+    void homePageAddressIsTheFirstLineThatHoldsOne()
+    {
+        const struct
+        {
+            const char *file; // null: no file
+            const char *address;
+        } cases[] = {
+            { nullptr, "" },
+            { "", "" },
+            { "  https://photos.example/orvella  \r\n", "https://photos.example/orvella" },
+            { "\n \t\nwww.example.org\nsecond\n", "www.example.org" },
+            { "\xEF\xBB\xBFhttps://example.net/", "https://example.net/" },
+        };
+        for (const auto &c : cases) {
+            QTemporaryDir program;
+            if (c.file)
+                Testing::writeFile(homePageFilePath(program.path()), c.file);
+
+            QCOMPARE(homePageAddress(program.path()), QString::fromUtf8(c.address));
+        }
+    }
+
+    void webCommandWithoutAnAddressSaysWhereToSetOne()
+    {
+        QTemporaryDir program;
+        bool asked = false;
+        BoxWatch box;
+
+        const WebOutcome outcome = openHomePage(program.path(), nullptr, [&](const QUrl &) {
+            asked = true;
+            return true;
+        });
+
+        QCOMPARE(outcome, WebOutcome::NoAddress);
+        QVERIFY(!asked);
+        QVERIFY2(box.text.endsWith(homePageFilePath(program.path())), qPrintable(box.text));
+    }
+
+    void webCommandGivesTheAddressWhenNoBrowserOpens()
+    {
+        QTemporaryDir program;
+        Testing::writeFile(homePageFilePath(program.path()), "www.example.org\n");
+        QUrl asked;
+        BoxWatch box;
+
+        const WebOutcome outcome = openHomePage(program.path(), nullptr, [&](const QUrl &url) {
+            asked = url;
+            return false;
+        });
+
+        QCOMPARE(outcome, WebOutcome::NotOpened);
+        QCOMPARE(asked, QUrl(QStringLiteral("http://www.example.org")));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text,
+            QStringLiteral("Could not launch Web Browser. Please start you web browser and point "
+                           "it to:\n\nwww.example.org"));
+    }
+
+    void webCommandOpensTheAddressQuietly()
+    {
+        QTemporaryDir program;
+        Testing::writeFile(homePageFilePath(program.path()), "https://example.org/orvella\n");
+        BoxWatch box;
+
+        const WebOutcome outcome
+            = openHomePage(program.path(), nullptr, [](const QUrl &) { return true; });
+        QTest::qWait(20);
+
+        QCOMPARE(outcome, WebOutcome::Opened);
+        QVERIFY(box.text.isEmpty());
+    }
+};
+
+QTEST_MAIN(SmallCommandsTest)
+#include "smallcommands_test.moc"
