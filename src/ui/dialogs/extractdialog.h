@@ -14,8 +14,6 @@ class QPushButton;
 
 namespace Orvella {
 
-class FrameLibrary;
-struct Settings;
 class InstallBridge;
 
 // "New Package Detection": installs the frame packages that wait in the
