@@ -4,6 +4,7 @@
 #include "frames/packageinstaller.h"
 #include "jobs/startup.h"
 #include "ui/buttonicons.h"
+#include "ui/dialogs/extractdialog.h"
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
 #include "ui/panerow.h"
@@ -23,7 +24,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -91,6 +91,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     });
     connect(m_frameBrowser, &FrameBrowserPane::closeClicked, this, &MainWindow::toggleFrameBrowser);
     connect(m_frameBrowser, &FrameBrowserPane::frameClicked, this, &MainWindow::chooseFrame);
+    connect(m_workSpace, &WorkSpace::pictureClicked, this, [this] { run(Command::Copy); });
     connect(m_frameBrowser, &FrameBrowserPane::frameActivated, this,
         [this](int category, int position) {
             chooseFrame(category, position);
@@ -290,41 +291,13 @@ void MainWindow::startUp()
 
 void MainWindow::installPackages()
 {
-    // A simple progress window; the frame package installer window replaces it.
-    class ProgressHost : public PackageInstallHost
-    {
-    public:
-        ProgressHost(QProgressDialog &dialog, WindowHost &window)
-            : m_dialog(dialog)
-            , m_window(window)
-        { }
-        void showMessage(MessageIcon icon, const QString &text, const QString &title) override
-        {
-            m_window.showMessage(icon, text, title);
-        }
-        void status(const QString &currentFile) override { m_dialog.setLabelText(currentFile); }
-        void packageProgress(int value, int maximum) override
-        {
-            m_dialog.setMaximum(std::max(1, maximum));
-            m_dialog.setValue(value);
-        }
-        bool stopRequested() const override { return m_dialog.wasCanceled(); }
-
-    private:
-        QProgressDialog &m_dialog;
-        WindowHost &m_window;
-    };
-    const int count = int(waitingPackages(m_programFolder).size());
-    QProgressDialog dialog(packageIntroduction(count), tr("&Cancel"), 0, 1, this);
-    dialog.setWindowTitle(tr("New Package Detection"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(0);
-    dialog.show();
-    ProgressHost host(dialog, *m_host);
-    installFramePackages(m_programFolder, m_library, m_settings, host);
+    frmExtract installer(m_programFolder, m_library, m_settings, this);
+    installer.exec();
     // The library was scanned again: new frames are offered.
-    buildFramesMenu();
-    m_frameBrowser->setLibrary(&m_library, m_programFolder, m_host);
+    if (installer.libraryRescanned()) {
+        buildFramesMenu();
+        m_frameBrowser->setLibrary(&m_library, m_programFolder, m_host);
+    }
 }
 
 void MainWindow::buildFramesMenu()

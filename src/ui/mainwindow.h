@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "common/settings.h"
 #include "frames/framelibrary.h"
 #include "imaging/workingpictures.h"
@@ -20,6 +21,7 @@ class QToolBar;
 namespace Orvella {
 
 class FrameBrowserPane;
+class HelpWindow;
 class ImageBrowser;
 class PaneRow;
 class WindowHost;
@@ -94,7 +96,10 @@ private:
     void toggleFrameBrowser();
     void switchEffect(qint16 Settings::*flag);
     void switchBar(qint16 Settings::*flag);
-    void placeholder(const QString &what);
+    void copy();
+    void paste();
+    void print();
+    void showHelp(Result<void> (HelpWindow::*show)());
     // Opens a settings dialog over the window; it stores into the settings
     // on OK only.
     template<typename Dialog, typename... Args> void openDialog(Args &&...args);
@@ -129,6 +134,7 @@ private:
     WorkingPictures m_pictures; // what the work space shows
     QString m_curFile;
     WindowHost *m_host;
+    HelpWindow *m_help = nullptr; // made on first need
 
     FrameBrowserPane *m_frameBrowser;
     WorkSpace *m_workSpace;

@@ -9,6 +9,8 @@
 #include "jobs/folderprocessing.h"
 #include "jobs/jobcontext.h"
 #include "jobs/outputnaming.h"
+#include "ui/clipboard.h"
+#include "ui/dialogs/aboutdialog.h"
 #include "ui/dialogs/albumsettingsdialog.h"
 #include "ui/dialogs/borderdialog.h"
 #include "ui/dialogs/buttonizerdialog.h"
@@ -17,9 +19,12 @@
 #include "ui/dialogs/outputsettingsdialog.h"
 #include "ui/dialogs/patterndialog.h"
 #include "ui/dialogs/sepiadialog.h"
+#include "ui/helpwindow.h"
 #include "ui/imagebrowser.h"
 #include "ui/jobrunner.h"
 #include "ui/panerow.h"
+#include "ui/printing.h"
+#include "ui/webcommand.h"
 #include "ui/windowhost.h"
 #include "ui/workspace.h"
 
@@ -71,11 +76,11 @@ void MainWindow::run(Command command)
         m_host->requestStop();
         return;
     case Command::Print:
-        return placeholder(tr("Printing"));
+        return print();
     case Command::Copy:
-        return placeholder(tr("Copying the picture"));
+        return copy();
     case Command::Paste:
-        return placeholder(tr("Pasting a picture"));
+        return paste();
     case Command::ButtonizerSettings:
         return openDialog<frmBSets>(m_settings, m_curFile, m_programFolder);
     case Command::PatternSettings:
@@ -97,12 +102,14 @@ void MainWindow::run(Command command)
     case Command::AlbumSettings:
         return openDialog<frmHTMLSet>(m_settings, m_programFolder);
     case Command::HelpContents:
+        return showHelp(&HelpWindow::showContents);
     case Command::HelpSearch:
-        return placeholder(tr("The help"));
+        return showHelp(&HelpWindow::showIndex);
     case Command::OnWeb:
-        return placeholder(tr("The web page"));
+        openHomePage(m_programFolder, this);
+        return;
     case Command::About:
-        return placeholder(tr("The About box"));
+        return openDialog<frmAbout>();
     case Command::None:
         return;
     }
@@ -124,10 +131,42 @@ QString MainWindow::choosePattern(const QString &)
     return m_settings.PatFile;
 }
 
-void MainWindow::placeholder(const QString &what)
+void MainWindow::copy()
 {
-    QMessageBox::information(this, JobHost::defaultTitle(),
-        tr("%1 is not part of this version of Orvella yet.").arg(what));
+    if (!m_pictures.Picture1.size().isEmpty())
+        copyPicture(TakeImage(m_pictures.Picture1).fullSizeImage());
+}
+
+void MainWindow::paste()
+{
+    const std::optional<QImage> pasted = pastedPicture();
+    if (!pasted) {
+        QApplication::beep();
+        return;
+    }
+    // The pasted picture keeps its own size.
+    PictureBuffer picture(WorkspaceColour, true);
+    SetPicture(picture, Picture(*pasted));
+    picture.setAutoSize(false);
+    m_pictures.Picture1 = std::move(picture);
+    showPicture();
+}
+
+void MainWindow::print()
+{
+    const Result<void> printed
+        = printPicture(TakeImage(m_pictures.Picture1).fullSizeImage(), twipsPerPixel(screen()));
+    if (!printed)
+        reportError(printed.error().text);
+}
+
+void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
+{
+    if (!m_help)
+        m_help = new HelpWindow(helpFolder(m_programFolder), this);
+    const Result<void> shown = (m_help->*show)();
+    if (!shown)
+        reportError(shown.error().text);
 }
 
 void MainWindow::toggleImageBrowser()

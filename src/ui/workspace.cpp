@@ -3,6 +3,7 @@
 #include "imaging/workingpictures.h"
 #include "ui/panelayout.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -21,6 +22,14 @@ WorkSpace::WorkSpace(QWidget *parent)
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setToolTip(tr("Thumbnail"));
     m_picture->resize(0, 0);
+    m_picture->installEventFilter(this);
+}
+
+bool WorkSpace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && event->type() == QEvent::MouseButtonPress)
+        Q_EMIT pictureClicked();
+    return QFrame::eventFilter(watched, event);
 }
 
 void WorkSpace::showPicture(const QImage &image)

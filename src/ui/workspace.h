@@ -21,8 +21,13 @@ public:
     bool pictureVisible() const;
     QRect pictureGeometry() const;
 
+Q_SIGNALS:
+    // The working picture was clicked (it is then copied).
+    void pictureClicked();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void centrePicture();

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -294,6 +295,30 @@ private Q_SLOTS:
         QCOMPARE(seen[1], QStringLiteral("Patterned Border Settings"));
         QCOMPARE(window->settings().PatFile, photos() + QStringLiteral("/patterns/tile.bmp"));
         QCOMPARE(window->workSpace()->pictureGeometry().size(), QSize(120, 90));
+    }
+
+    void copyHoldsTheJobsResultAndPasteKeepsThePicturesSize()
+    {
+        addPhotos(1);
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+        window->buttonAction(QStringLiteral("AppSepia"))->trigger();
+        window->menuAction(Command::CreateThumbnail)->trigger();
+        QTRY_COMPARE(finished.size(), 1);
+
+        window->menuAction(Command::Copy)->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(120, 90));
+        // Sepia: red well above blue in the middle of the picture.
+        const QColor middle = copied.pixelColor(60, 45);
+        QVERIFY(middle.red() > middle.blue() + 40);
+
+        QImage big(1024, 768, QImage::Format_RGB32);
+        big.fill(Qt::darkGreen);
+        QGuiApplication::clipboard()->setImage(big);
+        window->menuAction(Command::Paste)->trigger();
+        QCOMPARE(window->workSpace()->pictureGeometry().size(), QSize(1024, 768));
     }
 
     void theFolderWatchPicksUpANewImageAndKeepsTheCurrentOne()
