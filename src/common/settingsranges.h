@@ -13,7 +13,6 @@ struct SettingRange
     int maximum;
 
     constexpr int held(int value) const { return std::clamp(value, minimum, maximum); }
-    constexpr bool contains(int value) const { return value >= minimum && value <= maximum; }
 };
 
 namespace SettingRanges {
