@@ -291,8 +291,16 @@ TEST_F(CommandLineTest, QtsOwnStartUpNotesNeverReachTheTerminal)
 {
     addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
 
-    const ProcessRun result = run({ photos() }, [](QProcessEnvironment &environment) {
-        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // A runtime folder that others may read: Qt would complain about it, and
+    // fall back to one in the temporary folder, kept inside the test's too.
+    const QString runtime = programFolder() + QStringLiteral("/runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+            | QFile::ExeOther);
+    const ProcessRun result = run({ photos() }, [&](QProcessEnvironment &environment) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("TMPDIR"), programFolder());
     });
 
     ASSERT_EQ(result.exitCode, 0);
