@@ -1,6 +1,7 @@
 #include "album/album.h"
 
 #include "album/albumpage.h"
+#include "common/filewriting.h"
 #include "common/paths.h"
 #include "imaging/imageloader.h"
 #include "jobs/imagelist.h"
@@ -8,20 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Orvella {
 
 namespace {
-
-bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    error = file.errorString();
-    return false;
-}
 
 // The background is copied as it is into index/ under the very name the page
 // gives it, whatever its format (browsers show JPEG, GIF and BMP alike) and
@@ -51,9 +42,14 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     const QString thumbs = albumFolder + QStringLiteral("index/");
-    QString error;
-    if (!QDir().mkpath(thumbs) || !writeWhole(thumbs + name, file.readAll(), error))
-        return fail(error.isEmpty() ? QStringLiteral("The folder index cannot be made.") : error);
+    if (!QDir().mkpath(thumbs))
+        return fail(QStringLiteral("The folder index cannot be made."));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    const Result<void> copied = writeWholeFile(thumbs + name, bytes);
+    if (!copied)
+        return fail(copied.error().text);
     return name;
 }
 
@@ -107,10 +103,10 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     const AlbumPageInput input { settings, title, albumImages(folder),
         placeBackground(settings, job.programFolder, folder, job.host), options.compiled };
     const QByteArray page = encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
-    QString error;
-    if (!writeWhole(result.pagePath, page, error)) {
+    const Result<void> written = writeWholeFile(result.pagePath, page);
+    if (!written) {
         job.host.showMessage(MessageIcon::Critical,
-            QStringLiteral("The album could not be written: \r%1\r%2").arg(result.pagePath, error));
+            QStringLiteral("The album could not be written: \r%1").arg(written.error().text));
         return result;
     }
     result.written = true;

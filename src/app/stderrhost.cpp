@@ -25,6 +25,12 @@ void StderrHost::showMessage(MessageIcon, const QString &text, const QString &)
     writeLine(line);
 }
 
+void StderrHost::showMessageWithDetail(MessageIcon icon, const QString &text, const QString &detail)
+{
+    // A terminal has room for the detail: it goes on the line after.
+    showMessage(icon, text + QLatin1Char('\n') + detail, defaultTitle());
+}
+
 void StderrHost::progress(int, int, const QString &text)
 {
     writeLine(text);

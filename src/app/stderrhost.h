@@ -15,6 +15,8 @@ public:
     explicit StderrHost(std::FILE *stream = stderr);
 
     void showMessage(MessageIcon icon, const QString &text, const QString &title) override;
+    void showMessageWithDetail(
+        MessageIcon icon, const QString &text, const QString &detail) override;
     void progress(int position, int count, const QString &text) override;
     void beep() override;
 

@@ -6,6 +6,11 @@ namespace Orvella {
 
 JobHost::~JobHost() = default;
 
+void JobHost::showMessageWithDetail(MessageIcon icon, const QString &text, const QString &)
+{
+    showMessage(icon, text);
+}
+
 void JobHost::showMessageOnce(MessageIcon icon, const QString &text, RunMemory &run)
 {
     if (run.firstTime(QStringLiteral("message:") + text))

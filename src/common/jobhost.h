@@ -22,7 +22,8 @@ using StopCheck = std::function<bool()>;
 //
 // A job calls its host from the thread it runs on (a worker thread in the
 // window). The calls that wait for the user block that thread until the user
-// has answered: showMessage, showMessageOnce (when it shows), askYesNo,
+// has answered: showMessage, showMessageWithDetail, showMessageOnce (when
+// it shows), askYesNo,
 // askText and choosePatternFile. The others (progress, progressDone, beep,
 // openDocument) return at once. stopRequested() may be called from any thread
 // at any time, also from the workers of a folder run, and must be
@@ -37,6 +38,12 @@ public:
     virtual void showMessage(
         MessageIcon icon, const QString &text, const QString &title = defaultTitle())
         = 0;
+
+    // A failure's message with what lies behind it (a path and the system's
+    // reason): the message is what the user reads; the detail is there for
+    // whoever wants to know more. This default shows the message alone.
+    virtual void showMessageWithDetail(
+        MessageIcon icon, const QString &text, const QString &detail);
 
     // As showMessage, but a text this run has already shown is not shown
     // again: for trouble that would otherwise repeat for every image of a run.

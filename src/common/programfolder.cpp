@@ -1,5 +1,6 @@
 #include "common/programfolder.h"
 
+#include "common/filewriting.h"
 #include "common/paths.h"
 #include "common/settingsfile.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
@@ -64,14 +64,7 @@ Result<void> writeOfferedFiles(const QString &programFolder, const QSet<QString>
     QByteArray text;
     for (const QString &path : sorted)
         text += path.toUtf8() + '\n';
-    const QString path = offeredFilesListPath(programFolder);
-    QSaveFile file(path);
-    // A short write can still commit (Qt 6.4): check the write itself.
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush()
-        && file.commit())
-        return {};
-    file.cancelWriting();
-    return Error { QStringLiteral("Could not write \"%1\": %2.").arg(path, file.errorString()) };
+    return writeWholeFile(offeredFilesListPath(programFolder), text);
 }
 
 } // namespace

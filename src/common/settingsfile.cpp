@@ -1,11 +1,11 @@
 #include "common/settingsfile.h"
 
+#include "common/filewriting.h"
 #include "common/paths.h"
 #include "common/settingstext.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 #include <optional>
 #include <utility>
@@ -219,19 +219,6 @@ QList<QByteArray> valueLines(const QByteArray &text)
     return lines;
 }
 
-Result<void> writeSettingsFile(const QString &path, const QByteArray &text)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        if (file.commit())
-            return {};
-    }
-    return Error {
-        QStringLiteral("Could not save the settings file \"%1\": %2.").arg(path, file.errorString())
-    };
-}
-
 } // namespace
 
 QString settingsFilePath(const QString &programFolder)
@@ -257,7 +244,7 @@ bool WriteDefaultSettings(const QString &programFolder, const QString &picturesF
     // An empty line 75, then one more line end.
     const QByteArray text
         = settingsFileText(defaultSettings(programFolder, picturesFolder)) + lineEnd + lineEnd;
-    return writeSettingsFile(settingsFilePath(programFolder), text).ok();
+    return writeWholeFile(settingsFilePath(programFolder), text).ok();
 }
 
 bool INILoad(Settings &settings, const QString &programFolder)
@@ -271,7 +258,7 @@ bool INILoad(Settings &settings, const QString &programFolder)
 
 Result<void> INISave(const Settings &settings, const QString &programFolder)
 {
-    return writeSettingsFile(settingsFilePath(programFolder), settingsFileText(settings) + lineEnd);
+    return writeWholeFile(settingsFilePath(programFolder), settingsFileText(settings) + lineEnd);
 }
 
 } // namespace Orvella

@@ -1,8 +1,7 @@
 #include "imaging/jpegwriter.h"
 
+#include "common/filewriting.h"
 #include "common/settingsranges.h"
-
-#include <QSaveFile>
 
 #include <turbojpeg.h>
 
@@ -62,12 +61,12 @@ std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobH
 
 bool writeJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host)
 {
-    QSaveFile file(fileName);
-    const bool written = !fileName.isEmpty() && file.open(QIODevice::WriteOnly)
-        && file.write(jpeg) == jpeg.size() && file.commit();
-    if (!written)
-        reportSaveFailure(host);
-    return written;
+    const Result<void> written = writeWholeFile(fileName, jpeg);
+    if (!written) {
+        host.showMessageWithDetail(MessageIcon::Exclamation,
+            QStringLiteral("Failed to save to JPG"), written.error().text);
+    }
+    return written.ok();
 }
 
 bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, JobHost &host)

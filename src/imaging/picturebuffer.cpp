@@ -1,11 +1,13 @@
 #include "imaging/picturebuffer.h"
 
+#include "common/filewriting.h"
+
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -263,17 +265,13 @@ Result<void> SaveBitmapFile(const Picture &picture, const QString &path)
 {
     if (picture.isEmpty())
         return Error { QStringLiteral("There is no picture to save as %1.").arg(path) };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error { QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()) };
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(picture.fullSizeImage().convertToFormat(QImage::Format_RGB888))) {
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(picture.fullSizeImage().convertToFormat(QImage::Format_RGB888)))
         return Error { QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()) };
-    }
-    if (!file.commit())
-        return Error { QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()) };
-    return {};
+    return writeWholeFile(path, bytes);
 }
 
 } // namespace Orvella

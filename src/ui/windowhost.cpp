@@ -61,6 +61,17 @@ void WindowHost::showMessage(MessageIcon icon, const QString &text, const QStrin
     });
 }
 
+void WindowHost::showMessageWithDetail(MessageIcon icon, const QString &text, const QString &detail)
+{
+    onWindowThread([&] {
+        if (m_closing)
+            return;
+        QMessageBox box(boxIcon(icon), defaultTitle(), boxText(text), QMessageBox::Ok, m_window);
+        box.setDetailedText(boxText(detail));
+        box.exec();
+    });
+}
+
 QString WindowHost::choosePatternFile(const QString &current)
 {
     QString chosen;

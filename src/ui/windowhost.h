@@ -30,6 +30,8 @@ public:
     explicit WindowHost(QWidget *window);
 
     void showMessage(MessageIcon icon, const QString &text, const QString &title) override;
+    void showMessageWithDetail(
+        MessageIcon icon, const QString &text, const QString &detail) override;
     QString choosePatternFile(const QString &current) override;
     bool askYesNo(MessageIcon icon, const QString &text) override;
     QString askText(const QString &prompt, const QString &title, const QString &initial) override;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Orvella {
+
+// Writes the whole of `bytes` to `path` through a temporary file that takes
+// the old file's place only once every byte has reached the disk. On any
+// failure (a full disk among them) the temporary file goes, the old file
+// stays as it was, and the error names the file and the system's reason.
+Result<void> writeWholeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace Orvella
