@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 using namespace Orvella;
 using namespace Orvella::Testing;
@@ -57,6 +60,15 @@ protected:
         environment.insert(QStringLiteral("HOME"), m_dir.path());
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
+        if (m_fileSizeLimit != RLIM_INFINITY) {
+            // Writes beyond the limit fail as on a full disk; a program on a
+            // full disk gets no signal for it, so neither does this one.
+            process.setChildProcessModifier([limit = m_fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit small { limit, limit };
+                setrlimit(RLIMIT_FSIZE, &small);
+            });
+        }
         process.start(executable(), arguments);
         process.closeWriteChannel(); // nothing may wait for input
         EXPECT_TRUE(process.waitForFinished(60000));
@@ -64,6 +76,9 @@ protected:
             QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError()) };
     }
+
+    // Files the program writes may grow no larger than this (no limit: RLIM_INFINITY).
+    rlim_t m_fileSizeLimit = RLIM_INFINITY;
 
 private:
     QTemporaryDir m_dir;
@@ -368,4 +383,47 @@ TEST_F(CommandLineTest, ABackslashInANameOnDiskIsAnOrdinaryCharacter)
     EXPECT_EQ(QDir(folder + QStringLiteral("/index")).entryList(QDir::Files),
         QStringList(QStringLiteral("a\\b.jpg")));
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/x")));
+}
+
+TEST_F(CommandLineTest, AFullDiskIsReportedAndEveryGoodFileStaysAsItWas)
+{
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(400, 300)));
+    addPhoto(QStringLiteral("b.jpg"), encodeJpeg(gradientImage(300, 400)));
+    const QString index = photos() + QStringLiteral("/index/");
+    const QString settings = settingsFilePath(programFolder());
+
+    // Room for nothing the program writes, from the very first start.
+    m_fileSizeLimit = 256;
+    const ProcessRun fresh = run({ photos() });
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(settings)); // never an empty settings file
+    EXPECT_TRUE(QDir(index).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    m_fileSizeLimit = RLIM_INFINITY;
+    ASSERT_EQ(run({ QStringLiteral("--album"), photos() }).exitCode, 0);
+    const QByteArray settingsText = readFile(settings);
+    const QByteArray thumb = readFile(index + QStringLiteral("a.jpg"));
+    const QByteArray page = readFile(photos() + QStringLiteral("/index.html"));
+    m_fileSizeLimit = 512;
+    ASSERT_GT(thumb.size(), qsizetype(m_fileSizeLimit));
+    ASSERT_GT(page.size(), qsizetype(m_fileSizeLimit));
+
+    addPhoto(QStringLiteral("c.jpg"), encodeJpeg(gradientImage(400, 300)));
+    const ProcessRun folder = run({ photos() });
+    const ProcessRun album = run({ QStringLiteral("--album"), photos() });
+
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.out.trimmed(),
+        QStringLiteral("0 of 3 thumbnails saved in ") + photos() + QStringLiteral("/index"));
+    EXPECT_TRUE(folder.err.contains(QStringLiteral("Failed to save to JPG\nCould not write \"")
+        + index + QStringLiteral("c.jpg\": File too large.\n")))
+        << qPrintable(folder.err);
+    EXPECT_EQ(album.exitCode, 1);
+    EXPECT_TRUE(album.err.contains(QStringLiteral("The album could not be written")))
+        << qPrintable(album.err);
+    EXPECT_EQ(readFile(index + QStringLiteral("a.jpg")), thumb);
+    EXPECT_EQ(readFile(photos() + QStringLiteral("/index.html")), page);
+    EXPECT_EQ(readFile(settings), settingsText);
+    EXPECT_EQ(QDir(index).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({ "a.jpg", "b.jpg" }));
 }

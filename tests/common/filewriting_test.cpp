@@ -1,0 +1,71 @@
+#include "common/filewriting.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+// Files may grow no larger than `bytes` while it lives: writes beyond fail
+// as they would on a full disk, with the signal that would end the process
+// ignored, as a real program on a full disk never gets one.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved {};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(FileWriting, AWriteThatFailsPartwayLeavesTheOldFileAndNoTemporaryOne)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("kept.jpg"));
+    const QString fresh = dir.filePath(QStringLiteral("new.jpg"));
+    writeFile(existing, QByteArray("the good old file"));
+    // Small enough to sit in Qt's write buffer: the failure only shows at the flush.
+    const QByteArray small(3000, 'x');
+
+    for (const QString &path : { existing, fresh }) {
+        Result<void> written;
+        {
+            const FileSizeLimit limit(1024);
+            written = writeWholeFile(path, small);
+        }
+        ASSERT_FALSE(written.ok()) << qPrintable(path);
+        EXPECT_TRUE(written.error().text.contains(path)) << qPrintable(written.error().text);
+        EXPECT_TRUE(written.error().text.contains(QStringLiteral("File too large")))
+            << qPrintable(written.error().text);
+    }
+    EXPECT_EQ(readFile(existing), QByteArray("the good old file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "kept.jpg" }));
+
+    ASSERT_TRUE(writeWholeFile(existing, small).ok());
+    EXPECT_EQ(readFile(existing), small);
+}
