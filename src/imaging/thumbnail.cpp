@@ -21,7 +21,8 @@ int roundedSide(float value)
 bool isOrdinaryFile(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.isReadable() && !info.fileName().startsWith(QLatin1Char('.'));
+    // One the user may not read is there all the same: loading it says why.
+    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 #include "support/recordinghost.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Orvella;
 using namespace Orvella::Testing;
@@ -114,6 +117,29 @@ TEST_F(GetThumbTest, AMissingOrHiddenFileIsReportedAndTheThumbnailStays)
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Critical);
     EXPECT_EQ(host.messages[0].title, QStringLiteral("Orvella"));
     EXPECT_EQ(TakeImage(pictures.Picture1), previous);
+}
+
+TEST_F(GetThumbTest, AFileTheUserMayNotReadIsReportedAsUnreadableAndWhy)
+{
+    const QString path = put(QStringLiteral("private.jpg"), encodeJpeg(gradientImage(60, 40)));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    // The superuser reads everything: the check runs as an ordinary user then.
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(path).absolutePath(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                | QFileDevice::ExeOther));
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const ThumbResult result = GetThumb(pictures, settings, QStringLiteral("private.jpg"), host);
+    if (superuser)
+        ASSERT_EQ(::seteuid(0), 0);
+
+    EXPECT_EQ(result, ThumbResult::Unreadable);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0].text,
+        QStringLiteral("Image file could not be read: \r%1\rPermission denied").arg(path));
 }
 
 TEST_F(GetThumbTest, AnUndecodableFileIsReportedAndLeavesNoPictureBehind)
