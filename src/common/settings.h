@@ -15,8 +15,13 @@ struct RgbTriple
     friend bool operator==(const RgbTriple &, const RgbTriple &) = default;
 };
 
-// Every persisted setting, one field per line of Orvella.ini, in file order.
-// Every field starts at zero, false or empty, as at process start; the values
+// A few kilobytes of file can declare a picture that takes minutes and
+// gigabytes to decode; 300 megapixels is beyond any camera made.
+constexpr qint64 DefaultMaxImagePixels = qint64(300) * 1000 * 1000;
+
+// Every persisted setting, one field per line of Orvella.ini, in file order,
+// then the image size limit, which the file cannot hold. Every field of the
+// file starts at zero, false or empty, as at process start; the values
 // a new settings file holds come from defaultSettings(). The main window owns
 // the one instance and uses it on the user-interface thread only.
 //
@@ -95,6 +100,11 @@ struct Settings
     qint16 HtmlAddNames = 0;
     qint16 HtmlAddSizes = 0;
     qint16 HtmlAddDates = 0; // 74
+
+    // Not in the file, whose layout is fixed: an image file that declares
+    // more pixels than this is refused before anything of it is decoded. The
+    // command line may set it for a run.
+    qint64 maxImagePixels = DefaultMaxImagePixels;
 
     friend bool operator==(const Settings &, const Settings &) = default;
 };

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Orvella {
@@ -69,21 +70,63 @@ bool isTruncatedBitmap(const QByteArray &data)
     return qint64(pixelOffset) + rowBytes * height > data.size();
 }
 
-Result<Picture> decodeWithQt(QByteArray data)
+// Qt's GIF reader quietly pads a first frame whose data is cut off. The
+// frame's data ends with an empty block; a file that ends before it is cut.
+bool isTruncatedGif(const QByteArray &data)
+{
+    if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a"))
+        return false;
+    auto colourTableBytes
+        = [](uchar flags) { return (flags & 0x80) != 0 ? 3 * (qsizetype(2) << (flags & 7)) : 0; };
+    qsizetype at = 13;
+    if (data.size() < at)
+        return true;
+    at += colourTableBytes(uchar(data[10]));
+    // Blocks of a size byte and that many bytes, up to an empty one; false
+    // when the data ends first.
+    auto skipBlocks = [&] {
+        while (at < data.size()) {
+            const int size = uchar(data[at++]);
+            if (size == 0)
+                return true;
+            at += size;
+        }
+        return false;
+    };
+    while (at < data.size()) {
+        const uchar introducer = uchar(data[at++]);
+        if (introducer == 0x21) { // an extension: its label, then blocks
+            ++at;
+            if (!skipBlocks())
+                return true;
+        } else if (introducer == 0x2c) { // the first frame
+            if (at + 9 > data.size())
+                return true;
+            at += 9 + colourTableBytes(uchar(data[at + 8]));
+            ++at; // the code size
+            return !skipBlocks();
+        } else {
+            return false; // not ours to judge: the reader will say
+        }
+    }
+    return true;
+}
+
+Result<Picture> decodeWithQt(QByteArray data, qint64 maxPixels)
 {
     if (isTruncatedBitmap(data))
         return Error { QStringLiteral("The bitmap file ends before its last row.") };
+    if (isTruncatedGif(data))
+        return Error { QStringLiteral("The GIF file ends before its picture is complete.") };
 
     QBuffer device(&data);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > PictureBuffer::MaxPixels) {
-        return Error { QStringLiteral("The image is too large (%1 × %2 pixels).")
-                           .arg(size.width())
-                           .arg(size.height()) };
-    }
+    const qint64 limit = std::min(maxPixels, PictureBuffer::MaxPixels);
+    if (size.isValid() && qint64(size.width()) * size.height() > limit)
+        return Error { tooLargeImageMessage(size, limit) };
     QImage image;
     if (!reader.read(&image))
         return Error { reader.errorString() };
@@ -99,7 +142,7 @@ Result<Picture> LoadPictureFile(const QString &path)
     return LoadPictureFile(path, DrawSizeRule());
 }
 
-Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize)
+Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels)
 {
     if (path.isEmpty())
         return Picture();
@@ -107,8 +150,8 @@ Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSiz
     if (!data)
         return data.error();
     if (looksLikeJpeg(*data))
-        return decodeJpeg(*data, drawSize);
-    return decodeWithQt(std::move(data).value());
+        return decodeJpeg(*data, drawSize, maxPixels);
+    return decodeWithQt(std::move(data).value(), maxPixels);
 }
 
 } // namespace Orvella

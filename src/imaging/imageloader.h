@@ -10,6 +10,8 @@ namespace Orvella {
 
 // Decodes a BMP, JPEG or GIF file (the first frame of an animated GIF; any
 // other format Qt reads as well), recognised by its content, not its name.
+// A file cut off before its picture is complete is refused, as is one that
+// declares more pixels than DefaultMaxImagePixels.
 // An empty path gives the empty picture. A file that cannot be read or
 // decoded gives an error saying why. Transparent areas become white.
 // Safe to call from any thread.
@@ -17,6 +19,8 @@ Result<Picture> LoadPictureFile(const QString &path);
 
 // As above, for a picture that will be drawn at the size the rule gives:
 // large JPEGs are then decoded at a reduced scale (still covering that size).
-Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize);
+// A file that declares more than maxPixels is refused before it is decoded.
+Result<Picture> LoadPictureFile(
+    const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels = DefaultMaxImagePixels);
 
 } // namespace Orvella

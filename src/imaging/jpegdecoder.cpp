@@ -3,52 +3,193 @@
 #include "imaging/exiforientation.h"
 #include "imaging/picturebuffer.h"
 
-#include <turbojpeg.h>
+// jpeglib.h needs size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
 
-#include <memory>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
 
 namespace Orvella {
 
 namespace {
 
-struct TurboJpegHandle
+// The warnings that mean picture data was lost: the file ends, or its data
+// breaks off, before the picture is complete. Every other warning (stray
+// bytes before a marker, an odd header) leaves the picture whole.
+bool losesPictureData(int code)
 {
-    void operator()(void *handle) const { tjDestroy(handle); }
-};
-using Decompressor = std::unique_ptr<void, TurboJpegHandle>;
-
-QString decoderMessage(tjhandle handle)
-{
-    return QString::fromLocal8Bit(tjGetErrorStr2(handle));
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC
+        || code == JWRN_HUFF_BAD_CODE;
 }
 
-// The smallest DCT scale (at most 1/1) whose image still covers `needed`.
-tjscalingfactor coveringScale(QSize stored, QSize needed)
+enum class Refusal { None, DataLost, TooManyScans };
+
+struct ErrorManager
 {
-    int count = 0;
-    const tjscalingfactor *factors = tjGetScalingFactors(&count);
-    tjscalingfactor best { 1, 1 };
-    qint64 bestArea = qint64(stored.width()) * stored.height();
-    for (int i = 0; i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (f.num > f.denom)
-            continue;
-        const int w = TJSCALED(stored.width(), f);
-        const int h = TJSCALED(stored.height(), f);
-        if (w >= needed.width() && h >= needed.height() && qint64(w) * h < bestArea) {
-            best = f;
-            bestArea = qint64(w) * h;
+    jpeg_error_mgr pub; // first: the library sees only this
+    std::jmp_buf jump;
+    Refusal refusal = Refusal::None;
+    char text[JMSG_LENGTH_MAX] = {};
+};
+
+ErrorManager &errorsOf(j_common_ptr info)
+{
+    return *reinterpret_cast<ErrorManager *>(info->err);
+}
+
+[[noreturn]] void leaveWithError(j_common_ptr info)
+{
+    ErrorManager &errors = errorsOf(info);
+    if (errors.refusal == Refusal::None)
+        (*info->err->format_message)(info, errors.text);
+    std::longjmp(errors.jump, 1);
+}
+
+void noteMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return; // tracing only
+    ErrorManager &errors = errorsOf(info);
+    ++errors.pub.num_warnings;
+    if (losesPictureData(errors.pub.msg_code)) {
+        errors.refusal = Refusal::DataLost;
+        (*info->err->format_message)(info, errors.text);
+        std::longjmp(errors.jump, 1); // nothing more is worth decoding
+    }
+}
+
+void limitScans(j_common_ptr info)
+{
+    const auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > MaxJpegScans) {
+        errorsOf(info).refusal = Refusal::TooManyScans;
+        std::longjmp(errorsOf(info).jump, 1);
+    }
+}
+
+// One decompression of a file's bytes. The library reports errors by a long
+// jump: each step that calls it sets its own jump target, holds nothing that
+// needs destroying, and says whether it got through.
+class Decompression
+{
+public:
+    explicit Decompression(const QByteArray &data)
+    {
+        m_info.err = jpeg_std_error(&m_errors.pub);
+        m_errors.pub.error_exit = leaveWithError;
+        m_errors.pub.emit_message = noteMessage;
+        m_progress.progress_monitor = limitScans;
+        if (setjmp(m_errors.jump) != 0)
+            return;
+        jpeg_create_decompress(&m_info);
+        m_created = true;
+        m_info.progress = &m_progress;
+        m_info.mem->max_memory_to_use = JpegDecoderMemoryLimit;
+        jpeg_mem_src(&m_info, reinterpret_cast<const unsigned char *>(data.constData()),
+            static_cast<unsigned long>(data.size()));
+    }
+    ~Decompression()
+    {
+        if (m_created)
+            jpeg_destroy_decompress(&m_info);
+    }
+    Decompression(const Decompression &) = delete;
+    Decompression &operator=(const Decompression &) = delete;
+
+    bool readHeader()
+    {
+        if (!m_created || setjmp(m_errors.jump) != 0)
+            return false;
+        jpeg_read_header(&m_info, TRUE);
+        return true;
+    }
+
+    QSize storedSize() const { return QSize(int(m_info.image_width), int(m_info.image_height)); }
+    bool isCmyk() const
+    {
+        return m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK;
+    }
+
+    // Sets the scale (num/8) and works out the size it gives.
+    bool setScale(int eighths)
+    {
+        if (setjmp(m_errors.jump) != 0)
+            return false;
+        m_info.scale_num = unsigned(eighths);
+        m_info.scale_denom = 8;
+        m_info.out_color_space = isCmyk() ? JCS_CMYK : JCS_EXT_RGBA;
+        jpeg_calc_output_dimensions(&m_info);
+        return true;
+    }
+    QSize outputSize() const { return QSize(int(m_info.output_width), int(m_info.output_height)); }
+
+    // Sets the decoder up: this is where it takes its working memory (for a
+    // progressive file, all of it) and, for one, reads every scan.
+    bool start()
+    {
+        if (setjmp(m_errors.jump) != 0)
+            return false;
+        jpeg_start_decompress(&m_info);
+        return true;
+    }
+
+    // Decodes every row into `bits`, one row each `stride` bytes: four bytes
+    // a pixel, RGBA with A = 255, or CMYK.
+    bool readRows(uchar *bits, qsizetype stride)
+    {
+        if (setjmp(m_errors.jump) != 0)
+            return false;
+        while (m_info.output_scanline < m_info.output_height) {
+            JSAMPROW row = bits + qsizetype(m_info.output_scanline) * stride;
+            jpeg_read_scanlines(&m_info, &row, 1);
         }
+        return true;
+    }
+
+    QString failure() const
+    {
+        switch (m_errors.refusal) {
+        case Refusal::TooManyScans:
+            return QStringLiteral("The image is made of more than %1 scans; no camera or "
+                                  "program writes so many.")
+                .arg(MaxJpegScans);
+        case Refusal::DataLost:
+        case Refusal::None:
+            break;
+        }
+        if (m_errors.refusal == Refusal::None && m_errors.pub.msg_code == JERR_NO_BACKING_STORE)
+            return QStringLiteral("Decoding the image would take more than %1 MB of memory.")
+                .arg(JpegDecoderMemoryLimit / (1024 * 1024));
+        return QString::fromLocal8Bit(m_errors.text);
+    }
+
+private:
+    jpeg_decompress_struct m_info {};
+    ErrorManager m_errors;
+    jpeg_progress_mgr m_progress {};
+    bool m_created = false;
+};
+
+// The smallest scale, in eighths (at most 8/8), whose image still covers
+// `needed`, as the decoder rounds sizes (up).
+int coveringEighths(QSize stored, QSize needed)
+{
+    auto scaled = [](int side, int eighths) { return int((qint64(side) * eighths + 7) / 8); };
+    auto area = [&](int eighths) {
+        return qint64(scaled(stored.width(), eighths)) * scaled(stored.height(), eighths);
+    };
+    int best = 8;
+    for (int eighths = 7; eighths >= 1; --eighths) {
+        if (scaled(stored.width(), eighths) < needed.width()
+            || scaled(stored.height(), eighths) < needed.height())
+            break; // smaller scales cover less still
+        if (area(eighths) < area(best))
+            best = eighths;
     }
     return best;
-}
-
-// Truncation is reported by the decoder as a mere warning; for us it is a
-// broken file. Other warnings (stray bytes between markers, for one) are
-// common in camera files that every viewer shows, so they pass.
-bool isTruncation(const QString &message)
-{
-    return message.startsWith(QLatin1String("Premature end of JPEG file"));
 }
 
 // CMYK JPEGs in the wild come from Adobe software, which stores the
@@ -78,58 +219,38 @@ bool looksLikeJpeg(const QByteArray &data)
         && uchar(data[2]) == 0xff;
 }
 
-Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize)
+Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
 {
-    const Decompressor handle(tjInitDecompress());
-    if (!handle)
-        return Error { decoderMessage(nullptr) };
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-    const auto length = static_cast<unsigned long>(data.size());
-
-    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
-    if (tjDecompressHeader3(
-            handle.get(), bytes, length, &width, &height, &subsampling, &colourSpace)
-        != 0) {
-        return Error { decoderMessage(handle.get()) };
-    }
-    if (width <= 0 || height <= 0)
+    Decompression jpeg(data);
+    if (!jpeg.readHeader())
+        return Error { jpeg.failure() };
+    const QSize stored = jpeg.storedSize();
+    if (stored.isEmpty())
         return Error { QStringLiteral("The image has no pixels.") };
 
     const int orientation = exifOrientation(data);
-    const QSize stored(width, height);
     const QSize fullSize = orientedSize(stored, orientation);
+    if (qint64(stored.width()) * stored.height() > maxPixels)
+        return Error { tooLargeImageMessage(fullSize, maxPixels) };
     QSize needed = stored;
     if (drawSize)
         needed = orientedSize(drawSize(fullSize).boundedTo(fullSize), orientation);
-    const tjscalingfactor scale = coveringScale(stored, needed);
-    const int decodedWidth = TJSCALED(width, scale);
-    const int decodedHeight = TJSCALED(height, scale);
-    if (qint64(decodedWidth) * decodedHeight > PictureBuffer::MaxPixels)
-        return Error {
-            QStringLiteral("The image is too large (%1 × %2 pixels).").arg(width).arg(height)
-        };
+    if (!jpeg.setScale(coveringEighths(stored, needed)))
+        return Error { jpeg.failure() };
+    const QSize decodedSize = jpeg.outputSize();
+    if (qint64(decodedSize.width()) * decodedSize.height() > PictureBuffer::MaxPixels)
+        return Error { tooLargeImageMessage(fullSize, PictureBuffer::MaxPixels) };
 
-    const bool cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
-    QImage decoded(decodedWidth, decodedHeight, cmyk ? QImage::Format_RGBA8888 : PixelFormat);
+    if (!jpeg.start())
+        return Error { jpeg.failure() };
+    // RGBA, not RGBX: the decoder then sets the fourth byte to 255 itself.
+    QImage decoded(decodedSize, jpeg.isCmyk() ? QImage::Format_RGBA8888 : PixelFormat);
     if (decoded.isNull())
         return Error { QStringLiteral("Not enough memory to decode the image.") };
-    if (tjDecompress2(handle.get(), bytes, length, decoded.bits(), decodedWidth,
-            int(decoded.bytesPerLine()), decodedHeight, cmyk ? TJPF_CMYK : TJPF_RGBX, 0)
-        != 0) {
-        const QString message = decoderMessage(handle.get());
-        if (tjGetErrorCode(handle.get()) == TJERR_FATAL || isTruncation(message))
-            return Error { message };
-    }
-    if (cmyk) {
+    if (!jpeg.readRows(decoded.bits(), decoded.bytesPerLine()))
+        return Error { jpeg.failure() };
+    if (jpeg.isCmyk())
         decoded = cmykToRgb(decoded);
-    } else {
-        // The fourth byte of an RGBX pixel is not ours to assume; make it opaque.
-        for (int y = 0; y < decoded.height(); ++y) {
-            auto *row = reinterpret_cast<quint32 *>(decoded.scanLine(y));
-            for (int x = 0; x < decoded.width(); ++x)
-                row[x] |= PictureBuffer::OpaqueBits;
-        }
-    }
     return Picture(applyOrientation(decoded, orientation), fullSize);
 }
 

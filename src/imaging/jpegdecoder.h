@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "imaging/imagelimits.h"
 #include "imaging/picture.h"
 
 #include <QByteArray>
@@ -20,6 +21,13 @@ bool looksLikeJpeg(const QByteArray &data);
 // upright picture: the EXIF orientation is applied. With a draw-size rule the
 // image is decoded at the smallest DCT scale whose pixels still cover the
 // drawn size; the picture keeps its full size either way.
-Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize = {});
+//
+// Refused with a message saying why, before any pixel is decoded: a declared
+// size beyond maxPixels, more scans than any encoder writes, and more working
+// memory than the decoder may have. A file whose picture data ends or breaks
+// off before the picture is complete is refused too; warnings that lose no
+// picture data (stray bytes before a marker, common in camera files) pass.
+Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize = {},
+    qint64 maxPixels = DefaultMaxImagePixels);
 
 } // namespace Orvella

@@ -57,7 +57,8 @@ ThumbResult GetThumb(
     const int makeThumb = settings.MakeThumb;
     const int thumbSize = settings.ThumbSize;
     Result<Picture> loaded = LoadPictureFile(
-        path, [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); });
+        path, [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); },
+        settings.maxImagePixels);
 
     // A fresh working picture: no auto-size from now on, nothing drawn.
     PictureBuffer &work = pictures.Picture1;

@@ -33,13 +33,46 @@ QList<RgbColor> quadrantColours(const Picture &picture)
         ReadPixel(buffer, w / 4, 3 * h / 4), ReadPixel(buffer, 3 * w / 4, 3 * h / 4) };
 }
 
-Result<Picture> loadBytes(
-    const QByteArray &data, const QString &name, const DrawSizeRule &rule = {})
+Result<Picture> loadBytes(const QByteArray &data, const QString &name,
+    const DrawSizeRule &rule = {}, qint64 maxPixels = DefaultMaxImagePixels)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     writeFile(path, data);
-    return LoadPictureFile(path, rule);
+    return LoadPictureFile(path, rule, maxPixels);
+}
+
+const DrawSizeRule ThumbnailRule = [](QSize) { return QSize(120, 90); };
+
+qsizetype markerAt(const QByteArray &jpeg, uchar code, bool last = false)
+{
+    const QByteArray marker { "\xff", 1 };
+    const QByteArray wanted = marker + char(code);
+    return last ? jpeg.lastIndexOf(wanted) : jpeg.indexOf(wanted);
+}
+
+// The JPEG as it is, but declaring another size in its frame header: what a
+// few kilobytes need to pretend to be a huge picture.
+QByteArray declaringSize(QByteArray jpeg, int width, int height)
+{
+    qsizetype frame = markerAt(jpeg, 0xc0);
+    if (frame < 0)
+        frame = markerAt(jpeg, 0xc2);
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width);
+    return jpeg;
+}
+
+// The progressive JPEG with its first scan (the DC one, which a decoder
+// takes again without losing anything) repeated `extra` times more.
+QByteArray withRepeatedFirstScan(const QByteArray &jpeg, int extra)
+{
+    const qsizetype first = markerAt(jpeg, 0xda);
+    const qsizetype second = jpeg.indexOf(QByteArray("\xff\xda", 2), first + 2);
+    const QByteArray scan = jpeg.mid(first, second - first);
+    return jpeg.left(second) + scan.repeated(extra) + jpeg.mid(second);
 }
 
 } // namespace
@@ -171,6 +204,7 @@ TEST(ImageLoader, ALargeJpegIsDecodedJustLargeEnoughForItsThumbnail)
 TEST(ImageLoader, BrokenFilesGiveAReasonNotAPicture)
 {
     const QByteArray jpeg = encodeJpeg(gradientImage(64, 48));
+    const QByteArray gif = makeGif(64, 48, Qt::red, Qt::blue, false);
     const struct
     {
         const char *what;
@@ -184,6 +218,9 @@ TEST(ImageLoader, BrokenFilesGiveAReasonNotAPicture)
             QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(300, '\x17') },
         { "a bitmap cut off", "cut.bmp", encodeWithQt(gradientImage(32, 32), "bmp").left(60) },
         { "a GIF header only", "cut.gif", QByteArray("GIF89a\x10\x00\x10\x00", 10) },
+        { "a JPEG cut off halfway with its end marker put back", "mended.jpg",
+            jpeg.left(jpeg.size() / 2) + QByteArray("\xff\xd9", 2) },
+        { "a GIF cut off in its first frame", "cut.gif", gif.left(gif.indexOf('\x2c') + 16) },
     };
 
     for (const auto &c : cases) {
@@ -193,4 +230,76 @@ TEST(ImageLoader, BrokenFilesGiveAReasonNotAPicture)
         EXPECT_FALSE(loaded.error().text.isEmpty()) << c.what;
     }
     EXPECT_FALSE(LoadPictureFile(QStringLiteral("/no/such/file.jpg")).ok());
+}
+
+TEST(ImageLoader, StrayBytesBeforeAMarkerLoseNoPictureAndAreAccepted)
+{
+    // Common in camera files, and every viewer shows them.
+    const QImage image = gradientImage(64, 48);
+    const QByteArray jpeg = encodeJpeg(image);
+    const qsizetype scan = markerAt(jpeg, 0xda);
+    const QByteArray stray = jpeg.left(scan) + QByteArray(5, '\0') + jpeg.mid(scan);
+
+    const Result<Picture> clean = loadBytes(jpeg, QStringLiteral("clean.jpg"));
+    const Result<Picture> loaded = loadBytes(stray, QStringLiteral("stray.jpg"));
+
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
+    EXPECT_EQ(*loaded, *clean);
+}
+
+TEST(ImageLoader, HostileJpegsAreRefusedBeforeTheyCostMinutesAndGigabytes)
+{
+    const QImage image = gradientImage(64, 48);
+    const QByteArray baseline = encodeJpeg(image);
+    const QByteArray progressive = encodeJpeg(image, 95, JpegKind::Progressive);
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+        QString reason;
+    } cases[] = {
+        { "a baseline JPEG declaring 60000 × 60000", declaringSize(baseline, 60000, 60000),
+            QStringLiteral("The image declares 60000 × 60000 pixels (3600.0 megapixels), more "
+                           "than the limit of 300 megapixels.") },
+        { "a progressive one", declaringSize(progressive, 60000, 60000),
+            QStringLiteral("The image declares 60000 × 60000 pixels (3600.0 megapixels), more "
+                           "than the limit of 300 megapixels.") },
+        // Within the size limit, but its coefficients alone would take 1.3 GB.
+        { "a progressive JPEG of 15000 × 15000", declaringSize(progressive, 15000, 15000),
+            QStringLiteral("Decoding the image would take more than 1024 MB of memory.") },
+        { "a JPEG of 600 scans", withRepeatedFirstScan(progressive, 600),
+            QStringLiteral("The image is made of more than 500 scans; no camera or program "
+                           "writes so many.") },
+    };
+    for (const auto &c : cases) {
+        for (const DrawSizeRule &rule : { DrawSizeRule(), ThumbnailRule }) {
+            const Result<Picture> loaded = loadBytes(c.data, QStringLiteral("hostile.jpg"), rule);
+
+            ASSERT_FALSE(loaded.ok()) << c.what;
+            EXPECT_EQ(loaded.error().text, c.reason) << c.what;
+        }
+    }
+
+    // The limit is the caller's: a lower one refuses what the default lets through.
+    const Result<Picture> limited
+        = loadBytes(encodeWithQt(image, "bmp"), QStringLiteral("small.bmp"), {}, 3000);
+    ASSERT_FALSE(limited.ok());
+    EXPECT_EQ(limited.error().text,
+        QStringLiteral("The image declares 64 × 48 pixels (0.0 megapixels), more than the limit "
+                       "of 0.003 megapixels."));
+}
+
+TEST(ImageLoader, ALegitimateFiftyMegapixelProgressiveJpegStillLoads)
+{
+    QImage image(8660, 5773, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 200));
+    const Result<Picture> loaded = loadBytes(
+        encodeJpeg(image, 90, JpegKind::Progressive), QStringLiteral("big.jpg"), ThumbnailRule);
+
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
+    EXPECT_EQ(loaded->size(), QSize(8660, 5773));
+    const QRgb pixel = loaded->pixels().pixel(10, 10);
+    EXPECT_NEAR(qRed(pixel), 90, 2);
+    EXPECT_NEAR(qGreen(pixel), 140, 2);
+    EXPECT_NEAR(qBlue(pixel), 200, 2);
 }

@@ -1,0 +1,16 @@
+#include "imaging/imagelimits.h"
+
+namespace Orvella {
+
+QString tooLargeImageMessage(QSize declared, qint64 maxPixels)
+{
+    const double megapixels = double(declared.width()) * declared.height() / 1e6;
+    return QStringLiteral("The image declares %1 × %2 pixels (%3 megapixels), more than the "
+                          "limit of %4 megapixels.")
+        .arg(declared.width())
+        .arg(declared.height())
+        .arg(megapixels, 0, 'f', 1)
+        .arg(double(maxPixels) / 1e6, 0, 'g', 6);
+}
+
+} // namespace Orvella

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/settings.h"
+
+#include <QSize>
+#include <QString>
+
+namespace Orvella {
+
+// What the JPEG decoder may allocate for its own work, beyond the picture it
+// hands back: mostly the coefficients of a whole progressive image, which a
+// 50-megapixel photograph needs 300 MB of at most.
+constexpr long JpegDecoderMemoryLimit = 1024L * 1024 * 1024;
+
+// No encoder writes this many scans into one JPEG; a file with more is made
+// to keep its decoder busy.
+constexpr int MaxJpegScans = 500;
+
+// Why a file declaring `declared` is refused under the limit `maxPixels`.
+QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
+
+} // namespace Orvella
