@@ -127,6 +127,11 @@ int main(int argc, char **argv)
     const QCommandLineOption album(QStringLiteral("album"),
         QStringLiteral("Make the HTML album (index.html) of each folder."));
     parser.addOption(album);
+    const QCommandLineOption maxMegapixels(QStringLiteral("max-megapixels"),
+        QStringLiteral("Refuse images that declare more than <n> megapixels (default %1).")
+            .arg(Orvella::DefaultMaxImagePixels / 1000000),
+        QStringLiteral("n"));
+    parser.addOption(maxMegapixels);
     parser.addPositionalArgument(QStringLiteral("path"),
         QStringLiteral("An image file or a folder of images; several may be given."),
         QStringLiteral("path..."));
@@ -149,6 +154,16 @@ int main(int argc, char **argv)
     if (arguments.isEmpty())
         return usageError(
             QStringLiteral("an image file or a folder is needed with options."), parser);
+    qint64 maxImagePixels = Orvella::DefaultMaxImagePixels;
+    if (parser.isSet(maxMegapixels)) {
+        bool ok = false;
+        const double megapixels = parser.value(maxMegapixels).toDouble(&ok);
+        if (!ok || !(megapixels > 0) || megapixels > 1e6)
+            return usageError(QStringLiteral("--max-megapixels wants a number above 0, not \"%1\".")
+                                  .arg(parser.value(maxMegapixels)),
+                parser);
+        maxImagePixels = qint64(megapixels * 1e6);
+    }
 
     // Start-up: the program folder, the settings, then the runs. No run saves
     // the settings.
@@ -156,8 +171,9 @@ int main(int argc, char **argv)
     const QString programFolder = place.folder;
     Orvella::StderrHost host;
     Orvella::FrameLibrary library;
-    const Orvella::Settings settings
+    Orvella::Settings settings
         = Orvella::loadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
+    settings.maxImagePixels = maxImagePixels;
 
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(arguments.join(QLatin1Char(' ')));

@@ -260,6 +260,8 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWith
         { QStringLiteral("--bogus"), photos() },
         { photos(), QStringLiteral("--bogus") },
         { QStringLiteral("--album") },
+        { QStringLiteral("--max-megapixels=none"), photos() },
+        { QStringLiteral("--max-megapixels=0"), photos() },
     };
     for (const QStringList &arguments : usageErrors) {
         const ProcessRun wrong = run(arguments);
@@ -426,4 +428,21 @@ TEST_F(CommandLineTest, AFullDiskIsReportedAndEveryGoodFileStaysAsItWas)
     EXPECT_EQ(readFile(settings), settingsText);
     EXPECT_EQ(QDir(index).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         QStringList({ "a.jpg", "b.jpg" }));
+}
+
+TEST_F(CommandLineTest, AnImageBeyondTheSizeLimitIsRefusedAndTheOthersAreMade)
+{
+    addPhoto(QStringLiteral("small.jpg"), encodeJpeg(gradientImage(300, 200)));
+    addPhoto(QStringLiteral("large.bmp"), encodeWithQt(gradientImage(1200, 900), "bmp"));
+
+    const ProcessRun result = run({ QStringLiteral("--max-megapixels=0.5"), photos() });
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Image file could not be read: \n") + photos()
+        + QStringLiteral("/large.bmp\nThe image declares 1200 × 900 pixels (1.1 megapixels), "
+                         "more than the limit of 0.5 megapixels.\n")))
+        << qPrintable(result.err);
+    EXPECT_EQ(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files),
+        QStringList({ "small.jpg" }));
+    EXPECT_EQ(run({ photos() }).exitCode, 0); // the limit was for that run only
 }
