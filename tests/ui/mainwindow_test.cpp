@@ -297,6 +297,37 @@ private Q_SLOTS:
         QCOMPARE(window->workSpace()->pictureGeometry().size(), QSize(120, 90));
     }
 
+    void aFailedSaveSaysSoAndKeepsTheReasonOneClickAway()
+    {
+        addPhotos(1);
+        // A folder where the thumbnail would go: no file can take its place.
+        QDir().mkpath(photos() + QStringLiteral("/index/p000.jpg"));
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+        window->menuAction(Command::CreateThumbnail)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QString text, detail;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                detail = box->detailedText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(10);
+
+        window->menuAction(Command::Save)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+
+        QCOMPARE(text, QStringLiteral("Failed to save to JPG"));
+        QVERIFY2(detail.startsWith(QStringLiteral("Could not write \"%1/index/p000.jpg\": ")
+                                       .arg(photos())),
+            qPrintable(detail));
+        QVERIFY(QFileInfo(photos() + QStringLiteral("/index/p000.jpg")).isDir());
+    }
+
     void copyHoldsTheJobsResultAndPasteKeepsThePicturesSize()
     {
         addPhotos(1);
