@@ -16,3 +16,7 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The same tests again in a second build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, so memory errors fail the run too.
+scripts/test-sanitized.sh
