@@ -155,7 +155,9 @@ public:
                 return ready;
             }
 
-            if (kind == EntryKind::File || kind == EntryKind::Other)
+            // Anything else but a file (a pipe, a name the system refuses) is
+            // tried, so the message gives the system's reason.
+            if (kind == EntryKind::File)
                 return failed(QStringLiteral("%1 is a file, not a folder").arg(quotedName(walked)));
             FileDescriptor next;
             const int error = openSubfolder(current, name, next);
