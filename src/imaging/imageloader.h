@@ -19,4 +19,7 @@ Result<Picture> LoadPictureFile(const QString &path);
 // large JPEGs are then decoded at a reduced scale (still covering that size).
 Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize);
 
+// The decoding of LoadPictureFile, for a file's bytes already in memory.
+Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &drawSize = {});
+
 } // namespace Orvella
