@@ -9,6 +9,7 @@
 // none; by default for one input in 16, chosen by the input's hash so a run
 // stays reproducible. ORVELLA_FUZZ_WRITE_SEEDS=<folder> writes seed packages
 // there and exits.
+#include "common/filewriting.h"
 #include "common/paths.h"
 #include "frames/packageinstaller.h"
 #include "frames/packagereader.h"
@@ -109,14 +110,37 @@ bool installs(const QByteArray &bytes)
     return qHash(bytes, 0) % 16 == 0;
 }
 
+// A frame as the program ships it, packed as a package would bring it: its
+// nine bitmaps below Frames\Modern\Knit Roses\.
+QByteArray shippedFramePackage()
+{
+    const QDir frame(QStringLiteral(ORVELLA_SOURCE_DIR "/assets/Frames/Modern/Knit Roses"));
+    const QStringList names = frame.entryList(QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        fail("no shipped frame in", frame.path());
+    QByteArray index = "Orvella Frames\tKnit Roses\tFrames\\Modern\\\t";
+    QByteArray data;
+    for (const QString &name : names) {
+        QFile file(frame.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            fail("cannot read", file.fileName());
+        const QByteArray bytes = file.readAll();
+        index += QByteArray::number(bytes.size() - 1) + "\tKnit Roses\\" + name.toLatin1() + '\t';
+        data += bytes;
+    }
+    return index + '\0' + data;
+}
+
 void writeSeeds(const QString &folder)
 {
     QDir().mkpath(folder);
     const auto write = [&](const char *name, const QByteArray &bytes) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            fail("cannot write a seed:", file.fileName());
+        const Result<void> written
+            = writeWholeFile(QDir(folder).filePath(QString::fromLatin1(name)), bytes);
+        if (!written)
+            fail("cannot write a seed:", written.error().text);
     };
+    write("knit-roses.cfp", shippedFramePackage());
     write("frame.cfp",
         QByteArray("Orvella Frames\tKnit Roses\tFrames\\Modern\\\t"
                    "3\tKnit Roses\\S_L.bmp\t-1\tKnit Roses\\TP.bmp\t0\tnote.txt\t")

@@ -4,12 +4,12 @@
 // prepares them for the window's start-up toggle).
 // ORVELLA_FUZZ_WRITE_SEEDS=<folder> writes the default settings file there
 // and exits.
+#include "common/filewriting.h"
 #include "common/settings.h"
 #include "common/settingsfile.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QList>
 
 #include <algorithm>
@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         const QByteArray text
             = settingsFileText(defaultSettings(QStringLiteral("/opt/orvella"), QString()))
             + "\r\n\r\n";
-        QFile file(QDir(seeds).filePath(QStringLiteral("Orvella.ini")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        // Written whole and closed before exit(), which runs no destructor
+        // that would flush it.
+        if (!writeWholeFile(QDir(seeds).filePath(QStringLiteral("Orvella.ini")), text))
             std::abort();
         std::exit(0);
     }

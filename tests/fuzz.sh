@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, AddressSanitizer and UBSan in
-# build-fuzz/ and runs each on a small generated corpus.
+# Builds the libFuzzer targets (frame packages, the settings file, images)
+# with clang, AddressSanitizer and UBSan in build-fuzz/ and runs each on a
+# corpus seeded from real files: the default settings, a shipped frame packed
+# as a package, small JPEG (baseline and progressive), BMP and GIF images.
 # Usage: tests/fuzz.sh [seconds per target, default 30]
 # Inputs that crash are kept in build-fuzz/findings/; the corpus grows in
 # build-fuzz/corpus/ from run to run.
@@ -19,7 +21,8 @@ sanitizers+=" -fno-omit-frame-pointer"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
   -DORVELLA_FUZZ=ON -DORVELLA_BUILD_TESTS=OFF -DORVELLA_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target package_fuzz settings_fuzz
+targets=(package settings image)
+cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -27,13 +30,15 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 mkdir -p build-fuzz/findings
 status=0
-for target in package settings; do
+for target in "${targets[@]}"; do
   binary="build-fuzz/fuzz/${target}_fuzz"
   corpus="build-fuzz/corpus/$target"
   ORVELLA_FUZZ_WRITE_SEEDS="$corpus" "$binary"
   log="build-fuzz/findings/$target.log"
   echo "== $target: fuzzing for ${seconds} s (log: $log)" >&2
-  if "$binary" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  # A decoded image may take a few hundred MB under AddressSanitizer; more
+  # than this is a finding of its own.
+  if "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/findings/$target-" "$corpus" >"$log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" >&2 || true
     echo "== $target: nothing found" >&2

@@ -1,15 +1,16 @@
 #include "common/homepage.h"
 
+#include "common/filereading.h"
 #include "common/paths.h"
 
-#include <QFile>
+#include <QList>
 
 namespace Orvella {
 
 namespace {
 
-// More than any address needs; a stray large file is not read whole.
-constexpr qint64 longestLine = 4096;
+// Far more than any address and a few empty lines before it need.
+constexpr qint64 largestFile = 64 * 1024;
 
 } // namespace
 
@@ -20,13 +21,14 @@ QString homePageFilePath(const QString &programFolder)
 
 QString homePageAddress(const QString &programFolder)
 {
-    QFile file(homePageFilePath(programFolder));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read only when it is a plain, small file: a pipe in its place would
+    // hold the window.
+    const Result<QByteArray> file = readSmallFile(homePageFilePath(programFolder), largestFile);
+    if (!file)
         return {};
-    for (int line = 0; line < 64 && !file.atEnd(); ++line) {
+    for (const QByteArray &line : file->split('\n')) {
         // An editor may have put a byte-order mark first.
-        const QString text
-            = QString::fromUtf8(file.readLine(longestLine)).remove(QChar(0xFEFF)).trimmed();
+        const QString text = QString::fromUtf8(line).remove(QChar(0xFEFF)).trimmed();
         if (!text.isEmpty())
             return text;
     }

@@ -11,7 +11,7 @@ namespace Orvella {
 QString homePageFilePath(const QString &programFolder);
 
 // The address as written (trimmed); empty when the file is missing, cannot be
-// read or holds no address.
+// read, is no regular file of at most 64 KiB, or holds no address.
 QString homePageAddress(const QString &programFolder);
 
 } // namespace Orvella

@@ -1,5 +1,6 @@
 #include "common/programfolder.h"
 
+#include "common/filereading.h"
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "common/settingsfile.h"
@@ -44,13 +45,20 @@ void listShippedFiles(const QString &root, const QString &folder, QStringList &f
     }
 }
 
-QSet<QString> readOfferedFiles(const QString &programFolder)
+// A path per shipped file: far below this even for a large install.
+constexpr qint64 largestOfferedList = 1024 * 1024;
+
+// No list yet is an empty one; a list that cannot be read is an error.
+Result<QSet<QString>> readOfferedFiles(const QString &programFolder)
 {
-    QFile file(offeredFilesListPath(programFolder));
+    const QString path = offeredFilesListPath(programFolder);
     QSet<QString> offered;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return offered;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const Result<QByteArray> text = readSmallFile(path, largestOfferedList);
+    if (!text)
+        return text.error();
+    const QList<QByteArray> lines = text->split('\n');
     for (const QByteArray &line : lines)
         if (!line.isEmpty())
             offered.insert(QString::fromUtf8(line));
@@ -113,14 +121,19 @@ Result<void> fillProgramFolder(const ProgramFolderPlace &place)
 
     QStringList shipped;
     listShippedFiles(place.shippedData, place.shippedData, shipped);
-    QSet<QString> offered = readOfferedFiles(place.folder);
-    const qsizetype offeredBefore = offered.size();
     QString firstProblem;
     int problems = 0;
     const auto problem = [&](const QString &text) {
         if (problems++ == 0)
             firstProblem = text;
     };
+    // Without the list, only files that are missing are copied: nothing of
+    // the user's is replaced, though a deleted shipped file may come back.
+    Result<QSet<QString>> offeredRead = readOfferedFiles(place.folder);
+    if (!offeredRead)
+        problem(offeredRead.error().text);
+    QSet<QString> offered = offeredRead ? std::move(offeredRead).value() : QSet<QString>();
+    const qsizetype offeredBefore = offered.size();
 
     for (const QString &relative : shipped) {
         if (offered.contains(relative))
@@ -150,7 +163,9 @@ Result<void> fillProgramFolder(const ProgramFolderPlace &place)
         offered.insert(relative);
     }
 
-    if (offered.size() != offeredBefore) {
+    // A list that could not be read is not replaced: it may be a link to
+    // something that is no list at all.
+    if (offeredRead && offered.size() != offeredBefore) {
         const Result<void> written = writeOfferedFiles(place.folder, offered);
         if (!written)
             problem(written.error().text);

@@ -56,6 +56,9 @@ QString offeredFilesListPath(const QString &programFolder);
 // packages and executables (the shipped data of a copy in a read-only folder
 // lies beside the program itself). Does nothing for a portable copy.
 //
+// A list of offered files that cannot be read (not a regular file, too large)
+// counts as a problem; the files missing from the folder are then copied and
+// the list is left as it is.
 // Goes on past a file it cannot copy, so as much as possible is there; the
 // error then names the first failure and how many there were in all, and those files
 // are tried again at the next start. Called once, on the thread that starts

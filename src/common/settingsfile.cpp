@@ -1,10 +1,11 @@
 #include "common/settingsfile.h"
 
+#include "common/filereading.h"
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "common/settingstext.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <optional>
@@ -15,6 +16,8 @@ namespace Orvella {
 namespace {
 
 constexpr int valueLineCount = 74;
+// The file's 74 lines take a few KB; anything far beyond is no settings file.
+constexpr qint64 largestFile = 1024 * 1024;
 constexpr char lineEnd[] = "\r\n";
 
 // The lines of the file in order, one call per line. Reading and writing both
@@ -247,18 +250,26 @@ bool WriteDefaultSettings(const QString &programFolder, const QString &picturesF
     return writeWholeFile(settingsFilePath(programFolder), text).ok();
 }
 
-bool INILoad(Settings &settings, const QString &programFolder)
+Result<void> INILoad(Settings &settings, const QString &programFolder)
 {
-    QFile file(settingsFilePath(programFolder));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    parseSettingsFileText(file.readAll(), settings);
-    return true;
+    const Result<QByteArray> text = readSmallFile(settingsFilePath(programFolder), largestFile);
+    if (!text)
+        return text.error();
+    parseSettingsFileText(*text, settings);
+    return {};
 }
 
 Result<void> INISave(const Settings &settings, const QString &programFolder)
 {
-    return writeWholeFile(settingsFilePath(programFolder), settingsFileText(settings) + lineEnd);
+    // Replacing the file follows a link to its target: a device or a pipe
+    // there is nothing to replace.
+    const QString path = settingsFilePath(programFolder);
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        return Error {
+            QStringLiteral("Could not write \"%1\": it is not a regular file.").arg(path)
+        };
+    return writeWholeFile(path, settingsFileText(settings) + lineEnd);
 }
 
 } // namespace Orvella

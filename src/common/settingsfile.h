@@ -30,13 +30,17 @@ void parseSettingsFileText(const QByteArray &text, Settings &settings);
 // written; an existing file is then left as it was.
 bool WriteDefaultSettings(const QString &programFolder, const QString &picturesFolder);
 
-// Reads the settings file into the record. False when the file cannot be
-// opened; the record is then left as it was.
-bool INILoad(Settings &settings, const QString &programFolder);
+// Reads the settings file into the record. Only a regular file of at most
+// 1 MiB is read (a link to a device or a named pipe in its place would
+// otherwise be read without end or wait for ever). When the file cannot be
+// read the record is left as it was and the error names the file and says
+// why.
+Result<void> INILoad(Settings &settings, const QString &programFolder);
 
 // Rewrites the settings file from the record: lines 1 to 74 and then one
 // empty line. The file is replaced in one step, so a failed save leaves the
-// previous file (or none) in place, never a partial one.
+// previous file (or none) in place, never a partial one. A settings file
+// that is no regular file (a link to a device, a pipe) is not written.
 Result<void> INISave(const Settings &settings, const QString &programFolder);
 
 } // namespace Orvella

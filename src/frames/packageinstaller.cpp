@@ -2,17 +2,24 @@
 
 #include "common/paths.h"
 #include "common/settingsfile.h"
+#include "frames/folderwalk.h"
 #include "frames/packagereader.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
 
 namespace Orvella {
 
@@ -40,120 +47,183 @@ QString listedPaths(const QStringList &lines)
     return shown.join(QLatin1Char('\r'));
 }
 
-// Where an entry goes, and whether it may go there.
+// Where an entry goes, and whether it may go there. A ready target holds its
+// folder open: the file is created in that very folder, whatever happens to
+// the path leading there meanwhile.
 struct Target
 {
     enum Kind { Ready, Refused, Protected, Failed } kind = Ready;
-    QString path;
+    FileDescriptor folder;
+    std::string name;
     QString reason; // for Failed
 };
+
+std::string onDisk(const QString &name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The existing entry of `folder` whose name differs from `name` in letter
 // case only; empty when there is none. Packages were made where names ignore
 // letter case: "frames\" means the library folder "Frames".
-QString sameNameIgnoringCase(const QString &folder, const QString &name)
+std::string sameNameIgnoringCase(int folder, const QString &name)
 {
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &existing : names) {
-        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+    std::vector<std::string> names = entryNames(folder);
+    std::sort(names.begin(), names.end());
+    for (const std::string &existing : names) {
+        if (QFile::decodeName(existing.c_str()).compare(name, Qt::CaseInsensitive) == 0)
             return existing;
     }
     return {};
 }
 
+// A file the installer must never replace: its folder and its name in any
+// letter case.
+struct ProtectedFile
+{
+    FileIdentity folder;
+    QString name;
+};
+
 class TargetResolver
 {
 public:
     TargetResolver(const QString &programFolder, const QString &executable)
-        : m_root(QDir::cleanPath(programFolder))
-        , m_canonicalRoot(QFileInfo(programFolder).canonicalFilePath())
-        , m_protected({ settingsFilePath(programFolder), executable })
-    { }
+    {
+        m_rootError = openFolder(onDisk(programFolder), m_root);
+        if (m_rootError != 0)
+            return;
+        m_protected.append({ identityOf(m_root.get()), settingsFilePath(QString()) });
+        // The program itself, wherever links to it lead.
+        const QFileInfo program(QFileInfo(executable).canonicalFilePath());
+        FileDescriptor programFolderOpen;
+        if (!executable.isEmpty() && program.exists()
+            && openFolder(onDisk(program.path()), programFolderOpen) == 0)
+            m_protected.append({ identityOf(programFolderOpen.get()), program.fileName() });
+    }
 
-    // Creates the missing folders of the stored path level by level, each
-    // level landing in an existing entry that differs only in letter case. An
-    // existing link on the way must stay inside the program folder: the
-    // file is later put in place through it (QSaveFile follows a link at the
-    // target, even a dangling one).
+    // Walks the stored path from the program folder one level at a time,
+    // each opened in the one before without following a link, creating the
+    // missing folders; a level that exists in another letter case is used as
+    // it is. A link anywhere on the path refuses the entry: the check and the
+    // use are then the same step, and nothing can lead outside.
     Target prepare(const QString &destination, const QString &entryPath) const
     {
         if (!isSafePackagePath(destination, entryPath))
-            return { Target::Refused, {}, {} };
-        const QString storedPath = destination + entryPath;
-        const QStringList parts = localPath(storedPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        QString current = m_root;
+            return refused();
+        if (m_rootError != 0)
+            return failed(QStringLiteral("the program folder cannot be opened: %1")
+                              .arg(systemReason(m_rootError)));
+        QStringList parts
+            = localPath(destination + entryPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        parts.removeAll(QStringLiteral("."));
+        if (parts.isEmpty())
+            return refused();
+
+        FileDescriptor held;
+        int current = m_root.get();
+        QString walked;
         for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (parts.at(i) == QLatin1String("."))
-                continue;
-            QString next = joinPath(current, parts.at(i));
-            if (!QFileInfo(next).exists() && !QFileInfo(next).isSymLink()) {
-                const QString existing = sameNameIgnoringCase(current, parts.at(i));
-                if (!existing.isEmpty())
-                    next = joinPath(current, existing);
-            }
-            current = next;
-            const bool last = i == parts.size() - 1;
-            const QFileInfo info(current);
-            if (info.isSymLink() && !isInside(info.canonicalFilePath()))
-                return { Target::Refused, {}, {} };
-            if (last) {
-                if (isProtected(current))
-                    return { Target::Protected, {}, {} };
-                if (info.isDir())
-                    return { Target::Failed, {},
-                        QStringLiteral("a folder of that name is in the way") };
-                return { Target::Ready, current, {} };
-            }
-            if (info.exists()) {
-                if (!info.isDir()) {
-                    return { Target::Failed, {},
-                        QStringLiteral("%1 is a file, not a folder")
-                            .arg(quotedName(relative(current))) };
+            std::string name = onDisk(parts.at(i));
+            EntryKind kind = entryKind(current, name);
+            if (kind == EntryKind::Missing) {
+                const std::string existing = sameNameIgnoringCase(current, parts.at(i));
+                if (!existing.empty()) {
+                    name = existing;
+                    kind = entryKind(current, name);
                 }
-            } else if (!QDir().mkdir(current)) {
-                return { Target::Failed, {},
-                    QStringLiteral("the folder %1 cannot be created")
-                        .arg(quotedName(relative(current))) };
             }
+            walked += (walked.isEmpty() ? QString() : QStringLiteral("/"))
+                + QFile::decodeName(name.c_str());
+            if (kind == EntryKind::Link)
+                return refused();
+
+            if (i == parts.size() - 1) {
+                if (isProtected(current, name))
+                    return { Target::Protected, {}, {}, {} };
+                if (kind == EntryKind::Folder)
+                    return failed(QStringLiteral("a folder of that name is in the way"));
+                Target ready { Target::Ready, {}, name, {} };
+                ready.folder = held.isOpen() ? std::move(held) : duplicate(current);
+                if (!ready.folder.isOpen())
+                    return failed(systemReason(errno));
+                return ready;
+            }
+
+            // Anything else but a file (a pipe, a name the system refuses) is
+            // tried, so the message gives the system's reason.
+            if (kind == EntryKind::File)
+                return failed(QStringLiteral("%1 is a file, not a folder").arg(quotedName(walked)));
+            FileDescriptor next;
+            const int error = openSubfolder(current, name, next);
+            if (error == ELOOP)
+                return refused(); // a link put there since it was looked at
+            if (error == ENOTDIR)
+                return failed(QStringLiteral("%1 is a file, not a folder").arg(quotedName(walked)));
+            if (error != 0) {
+                return failed(QStringLiteral("the folder %1 cannot be created: %2")
+                                  .arg(quotedName(walked), systemReason(error)));
+            }
+            held = std::move(next);
+            current = held.get();
         }
-        return { Target::Refused, {}, {} }; // nothing but "." components
+        return refused();
     }
 
 private:
-    // The program itself and its settings file, in any letter case and
-    // whichever links lead there.
-    bool isProtected(const QString &path) const
+    static Target refused() { return { Target::Refused, {}, {}, {} }; }
+    static Target failed(const QString &reason) { return { Target::Failed, {}, {}, reason }; }
+
+    static FileDescriptor duplicate(int fd)
     {
-        const QFileInfo target(resolvedPath(path));
-        for (const QString &file : m_protected) {
-            if (file.isEmpty())
-                continue;
-            const QFileInfo kept(resolvedPath(file));
-            if (target.fileName().compare(kept.fileName(), Qt::CaseInsensitive) == 0
-                && target.path() == kept.path())
+        return FileDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    }
+
+    // The program itself and its settings file, in any letter case.
+    bool isProtected(int folder, const std::string &name) const
+    {
+        const FileIdentity here = identityOf(folder);
+        const QString decoded = QFile::decodeName(name.c_str());
+        for (const ProtectedFile &file : m_protected) {
+            if (file.folder == here && decoded.compare(file.name, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return false;
     }
 
-    bool isInside(const QString &canonicalPath) const
+    FileDescriptor m_root;
+    int m_rootError = 0;
+    QList<ProtectedFile> m_protected;
+};
+
+// The installer's side of a ReplacingFile: what the package reader copies an
+// entry's bytes into. The first failed write keeps its reason.
+class EntryFile : public QIODevice
+{
+public:
+    int create(int folder, const std::string &name)
     {
-        if (canonicalPath.isEmpty() || m_canonicalRoot.isEmpty())
-            return false; // a dangling link, or no program folder to compare with
-        if (canonicalPath == m_canonicalRoot)
-            return true;
-        return canonicalPath.startsWith(withTrailingSlash(m_canonicalRoot));
+        const int error = m_file.open(folder, name);
+        if (error == 0)
+            QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        return error;
+    }
+    int commit() { return m_file.commit(); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        return m_file.write(data, std::size_t(size)) == 0 ? size : -1;
     }
 
-    QString relative(const QString &path) const
-    {
-        return path.mid(withTrailingSlash(m_root).size());
-    }
-
-    QString m_root;
-    QString m_canonicalRoot;
-    QStringList m_protected;
+private:
+    ReplacingFile m_file;
 };
 
 QString freeBrokenName(const QDir &folder, const QString &name)
@@ -277,25 +347,20 @@ private:
             return reader.copyEntry(entry, nullptr);
         }
 
-        QSaveFile file(target.path);
-        const bool opened = file.open(QIODevice::WriteOnly);
-        const Result<void> copied = reader.copyEntry(entry, opened ? &file : nullptr);
-        if (!copied) {
-            file.cancelWriting();
-            return copied;
-        }
-        // commit() reports success even when the buffered bytes could not be
-        // written (a full disk), and would put a cut file in place of the
-        // element: the write is checked and the old file kept instead.
-        const bool complete = opened && file.error() == QFileDevice::NoError && file.flush();
-        if (!complete && opened) {
-            outcome.failed << stored + QStringLiteral(": ") + file.errorString();
-            file.cancelWriting();
-        } else if (opened && file.commit()) {
+        if (m_options.beforeWriting)
+            m_options.beforeWriting(stored);
+        // The first write error is the reason; commit() returns it again.
+        EntryFile file;
+        const int opened = file.create(target.folder.get(), target.name);
+        const Result<void> copied = reader.copyEntry(entry, opened == 0 ? &file : nullptr);
+        if (!copied)
+            return copied; // the file goes with `file`, the old one stays
+        const int error = opened != 0 ? opened : file.commit();
+        if (error != 0) {
+            outcome.failed << stored + QStringLiteral(": ") + systemReason(error);
+        } else {
             ++outcome.filesWritten;
             ++m_summary.filesWritten;
-        } else {
-            outcome.failed << stored + QStringLiteral(": ") + file.errorString();
         }
         return {};
     }

@@ -46,6 +46,10 @@ struct PackageInstallOptions
     // The program's own file, which no entry may replace; a null string
     // means QCoreApplication::applicationFilePath().
     QString executable;
+    // For tests: called with an entry's stored path once the folders it goes
+    // to are checked and open, just before its file is created there, so a
+    // test can change the folders under the installer's feet.
+    std::function<void(const QString &storedPath)> beforeWriting;
 };
 
 // The sentence that opens the installer window for `count` packages.
@@ -66,9 +70,11 @@ QStringList waitingPackages(const QString &programFolder);
 // a package may bring further packages.
 //
 // Nothing is written outside the program folder: a path that is absolute,
-// names a drive or holds "..", or that leads through a symbolic link to
-// outside the program folder, is not written; its data is read past and the
-// next entry follows. Neither is an entry that would replace the program
+// names a drive or holds "..", or that leads through a symbolic link (or ends
+// in one), is not written; its data is read past and the next entry follows.
+// Each folder of the path is opened in the one before it without following
+// links and the file is created in the last one opened, so a folder swapped
+// for a link meanwhile cannot lead outside. Neither is an entry that would replace the program
 // itself or the settings file. Trouble is reported through host.showMessage()
 // with an exclamation icon, one message per package, naming it, and a package
 // is looked at no more than once per run:

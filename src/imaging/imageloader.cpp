@@ -67,7 +67,10 @@ bool isTruncatedBitmap(const QByteArray &data)
     if ((compression != Uncompressed && compression != BitFields) || width <= 0)
         return false;
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    return qint64(pixelOffset) + rowBytes * height > data.size();
+    // Divided rather than multiplied: a made-up header's rows times height
+    // need not fit in 64 bits.
+    const qint64 available = qint64(data.size()) - qint64(pixelOffset);
+    return available < 0 || (rowBytes > 0 && height > available / rowBytes);
 }
 
 // Qt's GIF reader quietly pads a first frame whose data is cut off. The
@@ -146,12 +149,18 @@ Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSiz
 {
     if (path.isEmpty())
         return Picture();
-    Result<QByteArray> data = readWholeFile(path);
+    const Result<QByteArray> data = readWholeFile(path);
     if (!data)
         return data.error();
-    if (looksLikeJpeg(*data))
-        return decodeJpeg(*data, drawSize, maxPixels);
-    return decodeWithQt(std::move(data).value(), maxPixels);
+    return decodePictureBytes(*data, drawSize, maxPixels);
+}
+
+Result<Picture> decodePictureBytes(
+    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
+{
+    if (looksLikeJpeg(data))
+        return decodeJpeg(data, drawSize, maxPixels);
+    return decodeWithQt(data, maxPixels);
 }
 
 } // namespace Orvella

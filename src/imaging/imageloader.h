@@ -23,4 +23,8 @@ Result<Picture> LoadPictureFile(const QString &path);
 Result<Picture> LoadPictureFile(
     const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels = DefaultMaxImagePixels);
 
+// The decoding of LoadPictureFile, for a file's bytes already in memory.
+Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &drawSize = {},
+    qint64 maxPixels = DefaultMaxImagePixels);
+
 } // namespace Orvella

@@ -20,7 +20,15 @@ Settings loadStartupSettings(const QString &programFolder, const QString &pictur
     // Whatever the file does not supply (no file, a short or damaged one)
     // keeps its default.
     Settings settings = settingsBeforeLoading(programFolder, picturesFolder);
-    INILoad(settings, programFolder);
+    const Result<void> loaded = INILoad(settings, programFolder);
+    // A file that is there but cannot be read (a link to a device, a pipe, a
+    // huge file) is said; a missing one is not news.
+    if (!loaded && QFileInfo::exists(settingsFilePath(programFolder))) {
+        host.showMessage(MessageIcon::Exclamation,
+            QStringLiteral("The settings file cannot be read: %1\r"
+                           "Orvella goes on with its default settings.")
+                .arg(loaded.error().text));
+    }
     library.RestoreFrameSelection(settings);
     return settings;
 }

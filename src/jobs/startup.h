@@ -13,7 +13,8 @@ namespace Orvella {
 // library is scanned, the file is read and the saved frame restored. Every
 // field the file does not supply (no file could be written or read, a short
 // file, a line that does not convert) keeps its default, so the program never
-// runs on empty settings.
+// runs on empty settings. A settings file that is there but cannot be read
+// (not a regular file, too large, not readable) is said through the host.
 Settings loadStartupSettings(const QString &programFolder, const QString &picturesFolder,
     FrameLibrary &library, JobHost &host);
 

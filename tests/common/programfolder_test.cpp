@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 using namespace Orvella;
 using namespace Orvella::Testing;
 
@@ -191,4 +195,45 @@ TEST_F(FillProgramFolder, AFolderThatCannotBeMadeIsReported)
 
     ASSERT_FALSE(filled.ok());
     EXPECT_TRUE(filled.error().text.contains(impossible)) << qPrintable(filled.error().text);
+}
+
+// The list of offered files lies in a folder the user (or anyone able to
+// write it) controls: a pipe or a link in its place must neither hang the
+// start nor be written through.
+TEST_F(FillProgramFolder, AnOfferedListThatIsNoRegularFileIsReportedAndOnlyMissingFilesCome)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &path)> make;
+    } cases[] = {
+        { "a named pipe nobody writes to",
+            [](const QString &path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; } },
+        // Never a link to a real device here: a test run as root that wrote
+        // through it would replace the device.
+        { "a link to a named pipe elsewhere",
+            [&](const QString &path) {
+                const QString pipe = m_dir.filePath(QStringLiteral("pipe"));
+                return ::mkfifo(QFile::encodeName(pipe), 0600) == 0 && QFile::link(pipe, path);
+            } },
+    };
+
+    for (const auto &c : cases) {
+        QDir(user()).removeRecursively();
+        QFile::remove(m_dir.filePath(QStringLiteral("pipe")));
+        put(user() + QStringLiteral("/Backgrounds/backgnd.jpg"), "mine");
+        const QString list = offeredFilesListPath(user());
+        ASSERT_TRUE(c.make(list)) << c.what;
+        Result<void> filled;
+
+        const bool prompt = returnsPromptly([&] { filled = fillProgramFolder(place()); }, list);
+
+        EXPECT_TRUE(prompt) << c.what;
+        ASSERT_FALSE(filled.ok()) << c.what;
+        EXPECT_TRUE(filled.error().text.startsWith('"' + list + "\" is not a regular file."))
+            << qPrintable(filled.error().text);
+        EXPECT_EQ(userFile(QStringLiteral("Backgrounds/backgnd.jpg")), "mine") << c.what;
+        EXPECT_EQ(userFile(QStringLiteral("Frames/Modern/Knit Roses/S_L.bmp")), "left") << c.what;
+        EXPECT_FALSE(QFileInfo(list).isFile()) << c.what; // left as it was, not written through
+    }
 }

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace Orvella {
 namespace {
@@ -108,9 +111,9 @@ TEST(SettingsFile, LoadingTheDefaultsGivesTheDefaultsWithBothPanesComplemented)
     expected.ShowFrameBrowser = 0;
     Settings loaded;
 
-    const bool read = INILoad(loaded, programFolder.path());
+    const Result<void> read = INILoad(loaded, programFolder.path());
 
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(read.ok());
     EXPECT_TRUE(loaded == expected);
 }
 
@@ -320,15 +323,44 @@ TEST(SettingsFile, SavingWhereNoFileCanBeWrittenReportsItAndLeavesNoFile)
         QStringList { "plain-file" });
 }
 
+// Saving follows a link to its target; a pipe there (or a device, which a
+// test must not risk) is no settings file to replace.
+TEST(SettingsFile, SavingOverAPipeOrALinkToOneWritesNothing)
+{
+    QTemporaryDir temporary;
+    const QString pipe = temporary.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe), 0600), 0);
+    const QString direct = temporary.filePath("direct");
+    const QString linked = temporary.filePath("linked");
+    ASSERT_TRUE(QDir().mkdir(direct) && QDir().mkdir(linked));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFilePath(direct)), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, settingsFilePath(linked)));
+
+    for (const QString &folder : { direct, linked }) {
+        Result<void> saved;
+
+        const bool prompt = Testing::returnsPromptly(
+            [&] { saved = INISave(defaultSettings(folder, QString()), folder); },
+            settingsFilePath(folder));
+
+        EXPECT_TRUE(prompt) << qPrintable(folder);
+        ASSERT_FALSE(saved.ok()) << qPrintable(folder);
+        EXPECT_EQ(saved.error().text,
+            "Could not write \"" + settingsFilePath(folder) + "\": it is not a regular file.");
+        EXPECT_FALSE(QFileInfo(settingsFilePath(folder)).isFile());
+    }
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+}
+
 TEST(SettingsFile, LoadingWithoutAFileLeavesTheRecordAlone)
 {
     QTemporaryDir programFolder;
     const Settings original = unusualSettings();
     Settings settings = original;
 
-    const bool read = INILoad(settings, programFolder.path());
+    const Result<void> read = INILoad(settings, programFolder.path());
 
-    EXPECT_FALSE(read);
+    EXPECT_FALSE(read.ok());
     EXPECT_TRUE(settings == original);
 }
 

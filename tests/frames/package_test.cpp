@@ -439,7 +439,9 @@ TEST_F(PackageInstall, UnsafePathsAreReadPastAndTheFollowingEntriesStayRight)
         "program folder:\rFrames\\\\abs.bmp\rFrames\\C:\\drive.bmp\rFrames\\/abs2.bmp"));
 }
 
-TEST_F(PackageInstall, ALinkLeadingOutOfTheProgramFolderIsNotFollowed)
+// Whether a link leads out or stays inside can change between looking and
+// writing, so no link on the way is followed at all.
+TEST_F(PackageInstall, ALinkOnTheWayIsNotFollowed)
 {
     QDir(root.path()).mkdir("outside");
     QDir(program).mkdir("Real");
@@ -449,14 +451,36 @@ TEST_F(PackageInstall, ALinkLeadingOutOfTheProgramFolderIsNotFollowed)
     addPackage("a.cfp",
         makePackage("",
             { { "Frames\\x.bmp", "1" }, { "Frames\\Modern\\y.bmp", "2" }, { "dangling.bmp", "3" },
-                { "Inside\\z.bmp", "4" } }));
+                { "Inside\\z.bmp", "4" }, { "ok.bmp", "5" } }));
 
     extract();
 
     EXPECT_TRUE(QDir(root.filePath("outside")).isEmpty());
-    EXPECT_EQ(programFile("Real/z.bmp"), "4"); // a link within the program folder is fine
+    EXPECT_TRUE(QDir(program + "/Real").isEmpty());
+    EXPECT_EQ(programFile("ok.bmp"), "5");
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].endsWith("\rFrames\\x.bmp\rFrames\\Modern\\y.bmp\rdangling.bmp"));
+    EXPECT_TRUE(host.messages[0].endsWith(
+        "\rFrames\\x.bmp\rFrames\\Modern\\y.bmp\rdangling.bmp\rInside\\z.bmp"));
+}
+
+// Someone who can write the program folder swaps a folder of the entry's path
+// for a link to elsewhere after the path was checked: the file still lands
+// in the folder that was checked, never at the link's target.
+TEST_F(PackageInstall, AFolderSwappedForALinkWhileWritingDoesNotLeadOutside)
+{
+    QDir(root.path()).mkpath("outside/Modern");
+    QDir(program).mkpath("Frames/Modern");
+    addPackage("a.cfp", makePackage("Frames\\Modern\\", { { "x.bmp", "frame" } }));
+    PackageInstallOptions options;
+    options.beforeWriting = [&](const QString &) {
+        QDir(program).rename("Frames", "Frames.old");
+        QFile::link(root.filePath("outside"), program + "/Frames");
+    };
+
+    extract(options);
+
+    EXPECT_TRUE(QDir(root.filePath("outside/Modern")).isEmpty());
+    EXPECT_EQ(programFile("Frames.old/Modern/x.bmp"), "frame");
 }
 
 TEST_F(PackageInstall, ADamagedPackageIsReportedAndSetAsideOnce)
@@ -575,9 +599,11 @@ TEST_F(PackageInstall, EntriesThatWouldReplaceTheProgramOrItsSettingsAreRefused)
     EXPECT_EQ(programFile("Frames/Orvella.ini"), "in a frame");
     EXPECT_EQ(programFile("ok.bmp"), "K");
     EXPECT_EQ(host.messages,
-        QStringList("These files of the frame package \"a.cfp\" were not unpacked, because they "
+        QStringList("These files of the frame package \"a.cfp\" were not unpacked, because their "
+                    "paths do not lead below the program folder:\rSelf\\Orvella.ini\r\r"
+                    "These files of the frame package \"a.cfp\" were not unpacked, because they "
                     "would replace the program itself or its settings file:\r"
-                    "orvella\rORVELLA.INI\rSelf\\Orvella.ini"));
+                    "orvella\rORVELLA.INI"));
     EXPECT_EQ(summary.packagesUnpacked, 1); // refused like "..": the package goes
 }
 
@@ -632,7 +658,7 @@ TEST_F(PackageInstall, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas)
     EXPECT_EQ(programFile("a.cfp"), bytes);
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages[0].startsWith("These files of the frame package \"a.cfp\" could "
-                                            "not be written:\rS_L.bmp: "))
+                                            "not be written:\rS_L.bmp: No space left on device\r"))
         << qPrintable(host.messages[0]);
-    EXPECT_TRUE(host.messages[0].contains("\rbig.bmp: "));
+    EXPECT_TRUE(host.messages[0].contains("\rbig.bmp: No space left on device\r"));
 }

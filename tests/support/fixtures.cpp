@@ -10,7 +10,13 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Orvella::Testing {
 
@@ -252,6 +258,24 @@ void makeFrameFolder(const QString &folder, const FrameSpec &frame)
     };
     for (const auto &e : elements)
         writeFile(folder + QLatin1Char('/') + QLatin1String(e.name), encodeWithQt(e.image, "bmp"));
+}
+
+bool returnsPromptly(const std::function<void()> &work, const QString &pipe)
+{
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        work();
+        done.set_value();
+    });
+    const bool prompt = finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    worker.join();
+    return prompt;
 }
 
 PictureBuffer bufferWith(const QImage &image, RgbColor backColour)

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace Orvella::Testing {
 
 // A smooth, photo-like test image: gradients in all three channels.
@@ -39,6 +41,12 @@ QByteArray encodeWithQt(const QImage &image, const char *format);
 QByteArray makeGif(int width, int height, QColor first, QColor second, bool withTransparency);
 
 void writeFile(const QString &path, const QByteArray &data);
+
+// Runs the work on a thread of its own and says whether it ended within a few
+// seconds, so that a read stuck on the named pipe `pipe` fails a test instead
+// of hanging it. A stuck reader is released afterwards (it sees a writer come
+// and go, then the end of the pipe), so the work always ends.
+bool returnsPromptly(const std::function<void()> &work, const QString &pipe);
 QByteArray readFile(const QString &path);
 
 // Settings for jobs on the images of `folder`: 120-pixel thumbnails at

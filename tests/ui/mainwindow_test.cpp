@@ -322,8 +322,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
 
         QCOMPARE(text, QStringLiteral("Failed to save to JPG"));
-        QVERIFY2(detail.startsWith(QStringLiteral("Could not write \"%1/index/p000.jpg\": ")
-                                       .arg(photos())),
+        QVERIFY2(detail.startsWith(
+                     QStringLiteral("Could not write \"%1/index/p000.jpg\": ").arg(photos())),
             qPrintable(detail));
         QVERIFY(QFileInfo(photos() + QStringLiteral("/index/p000.jpg")).isDir());
     }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace Orvella;
 
 namespace {
@@ -185,6 +187,21 @@ private Q_SLOTS:
 
             QCOMPARE(homePageAddress(program.path()), QString::fromUtf8(c.address));
         }
+    }
+
+    // Read on the window's thread: a pipe in the file's place must not hold it.
+    void homePageAddressOfAPipeIsEmptyAndComesAtOnce()
+    {
+        QTemporaryDir program;
+        const QString path = homePageFilePath(program.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QString address = QStringLiteral("not read");
+
+        const bool prompt
+            = Testing::returnsPromptly([&] { address = homePageAddress(program.path()); }, path);
+
+        QVERIFY(prompt);
+        QCOMPARE(address, QString());
     }
 
     void webCommandWithoutAnAddressSaysWhereToSetOne()

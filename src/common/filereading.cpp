@@ -1,0 +1,97 @@
+#include "common/filereading.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orvella {
+
+namespace {
+
+Error unreadable(const QString &path, int error)
+{
+    return Error { QStringLiteral("Could not read \"%1\": %2.")
+                       .arg(path, QString::fromLocal8Bit(std::strerror(error))) };
+}
+
+Error notRegular(const QString &path)
+{
+    return Error { QStringLiteral("\"%1\" is not a regular file.").arg(path) };
+}
+
+Error tooLarge(const QString &path, qint64 maxBytes)
+{
+    return Error { QStringLiteral("\"%1\" is larger than %2 KiB.").arg(path).arg(maxBytes / 1024) };
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+Result<QByteArray> readSmallFile(const QString &path, qint64 maxBytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before opening: opening some devices already does something.
+    struct stat before = {};
+    if (::stat(name.constData(), &before) != 0)
+        return unreadable(path, errno);
+    if (!S_ISREG(before.st_mode))
+        return notRegular(path);
+
+    // Non-blocking, so a pipe put in the file's place cannot hold the open.
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        return unreadable(path, errno);
+    struct stat opened = {};
+    if (::fstat(file.get(), &opened) != 0)
+        return unreadable(path, errno);
+    if (!S_ISREG(opened.st_mode))
+        return notRegular(path);
+    if (opened.st_size > maxBytes)
+        return tooLarge(path, maxBytes);
+
+    // The file may still grow while it is read: one byte more than allowed
+    // tells.
+    QByteArray bytes(maxBytes + 1, Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got
+            = ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return unreadable(path, errno);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > maxBytes)
+        return tooLarge(path, maxBytes);
+    bytes.truncate(filled);
+    return bytes;
+}
+
+} // namespace Orvella

@@ -1,0 +1,84 @@
+#include "jobs/startup.h"
+
+#include "common/settingsfile.h"
+#include "support/fixtures.h"
+#include "support/recordinghost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+// Whoever can write the program folder may put anything in the settings
+// file's place; start-up must neither hang, nor read without end, nor take a
+// huge file's first lines for the user's settings.
+TEST(StartupSettings, ASettingsFileThatIsNoSmallRegularFileGivesTheDefaultsAndAMessage)
+{
+    Settings unusual = defaultSettings(QStringLiteral("/elsewhere"), QString());
+    unusual.ThumbSize = 333;
+    const QByteArray padded = settingsFileText(unusual) + QByteArray(1024 * 1024, '\n');
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &path)> make;
+        const char *reason;
+    } cases[] = {
+        { "a link to an endless device",
+            [](const QString &path) { return QFile::link("/dev/zero", path); },
+            "is not a regular file." },
+        { "a named pipe nobody writes to",
+            [](const QString &path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
+            "is not a regular file." },
+        { "a folder", [](const QString &path) { return QDir().mkdir(path); },
+            "is not a regular file." },
+        { "good lines followed by more than 1 MiB",
+            [&](const QString &path) {
+                writeFile(path, padded);
+                return true;
+            },
+            "is larger than 1024 KiB." },
+    };
+
+    for (const auto &c : cases) {
+        QTemporaryDir program;
+        QTemporaryDir pictures;
+        const QString path = settingsFilePath(program.path());
+        ASSERT_TRUE(c.make(path)) << c.what;
+        RecordingHost host;
+        FrameLibrary library;
+        Settings settings;
+
+        const bool prompt = returnsPromptly(
+            [&] { settings = loadStartupSettings(program.path(), pictures.path(), library, host); },
+            path);
+
+        EXPECT_TRUE(prompt) << c.what;
+        EXPECT_TRUE(settings == settingsBeforeLoading(program.path(), pictures.path())) << c.what;
+        EXPECT_EQ(host.texts(),
+            QStringList("The settings file cannot be read: \"" + path + "\" " + c.reason
+                + "\rOrvella goes on with its default settings."))
+            << c.what;
+    }
+}
+
+TEST(StartupSettings, AMissingSettingsFileIsWrittenAndReadWithoutAWord)
+{
+    QTemporaryDir program;
+    QTemporaryDir pictures;
+    RecordingHost host;
+    FrameLibrary library;
+
+    const Settings settings = loadStartupSettings(program.path(), pictures.path(), library, host);
+
+    EXPECT_TRUE(settings == settingsBeforeLoading(program.path(), pictures.path()));
+    EXPECT_TRUE(QFileInfo(settingsFilePath(program.path())).isFile());
+    EXPECT_TRUE(host.messages.isEmpty());
+}
