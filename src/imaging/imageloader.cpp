@@ -99,7 +99,7 @@ Result<Picture> LoadPictureFile(const QString &path)
     return LoadPictureFile(path, DrawSizeRule());
 }
 
-Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize)
+Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize, PixelPool *pool)
 {
     if (path.isEmpty())
         return Picture();
@@ -107,7 +107,7 @@ Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSiz
     if (!data)
         return data.error();
     if (looksLikeJpeg(*data))
-        return decodeJpeg(*data, drawSize);
+        return decodeJpeg(*data, drawSize, pool);
     return decodeWithQt(std::move(data).value());
 }
 

@@ -17,6 +17,8 @@ Result<Picture> LoadPictureFile(const QString &path);
 
 // As above, for a picture that will be drawn at the size the rule gives:
 // large JPEGs are then decoded at a reduced scale (still covering that size).
-Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize);
+// A JPEG's pixels come from the pool when one is given.
+Result<Picture> LoadPictureFile(
+    const QString &path, const DrawSizeRule &drawSize, PixelPool *pool = nullptr);
 
 } // namespace Orvella

@@ -78,7 +78,7 @@ bool looksLikeJpeg(const QByteArray &data)
         && uchar(data[2]) == 0xff;
 }
 
-Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize)
+Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize, PixelPool *pool)
 {
     const Decompressor handle(tjInitDecompress());
     if (!handle)
@@ -110,7 +110,9 @@ Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize)
         };
 
     const bool cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
-    QImage decoded(decodedWidth, decodedHeight, cmyk ? QImage::Format_RGBA8888 : PixelFormat);
+    QImage decoded = cmyk || !pool
+        ? QImage(decodedWidth, decodedHeight, cmyk ? QImage::Format_RGBA8888 : PixelFormat)
+        : pool->allocate(QSize(decodedWidth, decodedHeight));
     if (decoded.isNull())
         return Error { QStringLiteral("Not enough memory to decode the image.") };
     if (tjDecompress2(handle.get(), bytes, length, decoded.bits(), decodedWidth,
@@ -124,9 +126,9 @@ Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize)
         decoded = cmykToRgb(decoded);
     } else {
         // The fourth byte of an RGBX pixel is not ours to assume; make it opaque.
-        for (int y = 0; y < decoded.height(); ++y) {
+        for (int y = 0; y < decodedHeight; ++y) {
             auto *row = reinterpret_cast<quint32 *>(decoded.scanLine(y));
-            for (int x = 0; x < decoded.width(); ++x)
+            for (int x = 0; x < decodedWidth; ++x)
                 row[x] |= PictureBuffer::OpaqueBits;
         }
     }
