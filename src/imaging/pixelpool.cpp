@@ -3,19 +3,47 @@
 #include "imaging/picture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
-#include <new>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace Orvella {
 
 namespace {
 
+struct FreeMemory
+{
+    void operator()(uchar *bytes) const { std::free(bytes); }
+};
+
 struct Block
 {
-    std::unique_ptr<uchar[]> bytes;
+    std::unique_ptr<uchar, FreeMemory> bytes;
     qsizetype capacity = 0;
 };
+
+// A new block, not value-initialised: the caller overwrites every pixel, and
+// zeroing would only touch the pages twice. Aligned to and marked for huge
+// pages, so that the first picture faults in 2 MB at a time, not 4 KB.
+Block newBlock(qsizetype bytes)
+{
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    const std::size_t size = (std::size_t(bytes) + HugePage - 1) / HugePage * HugePage;
+    void *memory = nullptr;
+    if (posix_memalign(&memory, HugePage, size) != 0)
+        return {};
+#ifdef MADV_HUGEPAGE
+    madvise(memory, size, MADV_HUGEPAGE);
+#endif
+    Block block;
+    block.bytes.reset(static_cast<uchar *>(memory));
+    block.capacity = qsizetype(size);
+    return block;
+}
 
 } // namespace
 
@@ -36,12 +64,7 @@ struct PixelPool::Shelf
                 return block;
             }
         }
-        // Not value-initialised: the caller overwrites every pixel, and
-        // zeroing would only fault the pages in twice.
-        Block block;
-        block.bytes.reset(new (std::nothrow) uchar[std::size_t(bytes)]);
-        block.capacity = block.bytes ? bytes : 0;
-        return block;
+        return newBlock(bytes);
     }
 
     void giveBack(Block block)

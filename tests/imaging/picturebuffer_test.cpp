@@ -250,3 +250,27 @@ TEST(Picture, EmptyPicturesAreAllEqual)
     EXPECT_EQ(TakeImage(PictureBuffer()), Picture());
     EXPECT_FALSE(Picture(gradientImage(1, 1)) == Picture());
 }
+
+TEST(PictureBuffer, PicturesAndCopiesKeepTheirPixelsWhenTheBufferIsDrawnOnLater)
+{
+    // Pictures and buffers share pixels until one is drawn on: whichever way
+    // they came to share, drawing on one never shows in another.
+    const Picture photo(gradientImage(8, 6));
+    PictureBuffer buffer(Grey, true);
+    SetPicture(buffer, photo);
+    const Picture taken = TakeImage(buffer);
+    const PictureBuffer copy = buffer;
+    PictureBuffer viaShow(Grey);
+    ASSERT_TRUE(ShowPicture(viaShow, photo));
+
+    WritePixel(buffer, 2, 3, rgb(1, 2, 3));
+    DrawLine(viaShow, 0, 0, 7, 0, rgb(9, 9, 9));
+
+    EXPECT_EQ(ReadPixel(buffer, 2, 3), rgb(1, 2, 3));
+    EXPECT_EQ(ReadPixel(viaShow, 4, 0), rgb(9, 9, 9));
+    EXPECT_EQ(photo, Picture(gradientImage(8, 6)));
+    EXPECT_EQ(taken, photo);
+    EXPECT_EQ(TakeImage(copy), photo);
+    EXPECT_EQ(viaShow.size(), QSize(8, 6));
+    EXPECT_EQ(ReadPixel(viaShow, 4, 1), ReadPixel(copy, 4, 1));
+}
