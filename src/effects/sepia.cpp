@@ -11,6 +11,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace Orvella {
 
@@ -18,9 +20,11 @@ using namespace EffectMath;
 
 namespace {
 
-// Stage 2 walks blocks of this many columns, row by row inside a block, so
-// that memory is read along rows; Stop is looked at after each block.
+// Stage 2 walks blocks of columns, row by row inside a block, and looks at
+// Stop after each block: at least this many columns, and few enough blocks
+// that each row segment is long enough to be read at memory speed.
 constexpr int ToneBlockColumns = 32;
+constexpr int ToneBlocksAcross = 16;
 
 RgbColor colourOf(quint32 word)
 {
@@ -37,21 +41,65 @@ bool inside(const PictureBuffer &b, int x, int y)
     return unsigned(x) < unsigned(b.width()) && unsigned(y) < unsigned(b.height());
 }
 
+// sepiaTone with what depends on one channel or on the brightness alone
+// worked out once per run: every table entry is the very product sepiaTone
+// computes, so the sums, and the results, are the same to the bit.
+class ToneTables
+{
+public:
+    ToneTables(float colourFade, double centreFade)
+        : m_centreFade(centreFade)
+    {
+        const float keep = 1.0f - colourFade;
+        for (int v = 0; v < 256; ++v) {
+            m_kept[v] = double(v) * double(keep);
+            m_keptBlue[v] = float(v) * keep;
+        }
+        for (int sum = 0; sum < int(m_brightness.size()); ++sum) {
+            const double brightness = double(sum) * (1.0 / 690.0) * double(colourFade);
+            m_brightness[std::size_t(sum)] = brightness * (1.0 - centreFade);
+        }
+    }
+
+    quint32 tone(quint32 word, float weight) const
+    {
+        const int r = int(word & 0xff);
+        const int g = int(word >> 8 & 0xff);
+        const int b = int(word >> 16 & 0xff);
+        const double mixed = m_brightness[std::size_t(r + g + b)] + double(weight) * m_centreFade;
+        const double red = m_kept[r] + mixed * 306.0;
+        const double green = m_kept[g] + mixed * 192.0;
+        const float blue = m_keptBlue[b] + float(mixed) * 9.6f;
+        return wordOf(cappedColor(roundChannel(red), roundChannel(green), roundChannel(blue)));
+    }
+
+private:
+    double m_centreFade;
+    std::array<double, 256> m_kept;
+    std::array<float, 256> m_keptBlue;
+    std::array<double, 3 * 255 + 1> m_brightness; // by r + g + b, times 1 - f
+};
+
 // False when Stop was pressed: the columns done so far stay toned.
 bool tone(
     PictureBuffer &picture, float colourFade, double centreFade, const StopCheck &stopRequested)
 {
     const int width = picture.width();
     const int height = picture.height();
-    for (int left = 0; left < width; left += ToneBlockColumns) {
-        const int right = std::min(width, left + ToneBlockColumns);
+    const ToneTables tables(colourFade, centreFade);
+    const int blockColumns = std::max(ToneBlockColumns, width / ToneBlocksAcross + 1);
+    std::vector<float> weights(std::size_t(blockColumns), 0.0f);
+    for (int left = 0; left < width; left += blockColumns) {
+        const int right = std::min(width, left + blockColumns);
         for (int y = 0; y < height; ++y) {
             quint32 *row = picture.scanLine(y);
-            for (int x = left; x < right; ++x) {
-                // Without a centre fade the weight is multiplied by 0: skip it.
-                const float weight = centreFade > 0 ? centreWeight(x, y, width, height) : 0.0f;
-                row[x] = wordOf(sepiaTone(colourOf(row[x]), colourFade, centreFade, weight));
+            // Without a centre fade the weight is multiplied by 0: skip it.
+            if (centreFade > 0) {
+                for (int x = left; x < right; ++x)
+                    weights[std::size_t(x - left)] = centreWeight(x, y, width, height);
             }
+            for (int x = left; x < right; ++x)
+                row[x] = tables.tone(row[x], weights[std::size_t(x - left)]);
         }
         if (stopRequested())
             return false;
