@@ -43,6 +43,12 @@ public:
             b.ownSurface(false);
         return b.m_bits;
     }
+    // The surface's pixels when they are shared (a pass over all of them can
+    // then read them there and write a fresh surface); null otherwise.
+    static QImage sharedSurface(const PictureBuffer &b)
+    {
+        return b.m_shared && !b.m_surface.isDetached() ? b.m_surface : QImage();
+    }
 };
 
 namespace {
@@ -79,6 +85,17 @@ void blit(PictureBuffer &b, const QImage &image, QPoint origin, const QRect &cli
 
 void invert(PictureBuffer &b, const QRect &clip)
 {
+    if (clip == QRect(0, 0, b.width(), b.height())) {
+        // All of a shared surface: invert while copying, in one pass.
+        if (const QImage shared = SurfaceView::sharedSurface(b); !shared.isNull()) {
+            const auto *src = reinterpret_cast<const quint32 *>(shared.constBits());
+            quint32 *dst = SurfaceView::overwrite(b);
+            const std::size_t count = std::size_t(b.width()) * std::size_t(b.height());
+            for (std::size_t i = 0; i < count; ++i)
+                dst[i] = src[i] ^ 0x00ffffffu;
+            return;
+        }
+    }
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         quint32 *row = b.scanLine(y);
         for (int x = clip.left(); x <= clip.right(); ++x)

@@ -274,3 +274,20 @@ TEST(PictureBuffer, PicturesAndCopiesKeepTheirPixelsWhenTheBufferIsDrawnOnLater)
     EXPECT_EQ(viaShow.size(), QSize(8, 6));
     EXPECT_EQ(ReadPixel(viaShow, 4, 1), ReadPixel(copy, 4, 1));
 }
+
+TEST(PictureBuffer, InvertingAllOfASharedSurfaceLeavesThePictureAsItWas)
+{
+    const Picture photo(gradientImage(9, 5));
+    PictureBuffer buffer(Grey, true);
+    SetPicture(buffer, photo);
+
+    DrawPicture(buffer, photo, 0, 0, DrawOperation::DestinationInvert);
+
+    const PictureBuffer original = bufferWith(gradientImage(9, 5));
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(ReadPixel(buffer, x, y), ReadPixel(original, x, y) ^ 0xffffff)
+                << x << "," << y;
+    }
+    EXPECT_EQ(photo, Picture(gradientImage(9, 5)));
+}
