@@ -99,11 +99,13 @@ void ApplyButtonizer(
             green[v] = quint32(buttonizerContrast(rgb(0, v, 0), p)) & 0xff00u;
             blue[v] = quint32(buttonizerContrast(rgb(0, 0, v), p)) & 0xff0000u;
         }
+        RewritePass pass(picture);
         for (int y = 0; y < h; ++y) {
-            quint32 *row = picture.scanLine(y);
+            const quint32 *row = pass.source(y);
+            quint32 *out = pass.target(y);
             for (int x = 0; x < w; ++x) {
                 const quint32 word = row[x];
-                row[x] = red[word & 0xff] | green[word >> 8 & 0xff] | blue[word >> 16 & 0xff]
+                out[x] = red[word & 0xff] | green[word >> 8 & 0xff] | blue[word >> 16 & 0xff]
                     | PictureBuffer::OpaqueBits;
             }
         }

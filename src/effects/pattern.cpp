@@ -72,14 +72,16 @@ void blendWholePicture(PictureBuffer &picture, const PictureBuffer &pattern, dou
 {
     const int w = picture.width();
     const int h = picture.height();
+    RewritePass pass(picture);
     if (qint64(w) * h < 2 * 256 * 256) {
         for (int y = 0; y < h; ++y) {
-            quint32 *row = picture.scanLine(y);
+            const quint32 *row = pass.source(y);
+            quint32 *out = pass.target(y);
             const quint32 *tile = pattern.scanLine(y);
             for (int x = 0; x < w; ++x) {
                 const RgbColor blended = patternBlend(
                     RgbColor(row[x] & 0x00ffffffu), RgbColor(tile[x] & 0x00ffffffu), share);
-                row[x] = quint32(blended) | PictureBuffer::OpaqueBits;
+                out[x] = quint32(blended) | PictureBuffer::OpaqueBits;
             }
         }
         return;
@@ -93,7 +95,8 @@ void blendWholePicture(PictureBuffer &picture, const PictureBuffer &pattern, dou
         }
     }
     for (int y = 0; y < h; ++y) {
-        quint32 *row = picture.scanLine(y);
+        const quint32 *row = pass.source(y);
+        quint32 *out = pass.target(y);
         const quint32 *tile = pattern.scanLine(y);
         for (int x = 0; x < w; ++x) {
             const quint32 a = row[x];
@@ -101,7 +104,7 @@ void blendWholePicture(PictureBuffer &picture, const PictureBuffer &pattern, dou
             const quint32 r = redGreen[(a & 0xff) << 8 | (b & 0xff)];
             const quint32 g = redGreen[(a & 0xff00) | (b >> 8 & 0xff)];
             const quint32 bl = blue[(a >> 8 & 0xff00) | (b >> 16 & 0xff)];
-            row[x] = r | g << 8 | bl << 16 | PictureBuffer::OpaqueBits;
+            out[x] = r | g << 8 | bl << 16 | PictureBuffer::OpaqueBits;
         }
     }
 }

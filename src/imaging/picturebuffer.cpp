@@ -86,15 +86,15 @@ void blit(PictureBuffer &b, const QImage &image, QPoint origin, const QRect &cli
 void invert(PictureBuffer &b, const QRect &clip)
 {
     if (clip == QRect(0, 0, b.width(), b.height())) {
-        // All of a shared surface: invert while copying, in one pass.
-        if (const QImage shared = SurfaceView::sharedSurface(b); !shared.isNull()) {
-            const auto *src = reinterpret_cast<const quint32 *>(shared.constBits());
-            quint32 *dst = SurfaceView::overwrite(b);
-            const std::size_t count = std::size_t(b.width()) * std::size_t(b.height());
-            for (std::size_t i = 0; i < count; ++i)
-                dst[i] = src[i] ^ 0x00ffffffu;
-            return;
+        // All of the surface: when it is shared, invert while copying.
+        RewritePass pass(b);
+        for (int y = 0; y < b.height(); ++y) {
+            const quint32 *src = pass.source(y);
+            quint32 *dst = pass.target(y);
+            for (int x = 0; x < b.width(); ++x)
+                dst[x] = src[x] ^ 0x00ffffffu;
         }
+        return;
     }
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         quint32 *row = b.scanLine(y);
@@ -272,6 +272,15 @@ void PictureBuffer::ownSurface(bool keepContent)
         throw std::bad_alloc();
     if (keepContent)
         std::memcpy(m_bits, shared.constBits(), std::size_t(shared.sizeInBytes()));
+}
+
+RewritePass::RewritePass(PictureBuffer &buffer)
+    : m_shared(SurfaceView::sharedSurface(buffer))
+    , m_width(std::size_t(buffer.width()))
+{
+    m_target = SurfaceView::overwrite(buffer);
+    m_source
+        = m_shared.isNull() ? m_target : reinterpret_cast<const quint32 *>(m_shared.constBits());
 }
 
 bool ShowPicture(PictureBuffer &buffer, const Picture &picture)

@@ -86,6 +86,7 @@ private:
     friend bool ShowPicture(PictureBuffer &, const Picture &);
     friend Picture TakeImage(const PictureBuffer &);
     friend class SurfaceView;
+    friend class RewritePass;
 
     // Makes the surface this buffer's alone, copying the shared pixels when
     // keepContent (otherwise their values are left undefined).
@@ -106,6 +107,27 @@ private:
     std::optional<QFont> m_font;
     QPoint m_textPosition;
     bool m_autoSize = false;
+};
+
+// A pass that rewrites every pixel of a buffer from its old value (a blend
+// or a tone over the whole picture): it reads row y at source(y) and writes
+// it at target(y). Drawing on a shared surface would first copy it; here the
+// old rows are read where they are shared and the new ones written to a
+// fresh surface, saving that copy. Every pixel must be written before the
+// pass ends. Row pointers are valid while the pass lives.
+class RewritePass
+{
+public:
+    explicit RewritePass(PictureBuffer &buffer);
+
+    const quint32 *source(int y) const { return m_source + std::size_t(y) * m_width; }
+    quint32 *target(int y) { return m_target + std::size_t(y) * m_width; }
+
+private:
+    QImage m_shared; // keeps the old pixels while they are read
+    const quint32 *m_source = nullptr;
+    quint32 *m_target = nullptr;
+    std::size_t m_width = 0;
 };
 
 // The colour of one pixel; -1 for a point outside the buffer.

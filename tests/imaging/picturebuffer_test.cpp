@@ -291,3 +291,26 @@ TEST(PictureBuffer, InvertingAllOfASharedSurfaceLeavesThePictureAsItWas)
     }
     EXPECT_EQ(photo, Picture(gradientImage(9, 5)));
 }
+
+TEST(PictureBuffer, ARewritePassReadsTheOldPixelsAndLeavesASharedPictureAlone)
+{
+    const Picture photo(gradientImage(7, 4));
+    for (const bool shared : { true, false }) {
+        PictureBuffer buffer = bufferWith(gradientImage(7, 4));
+        if (shared)
+            SetPicture(buffer, photo);
+
+        {
+            RewritePass pass(buffer);
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 7; ++x)
+                    pass.target(y)[x] = pass.source(y)[x] ^ 0x010101u;
+            }
+        }
+
+        const PictureBuffer original = bufferWith(gradientImage(7, 4));
+        EXPECT_EQ(ReadPixel(buffer, 6, 3), ReadPixel(original, 6, 3) ^ 0x010101) << shared;
+        EXPECT_EQ(ReadPixel(buffer, 0, 0), ReadPixel(original, 0, 0) ^ 0x010101) << shared;
+        EXPECT_EQ(photo, Picture(gradientImage(7, 4))) << shared;
+    }
+}
