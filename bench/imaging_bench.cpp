@@ -2,6 +2,7 @@
 #include "imaging/dibsection.h"
 #include "imaging/imageloader.h"
 #include "imaging/jpegwriter.h"
+#include "imaging/pixelpool.h"
 #include "imaging/thumbnail.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
@@ -52,11 +53,14 @@ void BM_GetThumb_12MP_JPEG(benchmark::State &state)
 }
 BENCHMARK(BM_GetThumb_12MP_JPEG)->Unit(benchmark::kMillisecond);
 
+// As a job loads: the decoded pixels come from its pool, so after the first
+// image no fresh memory is faulted in.
 void BM_LoadFullSize_12MP_JPEG(benchmark::State &state)
 {
     const QString path = photo().dir.filePath(QStringLiteral("photo.jpg"));
+    PixelPool pool;
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadPictureFile(path));
+        benchmark::DoNotOptimize(LoadPictureFile(path, {}, DefaultMaxImagePixels, &pool));
 }
 BENCHMARK(BM_LoadFullSize_12MP_JPEG)->Unit(benchmark::kMillisecond);
 

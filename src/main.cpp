@@ -17,7 +17,25 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Every image brings buffers of a few megabytes (the file's bytes, the
+// encoded JPEG and the encoder's growing output). By default glibc maps each
+// from the kernel and unmaps it again, so every image pays for faulting in
+// fresh zeroed pages; kept in the heap they are reused. Picture-sized buffers
+// are reused by the jobs' pixel pools.
+void keepMidSizedBuffersInTheHeap()
+{
+#ifdef __GLIBC__
+    constexpr int ThirtyTwoMegabytes = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, ThirtyTwoMegabytes);
+    mallopt(M_TRIM_THRESHOLD, 2 * ThirtyTwoMegabytes);
+#endif
+}
 
 // The command-line run needs no display. Where there is one, it is used (the
 // run puts its argument on the clipboard); if it cannot be reached, Qt falls
@@ -108,6 +126,7 @@ int runWindow(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    keepMidSizedBuffersInTheHeap();
     qInstallMessageHandler(quietQtMessages);
     if (argc == 1)
         return runWindow(argc, argv);

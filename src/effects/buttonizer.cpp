@@ -4,6 +4,7 @@
 #include "effects/effectrules.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Orvella {
 
@@ -91,8 +92,23 @@ void ApplyButtonizer(
     const int h = picture.height();
 
     if (!p.edgeOnly) {
-        for (int y = 0; y < h; ++y)
-            transformRow(picture, y, 0, w - 1, buttonizerContrast, p);
+        // Each channel's result depends on that channel alone: look it up.
+        std::array<quint32, 256> red, green, blue;
+        for (int v = 0; v < 256; ++v) {
+            red[v] = quint32(buttonizerContrast(rgb(v, 0, 0), p)) & 0xffu;
+            green[v] = quint32(buttonizerContrast(rgb(0, v, 0), p)) & 0xff00u;
+            blue[v] = quint32(buttonizerContrast(rgb(0, 0, v), p)) & 0xff0000u;
+        }
+        RewritePass pass(picture);
+        for (int y = 0; y < h; ++y) {
+            const quint32 *row = pass.source(y);
+            quint32 *out = pass.target(y);
+            for (int x = 0; x < w; ++x) {
+                const quint32 word = row[x];
+                out[x] = red[word & 0xff] | green[word >> 8 & 0xff] | blue[word >> 16 & 0xff]
+                    | PictureBuffer::OpaqueBits;
+            }
+        }
     }
 
     // Each pass lays four bands, in this order; later passes read what earlier

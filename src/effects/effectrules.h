@@ -29,14 +29,21 @@
 
 namespace Orvella::EffectMath {
 
-// Rounding, halves to even, of a channel computed in double or in single precision.
+// Rounding, halves to even, of a channel computed in double or in single
+// precision. The same as std::nearbyint in the default rounding mode, but
+// that is a library call on the baseline x86-64 instruction set, once per
+// channel of every pixel: adding and taking away 1.5 × 2^52 (2^23 in single
+// precision) leaves no fraction bits, so the sum is rounded to a whole number
+// by the addition itself. Exact for channel values (|v| < 2^22).
 inline int roundChannel(double v)
 {
-    return int(std::nearbyint(v));
+    constexpr double Shift = 6755399441055744.0; // 1.5 × 2^52
+    return int((v + Shift) - Shift);
 }
 inline int roundChannel(float v)
 {
-    return int(std::nearbyintf(v));
+    constexpr float Shift = 12582912.0f; // 1.5 × 2^23
+    return int((v + Shift) - Shift);
 }
 
 constexpr int clampChannel(int v)

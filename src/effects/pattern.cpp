@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace Orvella {
 
@@ -61,6 +62,51 @@ template<typename Fn> void columnRun(PictureBuffer &b, int x, int y0, int y1, Fn
         return;
     for (int y = std::max(y0, 0); y <= std::min(y1, b.height() - 1); ++y)
         fn(x, y);
+}
+
+// The whole-picture blend. A channel's result depends on the photograph's and
+// the pattern's values of that channel alone, so on a large picture it is
+// looked up: red and green (double precision) in one table, blue (single) in
+// the other. Working out the tables costs as much as blending 128 K pixels.
+void blendWholePicture(PictureBuffer &picture, const PictureBuffer &pattern, double share)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    RewritePass pass(picture);
+    if (qint64(w) * h < 2 * 256 * 256) {
+        for (int y = 0; y < h; ++y) {
+            const quint32 *row = pass.source(y);
+            quint32 *out = pass.target(y);
+            const quint32 *tile = pattern.scanLine(y);
+            for (int x = 0; x < w; ++x) {
+                const RgbColor blended = patternBlend(
+                    RgbColor(row[x] & 0x00ffffffu), RgbColor(tile[x] & 0x00ffffffu), share);
+                out[x] = quint32(blended) | PictureBuffer::OpaqueBits;
+            }
+        }
+        return;
+    }
+    std::vector<uchar> redGreen(256 * 256), blue(256 * 256);
+    for (int v = 0; v < 256; ++v) {
+        for (int t = 0; t < 256; ++t) {
+            const RgbColor blended = patternBlend(rgb(v, 0, v), rgb(t, 0, t), share);
+            redGreen[std::size_t(v * 256 + t)] = uchar(redOf(blended));
+            blue[std::size_t(v * 256 + t)] = uchar(blueOf(blended));
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        const quint32 *row = pass.source(y);
+        quint32 *out = pass.target(y);
+        const quint32 *tile = pattern.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const quint32 a = row[x];
+            const quint32 b = tile[x];
+            const quint32 r = redGreen[(a & 0xff) << 8 | (b & 0xff)];
+            const quint32 g = redGreen[(a & 0xff00) | (b >> 8 & 0xff)];
+            const quint32 bl = blue[(a >> 8 & 0xff00) | (b >> 16 & 0xff)];
+            out[x] = r | g << 8 | bl << 16 | PictureBuffer::OpaqueBits;
+        }
+    }
 }
 
 } // namespace
@@ -128,17 +174,8 @@ void ApplyPattern(
         return;
     const PictureBuffer &pattern = pictures.picPattern;
 
-    if (!p.edgeOnly) {
-        for (int y = 0; y < h; ++y) {
-            quint32 *row = picture.scanLine(y);
-            const quint32 *tile = pattern.scanLine(y);
-            for (int x = 0; x < w; ++x) {
-                const RgbColor blended = patternBlend(
-                    RgbColor(row[x] & 0x00ffffffu), RgbColor(tile[x] & 0x00ffffffu), share);
-                row[x] = quint32(blended) | PictureBuffer::OpaqueBits;
-            }
-        }
-    }
+    if (!p.edgeOnly)
+        blendWholePicture(picture, pattern, share);
     if (depth == 0)
         return;
 

@@ -11,6 +11,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace Orvella {
 
@@ -18,9 +20,11 @@ using namespace EffectMath;
 
 namespace {
 
-// Stage 2 walks blocks of this many columns, row by row inside a block, so
-// that memory is read along rows; Stop is looked at after each block.
+// Stage 2 walks blocks of columns, row by row inside a block, and looks at
+// Stop after each block: at least this many columns, and few enough blocks
+// that each row segment is long enough to be read at memory speed.
 constexpr int ToneBlockColumns = 32;
+constexpr int ToneBlocksAcross = 4;
 
 RgbColor colourOf(quint32 word)
 {
@@ -37,21 +41,69 @@ bool inside(const PictureBuffer &b, int x, int y)
     return unsigned(x) < unsigned(b.width()) && unsigned(y) < unsigned(b.height());
 }
 
+// sepiaTone over a run of pixels, written so that the compiler can work on
+// several pixels at once (this file is built with a vectoriser that weighs
+// the cost): the same operations in the same order and precision, so the
+// results are the same to the bit. shares[i] is pixel i's double(weight) × f.
+struct ToneRun
+{
+    double keep; // double(1 - c) with 1 - c in single precision
+    float keepSingle;
+    double colourFade;
+    double notCentre; // 1 - f
+};
+
+// Where the processor has AVX2, a second copy of the loop works on wider vectors.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define ORVELLA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORVELLA_VECTOR_CLONES
+#endif
+
+ORVELLA_VECTOR_CLONES void toneRun(quint32 *row, const double *shares, int count, const ToneRun &k)
+{
+    for (int i = 0; i < count; ++i) {
+        const quint32 word = row[i];
+        const int r = int(word & 0xff);
+        const int g = int(word >> 8 & 0xff);
+        const int b = int(word >> 16 & 0xff);
+        const double brightness = double(r + g + b) * (1.0 / 690.0) * k.colourFade;
+        const double mixed = brightness * k.notCentre + shares[i];
+        const double red = double(r) * k.keep + mixed * 306.0;
+        const double green = double(g) * k.keep + mixed * 192.0;
+        const float blue = float(b) * k.keepSingle + float(mixed) * 9.6f;
+        const int rr = std::min(roundChannel(red), 255);
+        const int gg = std::min(roundChannel(green), 255);
+        const int bb = std::min(roundChannel(blue), 255);
+        row[i] = quint32(rr) | quint32(gg) << 8 | quint32(bb) << 16 | PictureBuffer::OpaqueBits;
+    }
+}
+
+// double(centreWeight(x, y, W, H)) × f for the columns left..right - 1.
+ORVELLA_VECTOR_CLONES void centreShares(
+    double *shares, int left, int right, int y, int width, int height, double centreFade)
+{
+    for (int x = left; x < right; ++x)
+        shares[x - left] = double(centreWeight(x, y, width, height)) * centreFade;
+}
+
 // False when Stop was pressed: the columns done so far stay toned.
 bool tone(
     PictureBuffer &picture, float colourFade, double centreFade, const StopCheck &stopRequested)
 {
     const int width = picture.width();
     const int height = picture.height();
-    for (int left = 0; left < width; left += ToneBlockColumns) {
-        const int right = std::min(width, left + ToneBlockColumns);
+    const float keep = 1.0f - colourFade;
+    const ToneRun constants { double(keep), keep, double(colourFade), 1.0 - centreFade };
+    const int blockColumns = std::max(ToneBlockColumns, width / ToneBlocksAcross + 1);
+    // Without a centre fade the weight is multiplied by 0: its share is 0.
+    std::vector<double> shares(std::size_t(blockColumns), double(0.0f) * centreFade);
+    for (int left = 0; left < width; left += blockColumns) {
+        const int right = std::min(width, left + blockColumns);
         for (int y = 0; y < height; ++y) {
-            quint32 *row = picture.scanLine(y);
-            for (int x = left; x < right; ++x) {
-                // Without a centre fade the weight is multiplied by 0: skip it.
-                const float weight = centreFade > 0 ? centreWeight(x, y, width, height) : 0.0f;
-                row[x] = wordOf(sepiaTone(colourOf(row[x]), colourFade, centreFade, weight));
-            }
+            if (centreFade > 0)
+                centreShares(shares.data(), left, right, y, width, height, centreFade);
+            toneRun(picture.scanLine(y) + left, shares.data(), right - left, constants);
         }
         if (stopRequested())
             return false;

@@ -145,21 +145,22 @@ Result<Picture> LoadPictureFile(const QString &path)
     return LoadPictureFile(path, DrawSizeRule());
 }
 
-Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels)
+Result<Picture> LoadPictureFile(
+    const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels, PixelPool *pool)
 {
     if (path.isEmpty())
         return Picture();
     const Result<QByteArray> data = readWholeFile(path);
     if (!data)
         return data.error();
-    return decodePictureBytes(*data, drawSize, maxPixels);
+    return decodePictureBytes(*data, drawSize, maxPixels, pool);
 }
 
 Result<Picture> decodePictureBytes(
-    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
+    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels, PixelPool *pool)
 {
     if (looksLikeJpeg(data))
-        return decodeJpeg(data, drawSize, maxPixels);
+        return decodeJpeg(data, drawSize, maxPixels, pool);
     return decodeWithQt(data, maxPixels);
 }
 

@@ -20,11 +20,12 @@ Result<Picture> LoadPictureFile(const QString &path);
 // As above, for a picture that will be drawn at the size the rule gives:
 // large JPEGs are then decoded at a reduced scale (still covering that size).
 // A file that declares more than maxPixels is refused before it is decoded.
-Result<Picture> LoadPictureFile(
-    const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels = DefaultMaxImagePixels);
+// A JPEG's pixels come from the pool when one is given.
+Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize,
+    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr);
 
 // The decoding of LoadPictureFile, for a file's bytes already in memory.
 Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &drawSize = {},
-    qint64 maxPixels = DefaultMaxImagePixels);
+    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr);
 
 } // namespace Orvella

@@ -219,7 +219,8 @@ bool looksLikeJpeg(const QByteArray &data)
         && uchar(data[2]) == 0xff;
 }
 
-Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
+Result<Picture> decodeJpeg(
+    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels, PixelPool *pool)
 {
     Decompression jpeg(data);
     if (!jpeg.readHeader())
@@ -244,7 +245,9 @@ Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize,
     if (!jpeg.start())
         return Error { jpeg.failure() };
     // RGBA, not RGBX: the decoder then sets the fourth byte to 255 itself.
-    QImage decoded(decodedSize, jpeg.isCmyk() ? QImage::Format_RGBA8888 : PixelFormat);
+    QImage decoded = jpeg.isCmyk() || !pool
+        ? QImage(decodedSize, jpeg.isCmyk() ? QImage::Format_RGBA8888 : PixelFormat)
+        : pool->allocate(decodedSize);
     if (decoded.isNull())
         return Error { QStringLiteral("Not enough memory to decode the image.") };
     if (!jpeg.readRows(decoded.bits(), decoded.bytesPerLine()))

@@ -3,6 +3,7 @@
 #include "common/result.h"
 #include "imaging/imagelimits.h"
 #include "imaging/picture.h"
+#include "imaging/pixelpool.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -27,7 +28,8 @@ bool looksLikeJpeg(const QByteArray &data);
 // memory than the decoder may have. A file whose picture data ends or breaks
 // off before the picture is complete is refused too; warnings that lose no
 // picture data (stray bytes before a marker, common in camera files) pass.
+// The pixels come from the pool when one is given.
 Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize = {},
-    qint64 maxPixels = DefaultMaxImagePixels);
+    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr);
 
 } // namespace Orvella

@@ -29,7 +29,19 @@ void reportSaveFailure(JobHost &host)
 
 } // namespace
 
-std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobHost &host)
+namespace {
+
+struct Raster
+{
+    const unsigned char *bits;
+    int width;
+    int pitch;
+    int height;
+    int pixelFormat;
+    int flags;
+};
+
+std::optional<QByteArray> compress(const Raster &raster, int quality, JobHost &host)
 {
     const std::unique_ptr<void, TurboJpegDeleter> encoder(tjInitCompress());
     if (!encoder) {
@@ -38,7 +50,7 @@ std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobH
             QStringLiteral("Failed to initialise the IJL library: %1").arg(-1));
         return std::nullopt;
     }
-    if (!dib.DIBSectionBitsPtr()) {
+    if (!raster.bits) {
         reportSaveFailure(host);
         return std::nullopt;
     }
@@ -48,15 +60,33 @@ std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobH
     const int subsampling = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
-    const int status
-        = tjCompress2(encoder.get(), dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(),
-            dib.Height(), TJPF_BGR, &jpeg, &jpegSize, subsampling, quality, TJFLAG_BOTTOMUP);
+    const int status = tjCompress2(encoder.get(), raster.bits, raster.width, raster.pitch,
+        raster.height, raster.pixelFormat, &jpeg, &jpegSize, subsampling, quality, raster.flags);
     const std::unique_ptr<unsigned char, TurboJpegBuffer> owned(jpeg);
     if (status != 0) {
         reportSaveFailure(host);
         return std::nullopt;
     }
     return QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(jpegSize));
+}
+
+} // namespace
+
+std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobHost &host)
+{
+    return compress({ dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(), dib.Height(),
+                        TJPF_BGR, TJFLAG_BOTTOMUP },
+        quality, host);
+}
+
+std::optional<QByteArray> compressJpeg(const Picture &picture, int quality, JobHost &host)
+{
+    // The codec reads the 32-bit pixels where they are, in the same colour
+    // order as the bitmap's, so the file is the bitmap's to the byte.
+    const QImage pixels = picture.fullSizeImage();
+    return compress({ pixels.isNull() ? nullptr : pixels.constBits(), pixels.width(),
+                        int(pixels.bytesPerLine()), pixels.height(), TJPF_RGBX, 0 },
+        quality, host);
 }
 
 bool writeJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host)

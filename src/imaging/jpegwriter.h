@@ -22,6 +22,8 @@ bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, Job
 // The two halves of WriteJpeg, for a folder run that encodes on worker
 // threads and writes files in order. Each reports its own failure.
 std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobHost &host);
+// The same file straight from a picture's pixels, without a bitmap between.
+std::optional<QByteArray> compressJpeg(const Picture &picture, int quality, JobHost &host);
 bool writeJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host);
 
 } // namespace Orvella

@@ -14,26 +14,42 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 static_assert(std::endian::native == std::endian::little,
     "the pixel words are laid out as RGBX bytes on little-endian machines");
 
 namespace Orvella {
 
-// The surface seen as a QImage, for Qt's painter and scaler. Shares the
-// buffer's memory: valid until the buffer is resized.
+// The surface seen as a QImage, for Qt's painter and scaler. Wraps the
+// buffer's memory without sharing it: valid until the buffer is resized.
 class SurfaceView
 {
 public:
     static QImage of(PictureBuffer &b)
     {
-        return QImage(reinterpret_cast<uchar *>(b.m_pixels.data()), b.m_width, b.m_height,
+        if (b.m_shared)
+            b.ownSurface(true);
+        return QImage(reinterpret_cast<uchar *>(b.m_bits), b.m_width, b.m_height,
             qsizetype(b.m_width) * 4, PixelFormat);
     }
     static QImage of(const PictureBuffer &b)
     {
-        return QImage(reinterpret_cast<const uchar *>(b.m_pixels.data()), b.m_width, b.m_height,
+        return QImage(reinterpret_cast<const uchar *>(b.m_bits), b.m_width, b.m_height,
             qsizetype(b.m_width) * 4, PixelFormat);
+    }
+    // The surface to be overwritten whole: shared pixels are not copied first.
+    static quint32 *overwrite(PictureBuffer &b)
+    {
+        if (b.m_shared)
+            b.ownSurface(false);
+        return b.m_bits;
+    }
+    // The surface's pixels when they are shared (a pass over all of them can
+    // then read them there and write a fresh surface); null otherwise.
+    static QImage sharedSurface(const PictureBuffer &b)
+    {
+        return b.m_shared && !b.m_surface.isDetached() ? b.m_surface : QImage();
     }
 };
 
@@ -46,9 +62,8 @@ quint32 pixelWord(RgbColor colour)
 
 void fill(PictureBuffer &b, RgbColor colour)
 {
-    const quint32 word = pixelWord(colour);
-    for (int y = 0; y < b.height(); ++y)
-        std::fill_n(b.scanLine(y), b.width(), word);
+    std::fill_n(SurfaceView::overwrite(b), std::size_t(b.width()) * std::size_t(b.height()),
+        pixelWord(colour));
 }
 
 QFont textFont(const PictureBuffer &b)
@@ -72,6 +87,17 @@ void blit(PictureBuffer &b, const QImage &image, QPoint origin, const QRect &cli
 
 void invert(PictureBuffer &b, const QRect &clip)
 {
+    if (clip == QRect(0, 0, b.width(), b.height())) {
+        // All of the surface: when it is shared, invert while copying.
+        RewritePass pass(b);
+        for (int y = 0; y < b.height(); ++y) {
+            const quint32 *src = pass.source(y);
+            quint32 *dst = pass.target(y);
+            for (int x = 0; x < b.width(); ++x)
+                dst[x] = src[x] ^ 0x00ffffffu;
+        }
+        return;
+    }
     for (int y = clip.top(); y <= clip.bottom(); ++y) {
         quint32 *row = b.scanLine(y);
         for (int x = clip.left(); x <= clip.right(); ++x)
@@ -145,14 +171,147 @@ PictureBuffer::PictureBuffer(RgbColor backColor, bool autoSize)
     , m_autoSize(autoSize)
 { }
 
+PictureBuffer::PictureBuffer(const PictureBuffer &other)
+    : m_width(other.m_width)
+    , m_height(other.m_height)
+    , m_surface(other.m_surface)
+    , m_bits(other.m_bits)
+    , m_shared(true)
+    , m_pool(other.m_pool)
+    , m_background(other.m_background)
+    , m_backColor(other.m_backColor)
+    , m_foreColor(other.m_foreColor)
+    , m_font(other.m_font)
+    , m_textPosition(other.m_textPosition)
+    , m_autoSize(other.m_autoSize)
+{
+    other.m_shared = true;
+}
+
+PictureBuffer &PictureBuffer::operator=(const PictureBuffer &other)
+{
+    if (this != &other)
+        *this = PictureBuffer(other);
+    return *this;
+}
+
+PictureBuffer::PictureBuffer(PictureBuffer &&other) noexcept
+    : m_width(std::exchange(other.m_width, 0))
+    , m_height(std::exchange(other.m_height, 0))
+    , m_surface(std::move(other.m_surface))
+    , m_bits(std::exchange(other.m_bits, nullptr))
+    , m_shared(std::exchange(other.m_shared, false))
+    , m_pool(std::move(other.m_pool))
+    , m_background(std::move(other.m_background))
+    , m_backColor(other.m_backColor)
+    , m_foreColor(other.m_foreColor)
+    , m_font(std::move(other.m_font))
+    , m_textPosition(other.m_textPosition)
+    , m_autoSize(other.m_autoSize)
+{ }
+
+PictureBuffer &PictureBuffer::operator=(PictureBuffer &&other) noexcept
+{
+    if (this != &other) {
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+        m_surface = std::move(other.m_surface);
+        other.m_surface = QImage();
+        m_bits = std::exchange(other.m_bits, nullptr);
+        m_shared = std::exchange(other.m_shared, false);
+        m_pool = std::move(other.m_pool);
+        m_background = std::move(other.m_background);
+        m_backColor = other.m_backColor;
+        m_foreColor = other.m_foreColor;
+        m_font = std::move(other.m_font);
+        m_textPosition = other.m_textPosition;
+        m_autoSize = other.m_autoSize;
+    }
+    return *this;
+}
+
 QFont PictureBuffer::font() const
 {
     return m_font ? *m_font : QGuiApplication::font();
 }
 
+void PictureBuffer::setSurface(QImage surface)
+{
+    m_surface = std::move(surface);
+    m_width = m_surface.width();
+    m_height = m_surface.height();
+    // Pictures never change their pixels; a buffer writes only to pixels it
+    // alone holds (see ownSurface).
+    m_bits = reinterpret_cast<quint32 *>(const_cast<uchar *>(m_surface.constBits()));
+}
+
+bool PictureBuffer::newSurface(int width, int height)
+{
+    if (width < 0 || height < 0 || qint64(width) * height > MaxPixels)
+        return false;
+    QImage surface;
+    if (width > 0 && height > 0) {
+        surface
+            = m_pool ? m_pool->allocate(QSize(width, height)) : QImage(width, height, PixelFormat);
+        if (surface.isNull())
+            return false;
+        Q_ASSERT(surface.bytesPerLine() == qsizetype(width) * 4);
+    }
+    setSurface(std::move(surface));
+    m_width = width;
+    m_height = height;
+    m_shared = false;
+    return true;
+}
+
+void PictureBuffer::ownSurface(bool keepContent)
+{
+    m_shared = false;
+    if (m_surface.isNull() || m_surface.isDetached())
+        return;
+    const QImage shared = m_surface;
+    if (!newSurface(m_width, m_height))
+        throw std::bad_alloc();
+    if (keepContent)
+        std::memcpy(m_bits, shared.constBits(), std::size_t(shared.sizeInBytes()));
+}
+
+RewritePass::RewritePass(PictureBuffer &buffer)
+    : m_shared(SurfaceView::sharedSurface(buffer))
+    , m_width(std::size_t(buffer.width()))
+{
+    m_target = SurfaceView::overwrite(buffer);
+    m_source
+        = m_shared.isNull() ? m_target : reinterpret_cast<const quint32 *>(m_shared.constBits());
+}
+
+bool ShowPicture(PictureBuffer &buffer, const Picture &picture)
+{
+    if (picture.isEmpty() || qint64(picture.width()) * picture.height() > PictureBuffer::MaxPixels)
+        return false;
+    const QImage &pixels = picture.pixels();
+    if (!picture.isReduced() && pixels.bytesPerLine() == qsizetype(pixels.width()) * 4) {
+        buffer.setSurface(pixels);
+        buffer.m_shared = true;
+        return true;
+    }
+    // Every pixel is drawn next: the new surface needs no colour of its own.
+    if (!buffer.newSurface(picture.width(), picture.height()))
+        return false;
+    DrawPicture(buffer, picture, 0, 0);
+    return true;
+}
+
 void SetPicture(PictureBuffer &buffer, const Picture &picture)
 {
-    if (buffer.m_autoSize && !picture.isEmpty())
+    const bool takesSize = buffer.m_autoSize && !picture.isEmpty();
+    if ((takesSize || (!picture.isEmpty() && buffer.size() == picture.size()))
+        && ShowPicture(buffer, picture)) {
+        // The picture covers the whole surface: no background colour shows.
+        buffer.m_background = picture;
+        return;
+    }
+    if (takesSize)
         ResizeBuffer(buffer, picture.width(), picture.height());
     fill(buffer, buffer.backColor());
     DrawPicture(buffer, picture, 0, 0);
@@ -163,7 +322,8 @@ Picture TakeImage(const PictureBuffer &buffer)
 {
     if (buffer.width() == 0 || buffer.height() == 0)
         return Picture();
-    return Picture(SurfaceView::of(buffer).copy());
+    buffer.m_shared = true;
+    return Picture(buffer.m_surface);
 }
 
 bool ResizeBuffer(PictureBuffer &buffer, int width, int height)
@@ -173,21 +333,24 @@ bool ResizeBuffer(PictureBuffer &buffer, int width, int height)
     if (width == buffer.m_width && height == buffer.m_height)
         return true;
 
-    std::vector<quint32> pixels;
-    try {
-        pixels.assign(std::size_t(width) * std::size_t(height), pixelWord(buffer.backColor()));
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
+    const QImage old = buffer.m_surface;
+    const int oldWidth = buffer.m_width;
     const int keepWidth = std::min(width, buffer.m_width);
     const int keepHeight = std::min(height, buffer.m_height);
-    for (int y = 0; y < keepHeight; ++y) {
-        std::memcpy(pixels.data() + std::size_t(y) * std::size_t(width), buffer.scanLine(y),
-            std::size_t(keepWidth) * sizeof(quint32));
+    const quint32 *oldBits = buffer.m_bits;
+    if (!buffer.newSurface(width, height))
+        return false;
+    const quint32 word = pixelWord(buffer.backColor());
+    for (int y = 0; y < height; ++y) {
+        quint32 *row = buffer.m_bits + std::size_t(y) * std::size_t(width);
+        int x = 0;
+        if (y < keepHeight) {
+            std::memcpy(row, oldBits + std::size_t(y) * std::size_t(oldWidth),
+                std::size_t(keepWidth) * sizeof(quint32));
+            x = keepWidth;
+        }
+        std::fill(row + x, row + width, word);
     }
-    buffer.m_pixels = std::move(pixels);
-    buffer.m_width = width;
-    buffer.m_height = height;
     return true;
 }
 

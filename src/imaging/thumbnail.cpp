@@ -54,20 +54,27 @@ ThumbResult GetThumb(
         return ThumbResult::NotFound;
     }
 
+    // A fresh working picture: no auto-size from now on, nothing drawn. The
+    // previous image's pixels go before the next one is decoded, so that a
+    // job holds one large picture at a time (a failure empties both anyway).
+    PictureBuffer &work = pictures.Picture1;
+    work.setAutoSize(false);
+    auto release = [&] {
+        ResizeBuffer(work, 0, 0);
+        SetPicture(work, Picture());
+        pictures.source = Picture();
+    };
+    release();
+
     const int makeThumb = settings.MakeThumb;
     const int thumbSize = settings.ThumbSize;
     Result<Picture> loaded = LoadPictureFile(
         path, [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); },
-        settings.maxImagePixels);
+        settings.maxImagePixels, pictures.pool.get());
 
-    // A fresh working picture: no auto-size from now on, nothing drawn.
-    PictureBuffer &work = pictures.Picture1;
-    work.setAutoSize(false);
     auto fail = [&](const QString &message) {
         // Never leave the previous image where it could be saved under this name.
-        ResizeBuffer(work, 0, 0);
-        SetPicture(work, Picture());
-        pictures.source = Picture();
+        release();
         host.showMessage(MessageIcon::Critical, message);
         return ThumbResult::Unreadable;
     };
@@ -80,13 +87,19 @@ ThumbResult GetThumb(
     pictures.source = std::move(loaded).value();
     SetPicture(work, pictures.PicBlank);
     const QSize size = thumbnailSize(pictures.source.size(), makeThumb, thumbSize);
-    if (!ResizeBuffer(work, size.width(), size.height())) {
+    // At the source's own size the decoded pixels are the picture: shared,
+    // not copied, until an effect draws on it.
+    const bool drawn = size == pictures.source.size()
+        ? ShowPicture(work, pictures.source)
+        : ResizeBuffer(work, size.width(), size.height());
+    if (!drawn) {
         return fail(QStringLiteral("The picture made from %1 would be too large (%2 × %3 pixels).")
                         .arg(path)
                         .arg(size.width())
                         .arg(size.height()));
     }
-    DrawPicture(work, pictures.source, 0, 0, size.width(), size.height());
+    if (size != pictures.source.size())
+        DrawPicture(work, pictures.source, 0, 0, size.width(), size.height());
     return ThumbResult::Made;
 }
 

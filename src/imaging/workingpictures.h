@@ -2,6 +2,9 @@
 
 #include "imaging/picture.h"
 #include "imaging/picturebuffer.h"
+#include "imaging/pixelpool.h"
+
+#include <memory>
 
 namespace Orvella {
 
@@ -15,6 +18,9 @@ constexpr RgbColor WorkspaceColour = rgb(171, 171, 171);
 struct WorkingPictures
 {
     WorkingPictures();
+
+    // Memory for this set's large pictures, reused from image to image.
+    std::shared_ptr<PixelPool> pool = std::make_shared<PixelPool>();
 
     // The working picture: the thumbnail being made, and what is saved.
     // Auto-size is on until the first thumbnail is made.

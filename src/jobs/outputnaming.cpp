@@ -58,10 +58,9 @@ Result<void> createOutputFolder(const QString &folder)
 
 std::optional<QByteArray> encodeThumb(PictureBuffer &Picture1, int quality, JobHost &host)
 {
+    // What is saved is what the picture shows; its pixels are not copied.
     SetPicture(Picture1, TakeImage(Picture1));
-    cDIBSection dib;
-    dib.CreateFromPicture(Picture1.background());
-    return compressJpeg(dib, quality, host);
+    return compressJpeg(Picture1.background(), quality, host);
 }
 
 Result<SaveResult> SaveThumb(JobContext &job)

@@ -110,3 +110,41 @@ TEST(JpegWriter, AMissingFolderOrEmptyBitmapIsReportedAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(fromEmpty));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
+
+TEST(JpegWriter, APicturesPixelsEncodeToTheSameBytesAsItsBitmap)
+{
+    // Noise, so that every colour conversion and rounding of the codec is used;
+    // odd widths, so that the bitmap's rows carry padding.
+    QImage noise(333, 101, PixelFormat);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = (state >> 8) | 0xff000000u;
+        }
+    }
+    const struct
+    {
+        const char *what;
+        Picture picture;
+        int quality;
+    } cases[] = {
+        { "noise, 4:4:4", Picture(noise), 90 },
+        { "noise, 4:2:0", Picture(noise), 75 },
+        { "gradient, odd size", Picture(gradientImage(1001, 3)), 100 },
+        { "stored reduced", Picture(noise, QSize(999, 303)), 95 },
+    };
+    RecordingHost host;
+    for (const auto &c : cases) {
+        cDIBSection dib;
+        ASSERT_TRUE(dib.CreateFromPicture(c.picture));
+
+        const std::optional<QByteArray> fromBitmap = compressJpeg(dib, c.quality, host);
+        const std::optional<QByteArray> fromPicture = compressJpeg(c.picture, c.quality, host);
+
+        ASSERT_TRUE(fromBitmap && fromPicture) << c.what;
+        EXPECT_EQ(*fromPicture, *fromBitmap) << c.what;
+    }
+    EXPECT_TRUE(host.messages.isEmpty());
+}

@@ -250,3 +250,67 @@ TEST(Picture, EmptyPicturesAreAllEqual)
     EXPECT_EQ(TakeImage(PictureBuffer()), Picture());
     EXPECT_FALSE(Picture(gradientImage(1, 1)) == Picture());
 }
+
+TEST(PictureBuffer, PicturesAndCopiesKeepTheirPixelsWhenTheBufferIsDrawnOnLater)
+{
+    // Pictures and buffers share pixels until one is drawn on: whichever way
+    // they came to share, drawing on one never shows in another.
+    const Picture photo(gradientImage(8, 6));
+    PictureBuffer buffer(Grey, true);
+    SetPicture(buffer, photo);
+    const Picture taken = TakeImage(buffer);
+    const PictureBuffer copy = buffer;
+    PictureBuffer viaShow(Grey);
+    ASSERT_TRUE(ShowPicture(viaShow, photo));
+
+    WritePixel(buffer, 2, 3, rgb(1, 2, 3));
+    DrawLine(viaShow, 0, 0, 7, 0, rgb(9, 9, 9));
+
+    EXPECT_EQ(ReadPixel(buffer, 2, 3), rgb(1, 2, 3));
+    EXPECT_EQ(ReadPixel(viaShow, 4, 0), rgb(9, 9, 9));
+    EXPECT_EQ(photo, Picture(gradientImage(8, 6)));
+    EXPECT_EQ(taken, photo);
+    EXPECT_EQ(TakeImage(copy), photo);
+    EXPECT_EQ(viaShow.size(), QSize(8, 6));
+    EXPECT_EQ(ReadPixel(viaShow, 4, 1), ReadPixel(copy, 4, 1));
+}
+
+TEST(PictureBuffer, InvertingAllOfASharedSurfaceLeavesThePictureAsItWas)
+{
+    const Picture photo(gradientImage(9, 5));
+    PictureBuffer buffer(Grey, true);
+    SetPicture(buffer, photo);
+
+    DrawPicture(buffer, photo, 0, 0, DrawOperation::DestinationInvert);
+
+    const PictureBuffer original = bufferWith(gradientImage(9, 5));
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(ReadPixel(buffer, x, y), ReadPixel(original, x, y) ^ 0xffffff)
+                << x << "," << y;
+    }
+    EXPECT_EQ(photo, Picture(gradientImage(9, 5)));
+}
+
+TEST(PictureBuffer, ARewritePassReadsTheOldPixelsAndLeavesASharedPictureAlone)
+{
+    const Picture photo(gradientImage(7, 4));
+    for (const bool shared : { true, false }) {
+        PictureBuffer buffer = bufferWith(gradientImage(7, 4));
+        if (shared)
+            SetPicture(buffer, photo);
+
+        {
+            RewritePass pass(buffer);
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < 7; ++x)
+                    pass.target(y)[x] = pass.source(y)[x] ^ 0x010101u;
+            }
+        }
+
+        const PictureBuffer original = bufferWith(gradientImage(7, 4));
+        EXPECT_EQ(ReadPixel(buffer, 6, 3), ReadPixel(original, 6, 3) ^ 0x010101) << shared;
+        EXPECT_EQ(ReadPixel(buffer, 0, 0), ReadPixel(original, 0, 0) ^ 0x010101) << shared;
+        EXPECT_EQ(photo, Picture(gradientImage(7, 4))) << shared;
+    }
+}
