@@ -151,15 +151,10 @@ public:
 
     QString failure() const
     {
-        switch (m_errors.refusal) {
-        case Refusal::TooManyScans:
+        if (m_errors.refusal == Refusal::TooManyScans)
             return QStringLiteral("The image is made of more than %1 scans; no camera or "
                                   "program writes so many.")
                 .arg(MaxJpegScans);
-        case Refusal::DataLost:
-        case Refusal::None:
-            break;
-        }
         if (m_errors.refusal == Refusal::None && m_errors.pub.msg_code == JERR_NO_BACKING_STORE)
             return QStringLiteral("Decoding the image would take more than %1 MB of memory.")
                 .arg(JpegDecoderMemoryLimit / (1024 * 1024));

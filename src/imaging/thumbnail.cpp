@@ -16,8 +16,8 @@ int roundedSide(float value)
     return std::max(1, roundHalfEven(value));
 }
 
-// An ordinary file: a readable regular file whose name does not begin with a
-// dot (the hidden files of this system).
+// An ordinary file: a regular file whose name does not begin with a dot (the
+// hidden files of this system).
 bool isOrdinaryFile(const QString &path)
 {
     const QFileInfo info(path);
