@@ -19,8 +19,11 @@ struct RgbTriple
 // gigabytes to decode; 300 megapixels is beyond any camera made.
 constexpr qint64 DefaultMaxImagePixels = qint64(300) * 1000 * 1000;
 
+// The album page: the table of fixed width, or the page for phones and tablets.
+enum class AlbumStyle { Classic, Modern };
+
 // Every persisted setting, one field per line of Orvella.ini, in file order,
-// then the image size limit, which the file cannot hold. Every field of the
+// then the settings that file cannot hold. Every field of the
 // file starts at zero, false or empty, as at process start; the values
 // a new settings file holds come from defaultSettings(). The main window owns
 // the one instance and uses it on the user-interface thread only.
@@ -101,10 +104,15 @@ struct Settings
     qint16 HtmlAddSizes = 0;
     qint16 HtmlAddDates = 0; // 74
 
-    // Not in the file, whose layout is fixed: an image file that declares
-    // more pixels than this is refused before anything of it is decoded. The
+    // Not in Orvella.ini, whose layout is fixed, but in the extra-settings
+    // file beside it (extrasettings.h). An image file that declares more
+    // pixels than this is refused before anything of it is decoded; the
     // command line may set it for a run.
     qint64 maxImagePixels = DefaultMaxImagePixels;
+    // Also read PNG, TIFF, WebP, HEIC and AVIF photos (and JPEGs named other
+    // than .jpg).
+    bool allFormats = false;
+    AlbumStyle albumStyle = AlbumStyle::Classic;
 
     friend bool operator==(const Settings &, const Settings &) = default;
 };

@@ -1,5 +1,6 @@
 #include "jobs/startup.h"
 
+#include "common/extrasettings.h"
 #include "common/settingsfile.h"
 
 #include <QFileInfo>
@@ -28,6 +29,13 @@ Settings loadStartupSettings(const QString &programFolder, const QString &pictur
             QStringLiteral("The settings file cannot be read: %1\r"
                            "Orvella goes on with its default settings.")
                 .arg(loaded.error().text));
+    }
+    const Result<void> extra = loadExtraSettings(settings, programFolder);
+    if (!extra) {
+        host.showMessage(MessageIcon::Exclamation,
+            QStringLiteral("The settings file cannot be read: %1\r"
+                           "Orvella goes on with its default settings.")
+                .arg(extra.error().text));
     }
     library.RestoreFrameSelection(settings);
     return settings;

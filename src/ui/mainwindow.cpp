@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "common/extrasettings.h"
 #include "common/settingsfile.h"
 #include "frames/packageinstaller.h"
 #include "jobs/startup.h"
@@ -402,7 +403,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     if (isEnabled() && !m_busy) {
-        const Result<void> saved = INISave(settingsToSave(), m_programFolder);
+        const Settings toSave = settingsToSave();
+        Result<void> saved = INISave(toSave, m_programFolder);
+        if (saved)
+            saved = saveExtraSettings(toSave, m_programFolder);
         if (!saved) {
             QMessageBox::warning(this, JobHost::defaultTitle(),
                 tr("The settings could not be saved:\n%1").arg(saved.error().text));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/result.h"
+#include "common/settings.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The settings Orvella.ini has no line for (its 74 lines keep a fixed layout
+// that older versions read): Orvella-extra.ini beside it in the program
+// folder, UTF-8 text with one "Key=value" line per setting. A missing file, a
+// missing or unknown key and a value that does not convert all leave the
+// field as it was, so a damaged file never changes more than the line that is
+// damaged. Only these routines touch the file; they show nothing. Called on
+// the user-interface thread (or at the start of a command-line run).
+namespace Orvella {
+
+QString extraSettingsFilePath(const QString &programFolder);
+
+// The file's text for the record: every key, in a fixed order, LF line ends.
+QByteArray extraSettingsText(const Settings &settings);
+
+// Reads the keys it knows into the record; everything else is ignored.
+void parseExtraSettingsText(const QByteArray &text, Settings &settings);
+
+// Reads the file into the record (only a regular file of at most 64 KiB).
+// A missing file is no error: the record keeps its values.
+Result<void> loadExtraSettings(Settings &settings, const QString &programFolder);
+
+// Rewrites the file from the record in one step; a failed save leaves the
+// previous file in place.
+Result<void> saveExtraSettings(const Settings &settings, const QString &programFolder);
+
+} // namespace Orvella
