@@ -74,7 +74,7 @@ BENCHMARK(BM_ApplyButtonizer)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond
 void BM_ApplyPattern(benchmark::State &state)
 {
     EffectBench(widthOf(state)).run(state, [](EffectBench &b) {
-        ApplyPattern(b.pictures, patternParameters(b.settings), b.host, b.runMemory);
+        ApplyPattern(b.pictures, patternParameters(b.settings));
     });
 }
 BENCHMARK(BM_ApplyPattern)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,12 @@
 
 #include "common/paths.h"
 #include "imaging/jpegwriter.h"
-#include "imaging/thumbnail.h"
 #include "jobs/effectchain.h"
+#include "jobs/heldmessages.h"
 #include "jobs/imagelist.h"
+#include "jobs/jobmessages.h"
 #include "jobs/outputnaming.h"
+#include "jobs/singleimage.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -24,45 +26,18 @@ namespace Orvella {
 
 namespace {
 
-struct HeldMessage
-{
-    MessageIcon icon;
-    QString text;
-    QString title;
-    bool once = false; // shown through showMessageOnce
-};
-
 // The host of one image on a worker thread: keeps the image's messages until
 // the run reaches that image, and asks the run's host about Stop.
-class WorkerHost : public JobHost
+class WorkerHost : public HeldMessagesHost
 {
 public:
     WorkerHost(const JobHost &runHost, const std::atomic<bool> &abandoned)
-        : m_runHost(runHost)
-        , m_abandoned(abandoned)
+        : HeldMessagesHost(
+            [&runHost, &abandoned] { return abandoned.load() || runHost.stopRequested(); })
     { }
-
-    void showMessage(MessageIcon icon, const QString &text, const QString &title) override
-    {
-        m_messages.append({ icon, text, title });
-    }
-    // Whether it is the first time is up to the run, when it replays the
-    // message in list order.
-    void showMessageOnce(MessageIcon icon, const QString &text, RunMemory &) override
-    {
-        m_messages.append({ icon, text, defaultTitle(), true });
-    }
-    // Nobody can be asked from a worker; the run asks before it starts.
-    QString choosePatternFile(const QString &) override { return {}; }
-    bool stopRequested() const override { return m_abandoned.load() || m_runHost.stopRequested(); }
-
-    QList<HeldMessage> takeMessages() { return std::exchange(m_messages, {}); }
-
-private:
-    const JobHost &m_runHost;
-    const std::atomic<bool> &m_abandoned;
-    QList<HeldMessage> m_messages;
 };
+
+using HeldMessage = HeldMessagesHost::Message;
 
 struct ImageOutcome
 {
@@ -158,10 +133,12 @@ private:
                     summary.failed = true;
                     return;
                 }
-                if (writeJpegFile(
-                        *outcome.jpeg, outputFilePath(m_job.settings, m_names[i]), m_job.host)) {
+                const Result<void, JpegError> written
+                    = writeJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]));
+                if (written)
                     ++summary.saved;
-                }
+                else
+                    reportJpegError(m_job.host, written.error());
             }
             m_job.host.progress(
                 i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
@@ -202,11 +179,15 @@ private:
         try {
             if (host.stopRequested())
                 return outcome; // the run will not save it
-            if (GetThumb(pictures, job.settings, job.CurFile, host) == ThumbResult::Made) {
-                runEffectChain(job);
+            if (runSingleImage(job, SingleImageSteps::LoadAndEffects).made) {
                 outcome.chainMessages = host.takeMessages();
                 if (!host.stopRequested()) {
-                    outcome.jpeg = encodeThumb(pictures.Picture1, job.settings.JpegQuality, host);
+                    const Result<QByteArray, JpegError> jpeg
+                        = encodeThumb(pictures.Picture1, job.settings.JpegQuality);
+                    if (jpeg)
+                        outcome.jpeg = *jpeg;
+                    else
+                        reportJpegError(host, jpeg.error());
                     outcome.saveMessages = host.takeMessages();
                 }
             }
@@ -252,12 +233,7 @@ private:
 
     void replay(const QList<HeldMessage> &messages)
     {
-        for (const HeldMessage &m : messages) {
-            if (m.once)
-                m_job.host.showMessageOnce(m.icon, m.text, m_job.run);
-            else
-                m_job.host.showMessage(m.icon, m.text, m.title);
-        }
+        HeldMessagesHost::replay(messages, m_job.host, m_job.run);
     }
 
     JobContext &m_job;
