@@ -51,7 +51,6 @@ public:
     Settings settings;
     WorkingPictures pictures;
     RecordingHost host;
-    RunMemory runMemory;
 
 private:
     QTemporaryDir m_dir;

@@ -98,6 +98,7 @@ frmPatSet::frmPatSet(
     } else {
         showFolder(QDir::homePath());
     }
+    load();
 }
 
 bool frmPatSet::showFolder(const QString &folder)
