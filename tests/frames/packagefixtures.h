@@ -6,7 +6,6 @@
 
 namespace Orvella::Testing {
 
-
 struct FixtureEntry
 {
     QByteArray path;

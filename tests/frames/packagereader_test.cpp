@@ -188,4 +188,3 @@ TEST(PackageIntroduction, CountAndVerbFollowTheNumberOfPackages)
         "Orvella has detected 3 new package. Please wait while the packages are extracted "
         "out. This only needs to be done once per package.");
 }
-
