@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Chromium lets the album's end-to-end test look at the page in a browser;
-# without it that test checks the page on disk only.
-ORVELLA_SETUP_EXTRAS="chromium" ./scripts/setup.sh
+# Chromium lets the album's end-to-end test look at the page in a browser, and
+# a virtual display lets the installed window run on a real display; without
+# them those tests check less and say so.
+ORVELLA_SETUP_EXTRAS="chromium xvfb xauth" ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 

@@ -129,6 +129,7 @@ private:
     void showProgress(int position, int count, const QString &text);
     void showPicture();
     void takePicture(WorkingPictures pictures);
+    void dropPicture();
     void reportError(const QString &text);
 
     QString m_programFolder;

@@ -229,10 +229,12 @@ void MainWindow::preview()
             }
             if (generation != m_previewGeneration)
                 return;
-            RunMemory run;
-            HeldMessagesHost::replay(outcome->messages, *m_host, run);
             if (outcome->picture.made)
                 takePicture(std::move(outcome->picture.pictures));
+            else
+                dropPicture();
+            RunMemory run;
+            HeldMessagesHost::replay(outcome->messages, *m_host, run);
         });
 }
 
@@ -271,6 +273,16 @@ void MainWindow::takePicture(WorkingPictures pictures)
     showPicture();
 }
 
+void MainWindow::dropPicture()
+{
+    // The image could not be loaded: no picture of another image may be
+    // saved under its name, so none is current and the work space is empty.
+    m_pictures = WorkingPictures();
+    m_curFile.clear();
+    m_workSpace->showPicture(QImage());
+    Q_EMIT pictureShown();
+}
+
 // Create Thumbnail and Reload Current: the single-image job on the current
 // image, its questions asked over the window.
 void MainWindow::createThumbnail()
@@ -304,6 +316,8 @@ void MainWindow::makePicture(SingleImageSteps steps)
         [this](std::optional<PictureOutcome> outcome) {
             if (outcome && outcome->made)
                 takePicture(std::move(outcome->pictures));
+            else if (outcome)
+                dropPicture();
         });
 }
 
