@@ -46,14 +46,16 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
     if (summary.failed && summary.total == 0)
         return 1; // the folder is missing; already reported
     if (summary.total == 0) {
-        print(out, QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1").arg(path));
+        // Not a result to pipe on: what a script reads on standard output is
+        // only what was written.
+        print(stderr, QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1").arg(path));
         return 0;
     }
     const QString where = QDir::cleanPath(QFileInfo(outputFolder(settings)).absoluteFilePath());
     print(out,
         QStringLiteral("%1 of %2 thumbnails saved in %3")
             .arg(summary.saved)
-            .arg(summary.total)
+            .arg(summary.outputs)
             .arg(where));
     return summary.allSaved() ? 0 : 1;
 }

@@ -61,6 +61,42 @@ bool outputsOverwriteSources(const Settings &settings, const QStringList &names)
     });
 }
 
+// The groups of images (two or more) whose thumbnails share one file, each
+// in list order, and the file.
+QList<std::pair<QStringList, QString>> sharedThumbnails(
+    const Settings &settings, const QStringList &names)
+{
+    QHash<QString, QStringList> sources;
+    QStringList order;
+    for (const QString &name : names) {
+        const QString output = outputFilePath(settings, name);
+        if (!sources.contains(output))
+            order << output;
+        sources[output] << name;
+    }
+    QList<std::pair<QStringList, QString>> shared;
+    for (const QString &output : std::as_const(order)) {
+        if (sources[output].size() > 1)
+            shared.append({ sources[output], output });
+    }
+    return shared;
+}
+
+QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared)
+{
+    QString text = QStringLiteral(
+        "These images make thumbnails of the same name; each file keeps the last one's:");
+    for (const auto &[names, output] : shared) {
+        QStringList quoted;
+        for (const QString &name : names)
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        const QString last = quoted.takeLast();
+        text += QStringLiteral("\r%1 and %2 become %3")
+                    .arg(quoted.join(QStringLiteral(", ")), last, output);
+    }
+    return text;
+}
+
 QString unexpectedErrorMessage(const QString &what)
 {
     return QStringLiteral("An error has occured: \r%1").arg(what);
@@ -136,12 +172,13 @@ private:
                 const Result<void, JpegError> written
                     = writeJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]));
                 if (written)
-                    ++summary.saved;
+                    m_written.insert(outputFilePath(m_job.settings, m_names[i]));
                 else
                     reportJpegError(m_job.host, written.error());
             }
             m_job.host.progress(
                 i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
+            summary.saved = int(m_written.size());
             markCommitted(i);
         }
     }
@@ -238,6 +275,7 @@ private:
 
     JobContext &m_job;
     const QStringList m_names;
+    QSet<QString> m_written; // thumbnail files written, each counted once
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -263,6 +301,9 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     }
 
     const QStringList names = listImageFiles(folder);
+    const QList<std::pair<QStringList, QString>> shared = sharedThumbnails(job.settings, names);
+    if (!shared.isEmpty())
+        job.host.showMessage(MessageIcon::Exclamation, sharedThumbnailsMessage(shared));
     int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
     int window = 2 * workers;
     if (outputsOverwriteSources(job.settings, names))
@@ -274,7 +315,10 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     JobContext runJob { runSettings, job.CurFile, job.pictures, job.host, job.run,
         job.programFolder };
     FolderRun run(runJob, names, workers, window);
-    const FolderRunSummary summary = run.run();
+    FolderRunSummary summary = run.run();
+    summary.outputs = int(names.size());
+    for (const auto &group : shared)
+        summary.outputs -= int(group.first.size()) - 1;
     job.host.progressDone();
     return summary;
 }

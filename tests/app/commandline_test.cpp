@@ -446,3 +446,30 @@ TEST_F(CommandLineTest, AnImageBeyondTheSizeLimitIsRefusedAndTheOthersAreMade)
         QStringList({ "small.jpg" }));
     EXPECT_EQ(run({ photos() }).exitCode, 0); // the limit was for that run only
 }
+
+TEST_F(CommandLineTest, ImagesThatShareAThumbnailNameAreToldAndCountedOnce)
+{
+    addPhoto(QStringLiteral("good.jpg"), encodeJpeg(gradientImage(300, 200)));
+    addPhoto(QStringLiteral("good.bmp"), encodeWithQt(gradientImage(200, 300), "bmp"));
+    addPhoto(QStringLiteral("good.gif"), makeGif(50, 40, Qt::red, Qt::blue, false));
+    addPhoto(QStringLiteral("other.jpg"), encodeJpeg(gradientImage(300, 200)));
+    const QString empty = photos() + QStringLiteral("/empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+
+    const ProcessRun shared = run({ photos() });
+    const ProcessRun none = run({ empty });
+
+    EXPECT_EQ(shared.exitCode, 0) << qPrintable(shared.err);
+    const QString index = photos() + QStringLiteral("/index");
+    EXPECT_TRUE(shared.err.contains(QStringLiteral("\"good.bmp\", \"good.gif\" and \"good.jpg\" "
+                                                   "become ")
+        + index + QStringLiteral("/good.jpg")))
+        << qPrintable(shared.err);
+    EXPECT_EQ(shared.err.count(QStringLiteral("become ")), 1);
+    EXPECT_EQ(shared.out.trimmed(), QStringLiteral("2 of 2 thumbnails saved in ") + index);
+    EXPECT_EQ(
+        QDir(index).entryList(QDir::Files, QDir::Name), QStringList({ "good.jpg", "other.jpg" }));
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_TRUE(none.out.isEmpty()) << qPrintable(none.out);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("No images"))) << qPrintable(none.err);
+}
