@@ -16,6 +16,12 @@ constexpr long JpegDecoderMemoryLimit = 1024L * 1024 * 1024;
 // to keep its decoder busy.
 constexpr int MaxJpegScans = 500;
 
+// The decoding work a JPEG may ask for, counted as scans times pixels before
+// any scan is decoded: each scan of a progressive file passes over the whole
+// picture. Real progressive photographs have about ten scans; this allows a
+// 300-megapixel one 16 of them, a 12-megapixel one 400.
+constexpr qint64 MaxJpegScanPixels = qint64(16) * 300 * 1000 * 1000;
+
 // Why a file declaring `declared` is refused under the limit `maxPixels`.
 QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
 

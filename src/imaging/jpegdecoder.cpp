@@ -1,5 +1,7 @@
 #include "imaging/jpegdecoder.h"
 
+#include "imaging/jpegscans.h"
+
 #include "imaging/exiforientation.h"
 #include "imaging/picturebuffer.h"
 
@@ -59,6 +61,13 @@ void noteMessage(j_common_ptr info, int level)
         (*info->err->format_message)(info, errors.text);
         std::longjmp(errors.jump, 1); // nothing more is worth decoding
     }
+}
+
+QString tooManyScansMessage()
+{
+    return QStringLiteral("The image is made of more than %1 scans; no camera or "
+                          "program writes so many.")
+        .arg(MaxJpegScans);
 }
 
 void limitScans(j_common_ptr info)
@@ -152,9 +161,7 @@ public:
     QString failure() const
     {
         if (m_errors.refusal == Refusal::TooManyScans)
-            return QStringLiteral("The image is made of more than %1 scans; no camera or "
-                                  "program writes so many.")
-                .arg(MaxJpegScans);
+            return tooManyScansMessage();
         if (m_errors.refusal == Refusal::None && m_errors.pub.msg_code == JERR_NO_BACKING_STORE)
             return QStringLiteral("Decoding the image would take more than %1 MB of memory.")
                 .arg(JpegDecoderMemoryLimit / (1024 * 1024));
@@ -228,6 +235,18 @@ Result<Picture> decodeJpeg(
     const QSize fullSize = orientedSize(stored, orientation);
     if (qint64(stored.width()) * stored.height() > maxPixels)
         return Error { tooLargeImageMessage(fullSize, maxPixels) };
+    // Counted in the bytes before anything is decoded: a file made to keep
+    // the decoder busy with scans is refused at once.
+    const int scans = countJpegScans(data, MaxJpegScans);
+    if (scans > MaxJpegScans)
+        return Error { tooManyScansMessage() };
+    if (qint64(scans) * stored.width() * stored.height() > MaxJpegScanPixels) {
+        return Error { QStringLiteral("Decoding the image would take too long: %1 scans over "
+                                      "%2 × %3 pixels.")
+                           .arg(scans)
+                           .arg(stored.width())
+                           .arg(stored.height()) };
+    }
     QSize needed = stored;
     if (drawSize)
         needed = orientedSize(drawSize(fullSize).boundedTo(fullSize), orientation);

@@ -1,5 +1,7 @@
 #include "imaging/imageloader.h"
 
+#include "imaging/jpegscans.h"
+
 #include "imaging/exiforientation.h"
 #include "support/fixtures.h"
 
@@ -287,6 +289,41 @@ TEST(ImageLoader, HostileJpegsAreRefusedBeforeTheyCostMinutesAndGigabytes)
     EXPECT_EQ(limited.error().text,
         QStringLiteral("The image declares 64 × 48 pixels (0.0 megapixels), more than the limit "
                        "of 0.003 megapixels."));
+}
+
+TEST(ImageLoader, ScansAreCountedInTheBytesAndTheirWorkBoundedBeforeDecoding)
+{
+    const QByteArray baseline = encodeJpeg(gradientImage(160, 120));
+    const QByteArray progressive = encodeJpeg(gradientImage(160, 120), 90, JpegKind::Progressive);
+    const int scans = countJpegScans(progressive, MaxJpegScans);
+    // Few scans over a huge area, many over a middling one: both more work
+    // than any photograph of that size asks for.
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+    } cases[] = {
+        { "16384 × 16384 with 40 scans",
+            declaringSize(withRepeatedFirstScan(progressive, 40 - scans), 16384, 16384) },
+        { "4096 × 4096 with 499 scans",
+            declaringSize(withRepeatedFirstScan(progressive, 499 - scans), 4096, 4096) },
+    };
+
+    EXPECT_EQ(countJpegScans(baseline, MaxJpegScans), 1);
+    EXPECT_GT(scans, 2);
+    EXPECT_EQ(countJpegScans(withRepeatedFirstScan(progressive, 7), MaxJpegScans), scans + 7);
+    EXPECT_EQ(countJpegScans(withRepeatedFirstScan(progressive, 600), MaxJpegScans),
+        MaxJpegScans + 1); // counting stops there
+    EXPECT_EQ(countJpegScans(progressive.left(progressive.size() / 2), MaxJpegScans),
+        countJpegScans(progressive.left(progressive.size() / 2), 1000));
+    for (const auto &c : cases) {
+        const Result<Picture> loaded = loadBytes(c.data, QStringLiteral("busy.jpg"), ThumbnailRule);
+
+        ASSERT_FALSE(loaded.ok()) << c.what;
+        EXPECT_TRUE(loaded.error().text.startsWith(
+            QStringLiteral("Decoding the image would take too long:")))
+            << c.what << ": " << qPrintable(loaded.error().text);
+    }
 }
 
 TEST(ImageLoader, ALegitimateFiftyMegapixelProgressiveJpegStillLoads)
