@@ -218,7 +218,7 @@ QString buildModernAlbumPage(const AlbumPageInput &input)
     page
         += QStringLiteral("<div class=\"viewer\" id=\"viewer\" role=\"dialog\" aria-modal=\"true\" "
                           "aria-label=\"Photo viewer\" hidden>\n"
-                          "<figure><img class=\"shown\" alt=\"\">"
+                          "<figure>"
                           "<figcaption aria-live=\"polite\"><span class=\"text\"></span>"
                           "<span class=\"position\"></span></figcaption></figure>\n");
     page += QStringLiteral("<button type=\"button\" class=\"close\" aria-label=\"Close\">")

@@ -11,7 +11,11 @@
   if (!viewer || links.length === 0)
     return;
   var figure = viewer.querySelector('figure');
-  var shown = viewer.querySelector('.shown');
+  // Made here: an image element needs an address, and the page has none to
+  // give it before a photo is chosen.
+  var shown = document.createElement('img');
+  shown.className = 'shown';
+  figure.insertBefore(shown, figure.firstChild);
   var text = viewer.querySelector('.text');
   var position = viewer.querySelector('.position');
   var closeButton = viewer.querySelector('.close');
