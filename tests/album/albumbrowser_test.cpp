@@ -188,6 +188,8 @@ TEST_F(ModernAlbumInBrowser, TheViewerOpensMovesAndClosesByKeyboard)
     EXPECT_EQ(shown["hash"].toString(), QStringLiteral("#BEACH.JPG"));
     EXPECT_EQ(shown["focused"].toString(), QStringLiteral("close"));
     EXPECT_TRUE(shown["photoShown"].toBool());
+    EXPECT_TRUE(m_browser.screenshot(
+        QStringLiteral(ORVELLA_BUILD_DIR "/album-modern-1920x1080-viewer.png")));
 
     m_browser.pressKey(QStringLiteral("ArrowRight"));
     shown = state();
