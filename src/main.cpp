@@ -76,8 +76,10 @@ QString commandLineDescription(const QString &programFolder)
         "Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
         "Started without arguments, opens the window. Given an image, makes its\n"
         "thumbnail; given a folder, makes the thumbnail of every image in it; with\n"
-        "--album, the folder's HTML album page too. Several paths are processed\n"
-        "one after the other, each as if it were given alone. No window is shown.\n"
+        "--album, the folder's HTML album page too: the classic table, or with\n"
+        "--album-style=modern a page for phones and tablets (a grid that fits any\n"
+        "screen, a photo viewer). Several paths are processed one after the other,\n"
+        "each as if it were given alone. No window is shown.\n"
         "Size, quality, effects, output folder and names come from Orvella.ini in\n"
         "the program folder. Messages and progress go to standard error, the path\n"
         "of what was written to standard output. The exit status is 0 only when\n"
@@ -160,6 +162,13 @@ int main(int argc, char **argv)
     const QCommandLineOption album(QStringLiteral("album"),
         QStringLiteral("Make the HTML album (index.html) of each folder."));
     parser.addOption(album);
+    const QCommandLineOption albumStyle(QStringLiteral("album-style"),
+        QStringLiteral("With --album: the page as <style> for this run, \"classic\" (a table "
+                       "of fixed width) or \"modern\" (the page for phones and tablets: a grid "
+                       "that fits any screen and a photo viewer, with thumbnails at twice the "
+                       "size in index@2x/). Otherwise as chosen in the window's album settings."),
+        QStringLiteral("style"));
+    parser.addOption(albumStyle);
     const QCommandLineOption maxMegapixels(QStringLiteral("max-megapixels"),
         QStringLiteral("Refuse images that declare more than <n> megapixels (default: the "
                        "MaxMegapixels line of Orvella-extra.ini, else %1).")
@@ -198,6 +207,21 @@ int main(int argc, char **argv)
                 parser);
         maxImagePixels = qint64(megapixels * 1e6);
     }
+    std::optional<Orvella::AlbumStyle> style;
+    if (parser.isSet(albumStyle)) {
+        const QString name = parser.value(albumStyle).toLower();
+        if (name == QLatin1String("classic"))
+            style = Orvella::AlbumStyle::Classic;
+        else if (name == QLatin1String("modern"))
+            style = Orvella::AlbumStyle::Modern;
+        else
+            return usageError(
+                QStringLiteral("--album-style wants \"classic\" or \"modern\", not \"%1\".")
+                    .arg(parser.value(albumStyle)),
+                parser);
+        if (!parser.isSet(album))
+            return usageError(QStringLiteral("--album-style goes with --album."), parser);
+    }
 
     // Start-up: the program folder, the settings, then the runs. No run saves
     // the settings.
@@ -209,6 +233,8 @@ int main(int argc, char **argv)
         = Orvella::loadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
     if (maxImagePixels)
         settings.maxImagePixels = *maxImagePixels;
+    if (style)
+        settings.albumStyle = *style;
 
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(arguments.join(QLatin1Char(' ')));

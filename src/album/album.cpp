@@ -1,6 +1,8 @@
 #include "album/album.h"
 
+#include "album/albummodernpage.h"
 #include "album/albumpage.h"
+#include "album/secondpasshost.h"
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "imaging/imageloader.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace Orvella {
 
@@ -53,17 +56,50 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
     return name;
 }
 
-QList<AlbumImage> albumImages(const QString &folder)
+// The size a picture file declares, read from its header; empty when there
+// is no such picture.
+QSize pictureSize(const QString &path)
+{
+    QImageReader reader(path);
+    return reader.size();
+}
+
+QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes)
 {
     QList<AlbumImage> images;
     for (const QString &name : listImageFiles(folder)) {
         const QFileInfo info(folder + name);
-        images.append({ name, info.size(), info.lastModified().date() });
+        AlbumImage image { name, info.size(), info.lastModified().date() };
+        if (withThumbnailSizes) {
+            const QString thumbnail = thumbnailName(name);
+            image.thumbnail = pictureSize(folder + QStringLiteral("index/") + thumbnail);
+            image.largeThumbnail
+                = pictureSize(folder + LargeThumbnailFolder + QLatin1Char('/') + thumbnail);
+        }
+        images.append(image);
     }
     return images;
 }
 
 } // namespace
+
+Settings largeThumbnailSettings(const Settings &albumThumbnails)
+{
+    Settings large = albumThumbnails;
+    large.OutDir = QLatin1Char('\\') + LargeThumbnailFolder + QLatin1Char('\\');
+    large.ThumbSize = qint16(2 * albumThumbnails.ThumbSize);
+    // What the effects measure in pixels doubles too, so both sizes look alike.
+    large.BorderWidth = qint16(2 * albumThumbnails.BorderWidth);
+    large.BtnDepth = qint16(2 * albumThumbnails.BtnDepth);
+    large.PatDepth = qint16(2 * albumThumbnails.PatDepth);
+    return large;
+}
+
+bool AlbumResult::thumbnailsSaved() const
+{
+    return (!thumbnailsMade || thumbnails.allSaved())
+        && (!largeThumbnailsMade || largeThumbnails.allSaved());
+}
 
 AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
 {
@@ -77,6 +113,7 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         return result;
     }
 
+    const bool modern = settings.albumStyle == AlbumStyle::Modern;
     if (settings.HtmlMakeThumbs == 1) {
         // The album expects its thumbnails in index/ under their own names:
         // the output settings say so for this run only.
@@ -84,13 +121,27 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         forAlbum.OutPrefix.clear();
         forAlbum.OutSuffix.clear();
         forAlbum.OutDir = QStringLiteral("\\index\\");
-        JobContext thumbs { forAlbum, job.CurFile, job.pictures, job.host, job.run,
+        SecondPassHost passes(job.host);
+        JobContext thumbs { forAlbum, job.CurFile, job.pictures, passes, job.run,
             job.programFolder };
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
         // A page of thumbnails that were never made would replace a good one.
         if (result.thumbnails.stopped)
             return result;
+        // The page for phones shows thumbnails at twice the size on sharper
+        // screens; thumbnails at the images' own size are large enough as
+        // they are.
+        if (modern && settings.MakeThumb == 1 && !result.thumbnails.failed) {
+            passes.startSecondPass();
+            const Settings large = largeThumbnailSettings(forAlbum);
+            JobContext largeThumbs { large, job.CurFile, job.pictures, passes, job.run,
+                job.programFolder };
+            result.largeThumbnails = ProcessFolder(largeThumbs, options.folderRun);
+            result.largeThumbnailsMade = true;
+            if (result.largeThumbnails.stopped)
+                return result;
+        }
     }
 
     QString title;
@@ -100,9 +151,10 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         title = job.host.askText(QStringLiteral("Please enter the title for this album:"),
             QStringLiteral("Album Title"), settings.HtmlTitle);
 
-    const AlbumPageInput input { settings, title, albumImages(folder),
+    const AlbumPageInput input { settings, title, albumImages(folder, modern),
         placeBackground(settings, job.programFolder, folder, job.host), options.compiled };
-    const QByteArray page = encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
+    const QByteArray page = modern ? buildModernAlbumPage(input).toUtf8()
+                                   : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
     const Result<void> written = writeWholeFile(result.pagePath, page);
     if (!written) {
         job.host.showMessage(MessageIcon::Critical,

@@ -2,10 +2,6 @@
 
 #include <QHash>
 #include <QStringDecoder>
-#include <QUrl>
-
-#include <algorithm>
-#include <cmath>
 
 namespace Orvella {
 
@@ -13,29 +9,16 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-QString escaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
-QString twoHexDigits(int channel)
-{
-    return QStringLiteral("%1").arg(std::clamp(channel, 0, 255), 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString cell(const AlbumImage &image, const Settings &settings, const QString &textColour,
     const QLocale &locale)
 {
-    // The thumbnail is the name up to its last dot, then "jpg": Beach.BMP
-    // is shown from index/Beach.jpg.
-    const QString base = image.name.left(image.name.lastIndexOf(QLatin1Char('.')) + 1);
     QString text = QStringLiteral("<td align=\"center\"><font color=\"") + textColour
-        + QStringLiteral("\"><a href=\"") + escaped(relativeAddress(image.name))
+        + QStringLiteral("\"><a href=\"") + escapedHtml(relativeAddress(image.name))
         + QStringLiteral("\"><img border=\"0\" src=\"index/")
-        + escaped(relativeAddress(base + QStringLiteral("jpg"))) + QStringLiteral("\" alt=\"")
-        + escaped(image.name) + QStringLiteral("\"></a>");
+        + escapedHtml(relativeAddress(thumbnailName(image.name))) + QStringLiteral("\" alt=\"")
+        + escapedHtml(image.name) + QStringLiteral("\"></a>");
     if (settings.HtmlAddNames == 1)
-        text += QStringLiteral("<br>") + escaped(image.name);
+        text += QStringLiteral("<br>") + escapedHtml(image.name);
     // Crosswise, as the album always had them: the size line follows the
     // "dates" switch and the date line the "sizes" switch.
     if (settings.HtmlAddDates == 1)
@@ -48,46 +31,6 @@ QString cell(const AlbumImage &image, const Settings &settings, const QString &t
 
 } // namespace
 
-QString htmlColour(const RgbTriple &colour)
-{
-    return QLatin1Char('#') + twoHexDigits(colour.red) + twoHexDigits(colour.green)
-        + twoHexDigits(colour.blue);
-}
-
-qint64 sizeInKb(qint64 bytes)
-{
-    return qint64(std::nearbyint(double(bytes) / 1000.0));
-}
-
-QString mediumDate(const QDate &date, const QLocale &locale)
-{
-    return locale.toString(date, QStringLiteral("dd-MMM-yy"));
-}
-
-QString generalDateTime(const QDateTime &when, const QLocale &locale)
-{
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
-    if (when.time() == QTime(0, 0))
-        return date;
-    // The locale's long time form names the time zone too (the unquoted "t");
-    // the general form does not.
-    const QString longFormat = locale.timeFormat(QLocale::LongFormat);
-    QString timeFormat;
-    bool quoted = false;
-    for (const QChar c : longFormat) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted || c != QLatin1Char('t'))
-            timeFormat += c;
-    }
-    return date + QLatin1Char(' ') + locale.toString(when.time(), timeFormat.trimmed());
-}
-
-QString relativeAddress(const QString &fileName)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(fileName, "!$&'()*+,;=@"));
-}
-
 QString buildAlbumPage(const AlbumPageInput &input)
 {
     const Settings &s = input.settings;
@@ -96,7 +39,7 @@ QString buildAlbumPage(const AlbumPageInput &input)
     const bool showsTitle = mode == 0 || mode == 2;
     // The folder name comes from the disk and is escaped; the user's typed
     // title is their own HTML.
-    const QString title = mode == 0 ? escaped(input.title) : input.title;
+    const QString title = mode == 0 ? escapedHtml(input.title) : input.title;
 
     QString page;
     page += QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"><html>") + crlf;
@@ -113,7 +56,7 @@ QString buildAlbumPage(const AlbumPageInput &input)
         + QLatin1Char('"');
     if (!input.backgroundFile.isEmpty()) {
         page += QStringLiteral(" background=\"index/")
-            + escaped(relativeAddress(input.backgroundFile)) + QLatin1Char('"');
+            + escapedHtml(relativeAddress(input.backgroundFile)) + QLatin1Char('"');
     }
     page += QStringLiteral(">") + crlf;
     if (s.HtmlUseHeader == 1)

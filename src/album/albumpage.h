@@ -1,11 +1,13 @@
 #pragma once
 
+#include "album/albumtext.h"
 #include "common/settings.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 
 namespace Orvella {
@@ -15,6 +17,10 @@ struct AlbumImage
     QString name; // the file name in the album folder
     qint64 bytes = 0;
     QDate modified;
+    // Pixel sizes of its thumbnails as found on disk (in index/ and in the
+    // folder of larger ones); empty where there is none.
+    QSize thumbnail {};
+    QSize largeThumbnail {};
 };
 
 // Everything the page shows, gathered beforehand, so that building it is a
@@ -28,25 +34,6 @@ struct AlbumPageInput
     QDateTime compiled; // when the album is made
     QLocale locale = QLocale::system();
 };
-
-// "#RRGGBB" in upper-case hexadecimal, each channel kept to 0..255.
-QString htmlColour(const RgbTriple &colour);
-
-// A file's size in thousands of bytes, rounded halves to even (1500 and 2500
-// bytes both give 2).
-qint64 sizeInKb(qint64 bytes);
-
-// The locale's medium date form: day, abbreviated month and two-digit year
-// joined by hyphens (13-Dec-00 in English).
-QString mediumDate(const QDate &date, const QLocale &locale);
-
-// The locale's general date and time: the short date, a space and the time
-// with seconds; the date alone at exactly midnight.
-QString generalDateTime(const QDateTime &when, const QLocale &locale);
-
-// A file name as a relative address: percent-encoded where a character would
-// change what the address means (":", "#", "?", "%", spaces, non-ASCII).
-QString relativeAddress(const QString &fileName);
 
 // The album page, with CR LF line breaks. File and folder names are escaped,
 // so they show as themselves and add no markup; the user's own header, footer

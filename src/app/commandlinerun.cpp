@@ -95,7 +95,7 @@ int runAlbum(const QString &argument, Settings settings, const QString &programF
     if (!album.written)
         return 1;
     print(out, QDir::cleanPath(album.pagePath));
-    return !album.thumbnailsMade || album.thumbnails.allSaved() ? 0 : 1;
+    return album.thumbnailsSaved() ? 0 : 1;
 }
 
 } // namespace Orvella

@@ -34,7 +34,14 @@ public:
         return typed;
     }
     void openDocument(const QString &path) override { opened << path; }
+    void progressDone() override
+    {
+        if (++runsDone == stopAfterRuns)
+            requestStop();
+    }
 
+    int runsDone = 0;
+    int stopAfterRuns = 0; // asks to stop once this many folder runs are over
     bool answerYes = false;
     QString typed;
     QStringList questions, prompts, opened;
@@ -174,6 +181,116 @@ TEST_F(AlbumTest, APageThatCannotBeWrittenIsReportedAndLeavesNothing)
         host.messages[0].text.startsWith(QStringLiteral("The album could not be written: \r")));
     EXPECT_TRUE(host.questions.isEmpty());
     EXPECT_EQ(QDir(photos()).entryList(QDir::Files, QDir::Name), QStringList({ "B.GIF", "a.jpg" }));
+}
+
+TEST_F(AlbumTest, TheModernStyleAddsThumbnailsAtTwiceTheSizeBesideIndex)
+{
+    settings.albumStyle = AlbumStyle::Modern;
+    settings.UseBorder = 1;
+    settings.BorderWidth = 2;
+
+    const AlbumResult result = make();
+
+    ASSERT_TRUE(result.written);
+    EXPECT_TRUE(result.largeThumbnailsMade);
+    EXPECT_TRUE(result.thumbnailsSaved());
+    // 120 pixels and a border of 2 on each side; twice both for the large ones.
+    const struct
+    {
+        const char *file;
+        QSize size;
+    } expected[] = { { "index/a.jpg", QSize(124, 94) }, { "index/B.jpg", QSize(124, 94) },
+        { "index@2x/a.jpg", QSize(248, 188) }, { "index@2x/B.jpg", QSize(248, 188) } };
+    for (const auto &e : expected) {
+        const Result<Picture> thumbnail
+            = LoadPictureFile(photos() + QLatin1Char('/') + QLatin1String(e.file));
+        ASSERT_TRUE(thumbnail.ok()) << e.file;
+        EXPECT_EQ(thumbnail->size(), e.size) << e.file;
+    }
+    const QString html = QString::fromUtf8(readFile(photos() + QStringLiteral("/index.html")));
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>\n")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"index/B.jpg\" srcset=\"index/B.jpg 124w, "
+                                             "index@2x/B.jpg 248w\" sizes=\"auto, 240px\" "
+                                             "width=\"124\" height=\"94\" alt=\"B\"")));
+    EXPECT_EQ(host.questions.size(), 1);
+}
+
+TEST_F(AlbumTest, TheClassicStyleStaysTheDefaultAndMakesNoLargeThumbnails)
+{
+    const AlbumResult result = make();
+
+    ASSERT_TRUE(result.written);
+    EXPECT_FALSE(result.largeThumbnailsMade);
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index@2x")));
+    EXPECT_TRUE(page().startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
+}
+
+TEST_F(AlbumTest, ThumbnailsAtTheImagesOwnSizeNeedNoLargerOnes)
+{
+    settings.albumStyle = AlbumStyle::Modern;
+    settings.MakeThumb = 0;
+
+    const AlbumResult result = make();
+
+    ASSERT_TRUE(result.written);
+    EXPECT_FALSE(result.largeThumbnailsMade);
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index@2x")));
+    EXPECT_FALSE(readFile(photos() + QStringLiteral("/index.html")).contains("srcset"));
+}
+
+TEST_F(AlbumTest, TheSecondThumbnailRunRepeatsNoMessageOfTheFirst)
+{
+    settings.albumStyle = AlbumStyle::Modern;
+    writeFile(photos() + QStringLiteral("/broken.jpg"), "not a picture at all");
+
+    const AlbumResult result = make();
+
+    ASSERT_TRUE(result.written);
+    EXPECT_TRUE(result.largeThumbnailsMade);
+    EXPECT_FALSE(result.thumbnailsSaved());
+    ASSERT_EQ(host.messages.size(), 1) << qPrintable(host.texts().join('|'));
+    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Image file could not be read")));
+    EXPECT_EQ(QDir(photos() + QStringLiteral("/index@2x")).entryList(QDir::Files, QDir::Name),
+        QStringList({ "B.jpg", "a.jpg" }));
+}
+
+TEST_F(AlbumTest, AStopDuringTheLargeThumbnailsLeavesTheOldPage)
+{
+    settings.albumStyle = AlbumStyle::Modern;
+    writeFile(photos() + QStringLiteral("/index.html"), "the album as it was");
+    host.stopAfterRuns = 1;
+
+    const AlbumResult result = make();
+
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.thumbnails.allSaved());
+    EXPECT_TRUE(result.largeThumbnails.stopped);
+    EXPECT_FALSE(result.thumbnailsSaved());
+    EXPECT_EQ(readFile(photos() + QStringLiteral("/index.html")), "the album as it was");
+    EXPECT_TRUE(host.questions.isEmpty());
+}
+
+TEST(AlbumLargeThumbnails, DoubleTheSizeAndWhatTheEffectsMeasureInPixels)
+{
+    Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
+    s.OutDir = QStringLiteral("\\index\\");
+    s.BorderWidth = 3;
+    s.BtnDepth = 5;
+    s.PatDepth = 6;
+
+    const Settings large = largeThumbnailSettings(s);
+
+    EXPECT_EQ(large.OutDir, QStringLiteral("\\index@2x\\"));
+    EXPECT_EQ(large.ThumbSize, 2 * s.ThumbSize);
+    EXPECT_EQ(QList<int>({ large.BorderWidth, large.BtnDepth, large.PatDepth }),
+        QList<int>({ 6, 10, 12 }));
+    Settings rest = large; // nothing else changes
+    rest.OutDir = s.OutDir;
+    rest.ThumbSize = s.ThumbSize;
+    rest.BorderWidth = s.BorderWidth;
+    rest.BtnDepth = s.BtnDepth;
+    rest.PatDepth = s.PatDepth;
+    EXPECT_TRUE(rest == s);
 }
 
 // The bundled samples through the real program, then through a real browser

@@ -257,11 +257,11 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWith
     EXPECT_TRUE(help.out.contains(QStringLiteral("Program folder: ") + programFolder()))
         << qPrintable(help.out);
     const QList<QStringList> usageErrors = {
-        { QStringLiteral("--bogus"), photos() },
-        { photos(), QStringLiteral("--bogus") },
-        { QStringLiteral("--album") },
-        { QStringLiteral("--max-megapixels=none"), photos() },
+        { QStringLiteral("--bogus"), photos() }, { photos(), QStringLiteral("--bogus") },
+        { QStringLiteral("--album") }, { QStringLiteral("--max-megapixels=none"), photos() },
         { QStringLiteral("--max-megapixels=0"), photos() },
+        { QStringLiteral("--album"), QStringLiteral("--album-style=fancy"), photos() },
+        { QStringLiteral("--album-style=modern"), photos() }, // without --album
     };
     for (const QStringList &arguments : usageErrors) {
         const ProcessRun wrong = run(arguments);
@@ -302,6 +302,34 @@ TEST_F(CommandLineTest, SeveralPathsAreEachProcessedAsIfGivenAlone)
     EXPECT_EQ(albums.out,
         photos() + QStringLiteral("/index.html\n") + more + QStringLiteral("/index.html\n"));
     EXPECT_TRUE(QFileInfo::exists(photos() + QStringLiteral("/index/b.jpg")));
+}
+
+TEST_F(CommandLineTest, TheAlbumStyleIsChosenForOneRunWithoutChangingTheSavedOne)
+{
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
+    const QString extra = programFolder() + QStringLiteral("/Orvella-extra.ini");
+    writeFile(extra, "AlbumStyle=modern\n");
+    const QString page = photos() + QStringLiteral("/index.html");
+
+    const ProcessRun saved = run({ QStringLiteral("--album"), photos() });
+    const QByteArray savedPage = readFile(page);
+    const ProcessRun classic
+        = run({ QStringLiteral("--album"), QStringLiteral("--album-style=classic"), photos() });
+    const QByteArray classicPage = readFile(page);
+    writeFile(extra, "AlbumStyle=classic\n");
+    QDir(photos() + QStringLiteral("/index@2x")).removeRecursively();
+    const ProcessRun modern
+        = run({ QStringLiteral("--album"), QStringLiteral("--album-style=MODERN"), photos() });
+
+    ASSERT_EQ(saved.exitCode, 0) << qPrintable(saved.err);
+    EXPECT_TRUE(savedPage.startsWith("<!DOCTYPE html>\n"));
+    ASSERT_EQ(classic.exitCode, 0) << qPrintable(classic.err);
+    EXPECT_TRUE(classicPage.startsWith("<!DOCTYPE HTML PUBLIC"));
+    ASSERT_EQ(modern.exitCode, 0) << qPrintable(modern.err);
+    EXPECT_TRUE(readFile(page).contains("srcset=\"index/a.jpg 120w, index@2x/a.jpg 240w\""));
+    EXPECT_TRUE(QFileInfo::exists(photos() + QStringLiteral("/index@2x/a.jpg")));
+    EXPECT_EQ(modern.out, page + QLatin1Char('\n'));
+    EXPECT_EQ(readFile(extra), "AlbumStyle=classic\n"); // a run saves no settings
 }
 
 TEST_F(CommandLineTest, QtsOwnStartUpNotesNeverReachTheTerminal)

@@ -1,6 +1,6 @@
 // The album settings dialog and its colour picker: what opens selected, the
-// colour buttons, Defaults, Cancel, line breaks of the fragments, the help
-// box, and the ranges of the sliders.
+// colour buttons, Defaults, Cancel, the page style, line breaks of the
+// fragments, the help box, and the ranges of the sliders.
 #include "common/settingsfile.h"
 #include "common/settingsranges.h"
 #include "support/fixtures.h"
@@ -301,6 +301,54 @@ private Q_SLOTS:
         expected.HtmlUseFooter = 0;
         expected.HtmlTitleFont = QStringLiteral("Arial");
         QVERIFY(settings == expected);
+    }
+
+    void pageForPhonesIsStoredOnOkOnly_data()
+    {
+        QTest::addColumn<bool>("storedModern");
+        QTest::addColumn<QString>("button"); // the one that closes the dialog
+        QTest::addColumn<bool>("expectedModern");
+        QTest::newRow("ticked, OK") << false << "Command1(0)" << true;
+        QTest::newRow("ticked, Cancel") << false << "Command1(1)" << false;
+        QTest::newRow("cleared, OK") << true << "Command1(0)" << false;
+        QTest::newRow("cleared, Cancel") << true << "Command1(1)" << true;
+    }
+
+    void pageForPhonesIsStoredOnOkOnly()
+    {
+        QFETCH(bool, storedModern);
+        QFETCH(QString, button);
+        QFETCH(bool, expectedModern);
+        Settings settings = changedSettings();
+        settings.albumStyle = storedModern ? AlbumStyle::Modern : AlbumStyle::Classic;
+        frmHTMLSet dialog(settings, programFolder());
+        dialog.show();
+        QCheckBox *modern = control<QCheckBox>(dialog, QStringLiteral("Check6"));
+        QCOMPARE(modern->text(), QStringLiteral("&Page for phones and tablets"));
+        QCOMPARE(modern->isChecked(), storedModern);
+
+        QTest::mouseClick(modern, Qt::LeftButton);
+        click(dialog, button);
+
+        QCOMPARE(settings.albumStyle, expectedModern ? AlbumStyle::Modern : AlbumStyle::Classic);
+        Settings others = settings; // nothing else changed
+        others.albumStyle = changedSettings().albumStyle;
+        QVERIFY(others == changedSettings());
+    }
+
+    void defaultsClearThePageForPhones()
+    {
+        Settings settings = changedSettings();
+        settings.albumStyle = AlbumStyle::Modern;
+        frmHTMLSet dialog(settings, programFolder());
+        dialog.show();
+
+        answering(press(QMessageBox::Yes), [&] { click(dialog, QStringLiteral("Command3")); });
+
+        QVERIFY(!control<QCheckBox>(dialog, QStringLiteral("Check6"))->isChecked());
+        QCOMPARE(settings.albumStyle, AlbumStyle::Modern); // not before OK
+        click(dialog, QStringLiteral("Command1(0)"));
+        QCOMPARE(settings.albumStyle, AlbumStyle::Classic);
     }
 
     void typedLineBreaksSurviveTheSettingsFile()

@@ -135,6 +135,11 @@ const FragmentRow fragmentRows[] = {
             "here.") },
 };
 
+const char modernHelp[] = QT_TRANSLATE_NOOP("Orvella::frmHTMLSet",
+    "Make the album a page for phones and tablets: the thumbnails in a grid that fits any screen, "
+    "sharp on high-resolution screens (a second set at twice the size goes into \"index@2x\"), "
+    "and a viewer to tap or swipe through the photos. Off: the classic page, a table of fixed "
+    "width.");
 const char backgroundHelp[] = QT_TRANSLATE_NOOP("Orvella::frmHTMLSet",
     "Image to use as the background to the album. Image will be tiled behind thumbnails. To add "
     "your own backgrounds, just drop your images into the \"Backgrounds\" directory under the "
@@ -179,6 +184,7 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
     , m_perRowValue(new QLabel(this))
     , m_backgrounds(new QListWidget(this))
     , m_font(new QComboBox(this))
+    , m_modern(new QCheckBox(tr("&Page for phones and tablets"), this))
 {
     setObjectName(QStringLiteral("frmHTMLSet"));
     setWindowTitle(tr("HTML Album Settings"));
@@ -242,6 +248,9 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
         left->addWidget(check);
         m_checks[i] = check;
     }
+    m_modern->setObjectName(QStringLiteral("Check6"));
+    addHelp(m_modern, tr(modernHelp));
+    left->addWidget(m_modern);
     left->addWidget(m_help, 1);
 
     // Right column: the look of the page.
@@ -330,7 +339,7 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
     order << m_title << m_perRow;
     for (QCheckBox *check : m_checks)
         order << check;
-    order << m_backgrounds;
+    order << m_modern << m_backgrounds;
     for (QPushButton *button : m_colourButtons)
         order << button;
     order << m_font;
@@ -380,6 +389,7 @@ void frmHTMLSet::load()
     m_perRowValue->setText(QString::number(m_perRow->value()));
     for (std::size_t i = 0; i < m_checks.size(); ++i)
         m_checks[i]->setChecked(isChecked(m_settings.*checkRows[i].field));
+    m_modern->setChecked(m_settings.albumStyle == AlbumStyle::Modern);
 
     for (int i = 0; i < 2; ++i) {
         const RgbTriple stored = m_settings.*colourRows[i].field;
@@ -414,6 +424,7 @@ void frmHTMLSet::store()
     m_settings.HtmlPerRow = qint16(m_perRow->value());
     for (std::size_t i = 0; i < m_checks.size(); ++i)
         m_settings.*checkRows[i].field = m_checks[i]->isChecked() ? 1 : 0;
+    m_settings.albumStyle = m_modern->isChecked() ? AlbumStyle::Modern : AlbumStyle::Classic;
     const QListWidgetItem *background = m_backgrounds->currentItem();
     m_settings.HtmlBackImage = background ? background->text() : m_backgrounds->item(0)->text();
     for (int i = 0; i < 2; ++i)
@@ -438,6 +449,7 @@ void frmHTMLSet::askDefaults()
     m_titleMode->button(defaults.HtmlTitleMode)->setChecked(true);
     for (std::size_t i = 0; i < m_checks.size(); ++i)
         m_checks[i]->setChecked(isChecked(defaults.*checkRows[i].field));
+    m_modern->setChecked(defaults.albumStyle == AlbumStyle::Modern);
     m_backgrounds->setCurrentRow(0);
     for (int i = 0; i < 2; ++i) {
         m_colours[std::size_t(i)] = defaults.*colourRows[i].field;

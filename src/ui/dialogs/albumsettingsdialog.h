@@ -32,7 +32,7 @@ class HelpBox;
 // Modal over its parent; user-interface thread only. The controls carry the
 // names of the album settings (Option1(0..2), Text1, Slider1, Label1, Check1,
 // Check3..Check5, List1, Command2(0..1), Combo1, Check2(0..1), Text2(0..1),
-// Command3, Command1(0..1)).
+// Command3, Command1(0..1)); Check6 chooses the page for phones and tablets.
 class frmHTMLSet : public QDialog
 {
     Q_OBJECT
@@ -59,6 +59,7 @@ private:
     QListWidget *m_backgrounds;
     QComboBox *m_font;
     std::array<QCheckBox *, 4> m_checks {}; // as the table of check boxes lists them
+    QCheckBox *m_modern; // albumStyle: the page for phones and tablets
     std::array<RgbTriple, 2> m_colours {}; // background, text
     std::array<QPushButton *, 2> m_colourButtons {};
     std::array<QCheckBox *, 2> m_useFragment {}; // header, footer
