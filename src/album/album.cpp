@@ -67,11 +67,18 @@ QSize pictureSize(const QString &path)
 QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes)
 {
     QList<AlbumImage> images;
-    for (const QString &name : listImageFiles(folder)) {
+    const QStringList names = listImageFiles(folder);
+    // Of images that share a thumbnail name the last one made the file.
+    QHash<QString, QString> maker;
+    for (const QString &name : names)
+        maker.insert(thumbnailName(name), name);
+    for (const QString &name : names) {
         const QFileInfo info(folder + name);
         AlbumImage image { name, info.size(), info.lastModified().date() };
+        const QString thumbnail = thumbnailName(name);
+        image.hasThumbnail = maker.value(thumbnail) == name
+            && QFileInfo(folder + QStringLiteral("index/") + thumbnail).isFile();
         if (withThumbnailSizes) {
-            const QString thumbnail = thumbnailName(name);
             image.thumbnail = pictureSize(folder + QStringLiteral("index/") + thumbnail);
             image.largeThumbnail
                 = pictureSize(folder + LargeThumbnailFolder + QLatin1Char('/') + thumbnail);

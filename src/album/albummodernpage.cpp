@@ -153,7 +153,11 @@ QString item(
     }
     QString text = QStringLiteral("<li><a class=\"photo\"")
         + attribute("href", relativeAddress(image.name)) + attribute("data-caption", viewerCaption)
-        + QLatin1Char('>') + thumbnailImage(image, tiles) + QStringLiteral("</a>");
+        + QLatin1Char('>')
+        + (image.hasThumbnail ? thumbnailImage(image, tiles)
+                              : QStringLiteral("<span class=\"nothumb\">") + escapedHtml(image.name)
+                    + QStringLiteral("</span>"))
+        + QStringLiteral("</a>");
     if (!caption.isEmpty())
         text += QStringLiteral("\n<p class=\"caption\">") + caption + QStringLiteral("</p>");
     return text + QStringLiteral("</li>\n");

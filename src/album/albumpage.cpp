@@ -14,7 +14,10 @@ QString cell(const AlbumImage &image, const Settings &settings, const QString &t
 {
     QString text = QStringLiteral("<td align=\"center\"><font color=\"") + textColour
         + QStringLiteral("\"><a href=\"") + escapedHtml(relativeAddress(image.name))
-        + QStringLiteral("\"><img border=\"0\" src=\"index/")
+        + QStringLiteral("\">");
+    if (!image.hasThumbnail)
+        return text + escapedHtml(image.name) + QStringLiteral("</a></font></td>") + crlf;
+    text += QStringLiteral("<img border=\"0\" src=\"index/")
         + escapedHtml(relativeAddress(thumbnailName(image.name))) + QStringLiteral("\" alt=\"")
         + escapedHtml(image.name) + QStringLiteral("\"></a>");
     if (settings.HtmlAddNames == 1)

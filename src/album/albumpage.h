@@ -21,6 +21,10 @@ struct AlbumImage
     // folder of larger ones); empty where there is none.
     QSize thumbnail {};
     QSize largeThumbnail {};
+    // False when index/ holds no thumbnail that is this image's (it could not
+    // be made, or another image of the same thumbnail name made it): the
+    // image is then listed by name, without a picture that would not show.
+    bool hasThumbnail = true;
 };
 
 // Everything the page shows, gathered beforehand, so that building it is a

@@ -63,7 +63,8 @@
     var link = links[i];
     viewer.classList.add('loading');
     shown.src = link.href;
-    shown.alt = link.querySelector('img').alt;
+    var thumbnail = link.querySelector('img');
+    shown.alt = thumbnail ? thumbnail.alt : link.textContent;
     text.textContent = link.getAttribute('data-caption');
     position.textContent = (i + 1) + ' / ' + links.length;
     if (links.length > 1)

@@ -105,6 +105,31 @@ TEST_F(AlbumTest, ThumbnailsGoToIndexWhateverTheOutputSettingsSay)
     EXPECT_TRUE(host.opened.isEmpty());
 }
 
+TEST_F(AlbumTest, AnImageWithoutAThumbnailOfItsOwnIsListedByNameWithoutABrokenPicture)
+{
+    // a.jpg and a.bmp share index/a.jpg, which the later one in name order
+    // (a.jpg) keeps; broken.jpg has no thumbnail at all.
+    writeFile(photos() + QStringLiteral("/a.bmp"), encodeWithQt(gradientImage(60, 40), "bmp"));
+    writeFile(photos() + QStringLiteral("/broken.jpg"), "this is no picture");
+
+    for (const AlbumStyle style : { AlbumStyle::Classic, AlbumStyle::Modern }) {
+        settings.albumStyle = style;
+
+        const AlbumResult result = make();
+        const QString html = QString::fromUtf8(readFile(photos() + QStringLiteral("/index.html")));
+
+        ASSERT_TRUE(result.written);
+        EXPECT_EQ(html.count(QStringLiteral("src=\"index/a.jpg\"")), 1);
+        EXPECT_FALSE(html.contains(QStringLiteral("index/broken.jpg")));
+        EXPECT_FALSE(html.contains(QStringLiteral("index/a.bmp")));
+        for (const char *name : { "a.bmp", "broken.jpg" }) {
+            EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(QLatin1String(name))))
+                << name;
+            EXPECT_TRUE(html.contains(QStringLiteral(">%1</").arg(QLatin1String(name)))) << name;
+        }
+    }
+}
+
 TEST_F(AlbumTest, AStoppedThumbnailRunLeavesTheOldPageAndIsNotReportedAsMade)
 {
     writeFile(photos() + QStringLiteral("/index.html"), "the album as it was");
