@@ -51,8 +51,14 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     const Result<void> copied = writeWholeFile(thumbs + name, bytes);
-    if (!copied)
-        return fail(copied.error().text);
+    if (!copied) {
+        // It was read: the copy beside the thumbnails is what failed.
+        host.showMessage(MessageIcon::Exclamation,
+            QStringLiteral("The album background could not be written: \r%1\r"
+                           "The album is made without it.")
+                .arg(copied.error().text));
+        return QString();
+    }
     return name;
 }
 

@@ -3,7 +3,14 @@
 #include "common/paths.h"
 #include "imaging/imageloader.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include <algorithm>
 
@@ -16,13 +23,25 @@ int roundedSide(float value)
     return std::max(1, roundHalfEven(value));
 }
 
-// An ordinary file: a regular file whose name does not begin with a dot (the
-// hidden files of this system).
-bool isOrdinaryFile(const QString &path)
+// What stands at `path`, if it is not an ordinary file to load: a regular
+// file whose name does not begin with a dot (the hidden files of this
+// system). One the user may not read is there all the same: loading it says
+// why.
+std::optional<ThumbError> notAnOrdinaryFile(const QString &path)
 {
-    const QFileInfo info(path);
-    // One the user may not read is there all the same: loading it says why.
-    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
+    if (QFileInfo(path).fileName().startsWith(QLatin1Char('.')))
+        return ThumbError { ThumbError::NotFound, path, {}, {} };
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return ThumbError { ThumbError::NotFound, path, {}, {} };
+        return ThumbError { ThumbError::Unreachable, path,
+            QString::fromLocal8Bit(std::strerror(error)), {} };
+    }
+    if (!S_ISREG(status.st_mode))
+        return ThumbError { ThumbError::NotRegularFile, path, {}, {} };
+    return std::nullopt;
 }
 
 } // namespace
@@ -49,8 +68,8 @@ Result<void, ThumbError> GetThumb(
     WorkingPictures &pictures, const Settings &settings, const QString &curFile)
 {
     const QString path = joinPath(settings.CurDir, curFile);
-    if (!isOrdinaryFile(path))
-        return ThumbError { ThumbError::NotFound, path, {}, {} };
+    if (const std::optional<ThumbError> notOrdinary = notAnOrdinaryFile(path))
+        return *notOrdinary;
 
     // A fresh working picture: no auto-size from now on, nothing drawn. The
     // previous image's pixels go before the next one is decoded, so that a

@@ -20,7 +20,10 @@ QSize thumbnailSize(QSize source, int makeThumb, int thumbSize);
 struct ThumbError
 {
     enum Kind {
-        NotFound, // no ordinary file of that name; the pictures are as they were
+        NotFound, // no file of that name, or a hidden one; the pictures are as they were
+        NotRegularFile, // a named pipe, a device, a folder or a socket: nothing was read
+        Unreachable, // the system cannot reach it (a link loop, a folder it may not
+                     // enter); `reason` is the system's
         Unreadable, // it could not be decoded; `reason` says why when known
         TooLarge, // the scaled picture would not fit in memory; `size` is its size
     };

@@ -12,6 +12,11 @@ QString thumbMessage(const ThumbError &error)
     switch (error.kind) {
     case ThumbError::NotFound:
         return QStringLiteral("Image file not found: \r") + error.path;
+    case ThumbError::NotRegularFile:
+        return QStringLiteral("Image file could not be read: \r%1\r"
+                              "It is not a file but a folder, a named pipe or a device.")
+            .arg(error.path);
+    case ThumbError::Unreachable:
     case ThumbError::Unreadable:
         if (error.reason.isEmpty())
             return QStringLiteral("Image file could not be read: \r") + error.path;

@@ -119,7 +119,11 @@ void MainWindow::copy()
 
 void MainWindow::paste()
 {
-    const std::optional<QImage> pasted = pastedPicture();
+    const Result<QImage, PasteProblem> pasted = pastedPicture();
+    if (!pasted && pasted.error() == PasteProblem::TooLarge) {
+        reportError(tr("The picture on the clipboard is too large to paste."));
+        return;
+    }
     if (!pasted) {
         QApplication::beep();
         return;

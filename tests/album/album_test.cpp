@@ -193,6 +193,25 @@ TEST_F(AlbumTest, AnUnreadableBackgroundIsReportedAndLeftOut)
     }
 }
 
+TEST_F(AlbumTest, ABackgroundThatCannotBeCopiedIsToldAsNotWritten)
+{
+    writeFile(programFolder() + QStringLiteral("/Backgrounds/sky.gif"),
+        makeGif(8, 8, Qt::yellow, Qt::white, false));
+    // A folder where the copy would go: it was read, but cannot be written.
+    ASSERT_TRUE(QDir().mkpath(photos() + QStringLiteral("/index/sky.gif")));
+    settings.HtmlMakeThumbs = 0;
+    settings.HtmlBackImage = QStringLiteral("sky.gif");
+
+    const AlbumResult result = make();
+
+    EXPECT_TRUE(result.written);
+    EXPECT_FALSE(page().contains(QStringLiteral("background=")));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].text.startsWith(
+        QStringLiteral("The album background could not be written: \r")))
+        << qPrintable(host.messages[0].text);
+}
+
 TEST_F(AlbumTest, APageThatCannotBeWrittenIsReportedAndLeavesNothing)
 {
     settings.HtmlMakeThumbs = 0;

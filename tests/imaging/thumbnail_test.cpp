@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Orvella;
@@ -170,4 +171,36 @@ TEST_F(GetThumbTest, AnUndecodableFileIsReportedAndLeavesNoPictureBehind)
         << qPrintable(host.messages[0].text);
     EXPECT_EQ(pictures.Picture1.size(), QSize(0, 0));
     EXPECT_TRUE(TakeImage(pictures.Picture1).isEmpty());
+}
+
+TEST_F(GetThumbTest, WhatIsNoFileToLoadIsToldForWhatItIs)
+{
+    const QString pipe = settings.CurDir + QStringLiteral("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString loop = settings.CurDir + QStringLiteral("loop.jpg");
+    ASSERT_TRUE(QFile::link(settings.CurDir + QStringLiteral("other.jpg"), loop));
+    ASSERT_TRUE(QFile::link(loop, settings.CurDir + QStringLiteral("other.jpg")));
+    const struct
+    {
+        const char *name;
+        QString message;
+    } cases[] = {
+        { "pipe.jpg",
+            QStringLiteral("Image file could not be read: \r%1\rIt is not a file but a folder, a "
+                           "named pipe or a device.")
+                .arg(pipe) },
+        { "loop.jpg",
+            QStringLiteral("Image file could not be read: \r%1\rToo many levels of symbolic links")
+                .arg(loop) },
+        { "gone.jpg", QStringLiteral("Image file not found: \r") + settings.CurDir + "gone.jpg" },
+    };
+    for (const auto &c : cases) {
+        host.messages.clear();
+
+        const bool made = load(QLatin1String(c.name)); // returns at once: nothing waits on the pipe
+
+        EXPECT_FALSE(made) << c.name;
+        ASSERT_EQ(host.messages.size(), 1) << c.name;
+        EXPECT_EQ(host.messages[0].text, c.message) << c.name;
+    }
 }

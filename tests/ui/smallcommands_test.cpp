@@ -84,9 +84,9 @@ private Q_SLOTS:
             = Testing::gradientImage(1024, 768).convertToFormat(QImage::Format_RGB32);
         QGuiApplication::clipboard()->setImage(bitmap);
 
-        const std::optional<QImage> pasted = pastedPicture();
+        const Result<QImage, PasteProblem> pasted = pastedPicture();
 
-        QVERIFY(pasted);
+        QVERIFY(pasted.ok());
         QCOMPARE(pasted->size(), QSize(1024, 768));
         QCOMPARE(*pasted, bitmap);
     }
@@ -98,18 +98,27 @@ private Q_SLOTS:
         halfClear.setPixel(0, 0, qRgba(10, 20, 30, 255));
         QGuiApplication::clipboard()->setImage(halfClear);
 
-        const std::optional<QImage> pasted = pastedPicture();
+        const Result<QImage, PasteProblem> pasted = pastedPicture();
 
-        QVERIFY(pasted);
+        QVERIFY(pasted.ok());
         QCOMPARE(pasted->pixel(0, 0), qRgb(10, 20, 30));
         QCOMPARE(pasted->pixel(3, 1), qRgb(255, 255, 255));
     }
 
-    void pasteWithoutAnImageGivesNothing()
+    void pasteWithoutAnImageOrWithATooLargeOneSaysWhich()
     {
         QGuiApplication::clipboard()->setText(QStringLiteral("just text"));
+        const Result<QImage, PasteProblem> text = pastedPicture();
+        // More pixels than a working picture holds, in little memory.
+        QImage huge(20000, 20000, QImage::Format_Mono);
+        huge.fill(0);
+        QGuiApplication::clipboard()->setImage(huge);
+        const Result<QImage, PasteProblem> tooLarge = pastedPicture();
 
-        QVERIFY(!pastedPicture());
+        QVERIFY(!text.ok());
+        QCOMPARE(text.error(), PasteProblem::NoImage);
+        QVERIFY(!tooLarge.ok());
+        QCOMPARE(tooLarge.error(), PasteProblem::TooLarge);
     }
 
     void printPositionCentresAtScreenSize()
