@@ -151,8 +151,6 @@ int ReplacingFile::commit()
 {
     if (m_error == 0 && !m_file.isOpen())
         m_error = EBADF;
-    if (m_error == 0 && ::fsync(m_file.get()) != 0)
-        m_error = errno;
     if (m_error == 0)
         m_error = m_file.close();
     if (m_error == 0 && ::renameat(m_folder, m_temporary.c_str(), m_folder, m_name.c_str()) != 0)
@@ -171,6 +169,11 @@ void ReplacingFile::discard()
     if (!m_temporary.empty())
         ::unlinkat(m_folder, m_temporary.c_str(), 0);
     m_temporary.clear();
+}
+
+int syncFileSystem(int folder)
+{
+    return ::syncfs(folder) == 0 ? 0 : errno;
 }
 
 } // namespace Orvella

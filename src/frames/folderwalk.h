@@ -63,10 +63,16 @@ int openFolder(const std::string &path, FileDescriptor &opened);
 int openSubfolder(int folder, const std::string &name, FileDescriptor &opened);
 
 // A file written to the side, in the folder it belongs to, and put in place
-// under its name in one step once every byte is on disk. Until then an
+// under its name in one step once every byte is written. Until then an
 // existing file of that name stays as it was; a file not committed is
 // removed. A link or anything else under the name is replaced, never
-// followed.
+// followed. Reaching the disk itself is the caller's to wait for, once for
+// many files (syncFileSystem): a flush per file would cost a disk round trip
+// for every one of them.
+// Waits until everything written to the file system that holds `folder` is
+// on disk; 0, or the system's error number.
+int syncFileSystem(int folder);
+
 class ReplacingFile
 {
 public:
@@ -80,7 +86,7 @@ public:
     int open(int folder, const std::string &name);
     // Writes all bytes; the first failure is kept and returned from here on.
     int write(const char *data, std::size_t size);
-    // Flushes to disk and renames onto the name. On any failure the
+    // Closes the file and renames it onto the name. On any failure the
     // temporary file goes and the old file stays.
     int commit();
 

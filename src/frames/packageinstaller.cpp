@@ -107,6 +107,9 @@ public:
             m_protected.append({ identityOf(programFolderOpen.get()), program.fileName() });
     }
 
+    // Waits until every file written below the program folder is on disk.
+    int syncToDisk() const { return m_rootError != 0 ? m_rootError : syncFileSystem(m_root.get()); }
+
     // Walks the stored path from the program folder one level at a time,
     // each opened in the one before without following a link, creating the
     // missing folders; a level that exists in another letter case is used as
@@ -386,6 +389,13 @@ private:
                                          "written:\r%2\rThe package stays in the program folder "
                                          "and is unpacked again at the next start.")
                               .arg(quotedName(name), listedPaths(outcome.failed));
+        } else if (const int unsynced = m_targets.syncToDisk(); unsynced != 0) {
+            // The package goes only once what it brought is on disk: after
+            // a crash before that, it is simply unpacked again.
+            paragraphs << QStringLiteral("The files of the frame package %1 could not be "
+                                         "written to disk: %2\rThe package stays in the program "
+                                         "folder and is unpacked again at the next start.")
+                              .arg(quotedName(name), systemReason(unsynced));
         } else if (remove(package)) {
             ++m_summary.packagesUnpacked;
         } else {
