@@ -4,6 +4,7 @@
 #include "app/commandlinerun.h"
 #include "app/stderrhost.h"
 #include "common/programfolder.h"
+#include "jobs/imagelist.h"
 #include "jobs/startup.h"
 #include "ui/buttonicons.h"
 #include "ui/mainwindow.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -239,9 +241,26 @@ int main(int argc, char **argv)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(arguments.join(QLatin1Char(' ')));
 
-    // Each path as if it were the only one, each with the settings as loaded.
+    // A name that is no UTF-8 text cannot be carried by the program's paths:
+    // it is named (escaped) and counted as failed, never taken for another.
     int status = 0;
+    QStringList unusable;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        if (!Orvella::isTextualName(raw)) {
+            std::fputs(qPrintable(QStringLiteral("orvella: the path %1 is not UTF-8 text and "
+                                                 "cannot be processed; please rename it.\n")
+                                      .arg(Orvella::escapedName(raw))),
+                stderr);
+            unusable << QFile::decodeName(raw);
+            status = 1;
+        }
+    }
+
+    // Each path as if it were the only one, each with the settings as loaded.
     for (const QString &argument : arguments) {
+        if (unusable.contains(argument))
+            continue;
         const int one = parser.isSet(album)
             ? Orvella::runAlbum(argument, settings, programFolder, host)
             : Orvella::runCommandLine(argument, settings, programFolder, host);

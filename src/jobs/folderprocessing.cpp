@@ -301,6 +301,13 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     }
 
     const QStringList names = listImageFiles(folder);
+    const QStringList untextual = imageFilesWithUntextualNames(folder);
+    if (!untextual.isEmpty()) {
+        job.host.showMessage(MessageIcon::Exclamation,
+            QStringLiteral("These images cannot be processed, because their names are not "
+                           "UTF-8 text (rename them to include them):\r")
+                + untextual.join(QLatin1Char('\r')));
+    }
     const QList<std::pair<QStringList, QString>> shared = sharedThumbnails(job.settings, names);
     if (!shared.isEmpty())
         job.host.showMessage(MessageIcon::Exclamation, sharedThumbnailsMessage(shared));
@@ -316,6 +323,7 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
         job.programFolder };
     FolderRun run(runJob, names, workers, window);
     FolderRunSummary summary = run.run();
+    summary.untextual = int(untextual.size());
     summary.outputs = int(names.size());
     for (const auto &group : shared)
         summary.outputs -= int(group.first.size()) - 1;

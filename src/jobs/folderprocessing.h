@@ -11,10 +11,12 @@ struct FolderRunSummary
     // images share a thumbnail name (photo.jpg and photo.bmp).
     int outputs = 0;
     int saved = 0; // thumbnail files written
+    // Images whose names are no UTF-8 text, which the run cannot open (told).
+    int untextual = 0;
     bool stopped = false; // the user stopped the run
     bool failed = false; // an error ended the run (reported to the host)
 
-    bool allSaved() const { return !stopped && !failed && saved == outputs; }
+    bool allSaved() const { return !stopped && !failed && untextual == 0 && saved == outputs; }
 };
 
 struct FolderRunOptions
@@ -32,6 +34,8 @@ struct FolderRunOptions
 //    after it;
 //  - a file that vanished or cannot be decoded is reported and skipped;
 //  - an output folder that cannot be created ends the run, reported;
+//  - images whose names are no UTF-8 text are named (escaped) before the
+//    first image and counted as not saved;
 //  - images that share a thumbnail name are told once, before the first
 //    image, naming them all; the last of them in list order keeps the file;
 //  - an unexpected error (an exception, on any thread) ends the run, reported,

@@ -14,7 +14,9 @@
 #include <csignal>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Orvella;
 using namespace Orvella::Testing;
@@ -500,4 +502,37 @@ TEST_F(CommandLineTest, ImagesThatShareAThumbnailNameAreToldAndCountedOnce)
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_TRUE(none.out.isEmpty()) << qPrintable(none.out);
     EXPECT_TRUE(none.err.contains(QStringLiteral("No images"))) << qPrintable(none.err);
+}
+
+TEST_F(CommandLineTest, ANameThatIsNoTextIsNamedAndCountedNeverSkippedInSilence)
+{
+    addPhoto(QStringLiteral("good.jpg"), encodeJpeg(gradientImage(300, 200)));
+    // "café.jpg" as Latin-1 bytes, as old disks and archives hold it.
+    const QByteArray latin1 = QFile::encodeName(photos()) + "/caf\xe9.jpg";
+    const QByteArray jpeg = encodeJpeg(gradientImage(300, 200));
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, jpeg.constData(), size_t(jpeg.size())), jpeg.size());
+    ::close(fd);
+
+    const ProcessRun folder = run({ photos() });
+    // The name itself as an argument: only a shell can hand over its bytes.
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"),
+            QStringLiteral("exec \"$0\" \"$(printf '%s/caf\\351.jpg' \"$1\")\""), executable(),
+            photos() });
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    const QString directErr = QString::fromLocal8Bit(shell.readAllStandardError());
+
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(folder.err.contains(QStringLiteral("caf\\xE9.jpg"))) << qPrintable(folder.err);
+    EXPECT_TRUE(QFileInfo::exists(photos() + QStringLiteral("/index/good.jpg")));
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_TRUE(directErr.contains(QStringLiteral("caf\\xE9.jpg"))) << qPrintable(directErr);
+    EXPECT_FALSE(directErr.contains(QStringLiteral("not found"))) << qPrintable(directErr);
 }
