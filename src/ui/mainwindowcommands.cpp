@@ -249,6 +249,7 @@ void MainWindow::runJob(
             // The window is usable again on every way out.
             m_jobRunning = false;
             SetBusy(true);
+            m_imageBrowser->refreshFolders(); // an output folder the job made is listed
             m_imageBrowser->setWatching(true);
             if (!result)
                 reportError(tr("An error has occured: \r%1").arg(failure));
