@@ -6,7 +6,7 @@
 #include "common/programfolder.h"
 #include "jobs/imagelist.h"
 #include "jobs/startup.h"
-#include "ui/buttonicons.h"
+#include "ui/desktopapplication.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -120,12 +120,7 @@ QString prepareProgramFolder(const Orvella::ProgramFolderPlace &place)
 int runWindow(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("orvella"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvella"));
-    // Ties the window to its desktop entry (and so its icon) on Wayland.
-    QGuiApplication::setDesktopFileName(QStringLiteral(ORVELLA_APP_ID));
-    Orvella::prepareIconTheme();
+    Orvella::setUpDesktopApplication(QStringLiteral(ORVELLA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(
         QStringLiteral(ORVELLA_APP_ID), QIcon(QStringLiteral(":/icons/orvella-256.png"))));
     const Orvella::ProgramFolderPlace place = Orvella::findProgramFolder();

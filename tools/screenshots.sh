@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Takes screenshots of the main window under a virtual X display, as a user
-# would see it: with both browser panes, with none, and during a folder run,
-# at 1280 x 800 and 1920 x 1080. Needs xvfb, xdotool and imagemagick
-# (ORVELLA_SETUP_EXTRAS="xvfb xauth xdotool imagemagick" scripts/setup.sh).
+# would see it: with both browser panes, with none, during a folder run and
+# minimised during one, at 1280 x 800 and 1920 x 1080. Needs xvfb, xdotool
+# and imagemagick (ORVELLA_SETUP_EXTRAS="xvfb xauth xdotool imagemagick"
+# scripts/setup.sh); with openbox installed the windows get a desktop's frame.
 # Usage: tools/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
+# ORVELLA_DISPLAY chooses the virtual display (default :93).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/screenshots}"
@@ -11,7 +13,7 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
 work="$(mktemp -d)"
-trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${app:-}" "${wm:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # A program folder and a pictures folder of their own, so the user's
 # settings stay as they are.
@@ -23,7 +25,7 @@ cp samples/*.jpg samples/*.JPG samples/*.bmp samples/*.gif "$work/home/Pictures/
 build/tools/orvella_samplemaker large 1 "$work" >/dev/null
 for i in $(seq -w 1 60); do cp "$work/large-001.jpg" "$work/home/Pictures/run-$i.jpg"; done
 
-display=:93
+display="${ORVELLA_DISPLAY:-:93}"
 shot() { # shot NAME [SECONDS TO WAIT FIRST]
     sleep "${2:-1.5}"
     DISPLAY=$display import -window root "$out/$1.png"
@@ -34,11 +36,21 @@ for size in 1280x800 1920x1080; do
     Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
+    wm=
+    if command -v openbox >/dev/null; then
+        DISPLAY=$display openbox >/dev/null 2>&1 &
+        wm=$!
+        sleep 0.5
+    fi
     HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=$display "$work/program/orvella" &
     app=$!
-    DISPLAY=$display xdotool search --sync --name '^Orvella$' >/dev/null
-    win=$(DISPLAY=$display xdotool search --name '^Orvella$' | head -n 1)
-    DISPLAY=$display xdotool windowfocus --sync "$win"
+    DISPLAY=$display xdotool search --sync --onlyvisible --name '^Orvella$' >/dev/null
+    win=$(DISPLAY=$display xdotool search --onlyvisible --name '^Orvella$' | head -n 1)
+    if [ -n "$wm" ]; then
+        DISPLAY=$display xdotool windowactivate --sync "$win"
+    else
+        DISPLAY=$display xdotool windowfocus --sync "$win"
+    fi
     shot "window-$size-both-panes"
     DISPLAY=$display xdotool key ctrl+o ctrl+f
     shot "window-$size-no-panes"
@@ -47,8 +59,20 @@ for size in 1280x800 1920x1080; do
     DISPLAY=$display xdotool key ctrl+a
     shot "window-$size-folder-run" 0.1
     sleep 4
+    if [ -n "$wm" ]; then
+        # Minimised when a run starts: the run counts in the caption only.
+        rm -rf "$work/home/Pictures/index"
+        DISPLAY=$display xdotool windowminimize --sync "$win"
+        DISPLAY=$display xdotool key --window "$win" ctrl+a
+        sleep 1
+        DISPLAY=$display xprop -id "$win" WM_NAME | tee "$out/window-$size-minimised-caption.txt"
+        DISPLAY=$display xdotool windowactivate --sync "$win" 2>/dev/null || true
+        shot "window-$size-restored-during-run" 0.5
+        sleep 4
+    fi
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
+    [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     rm -f "$work/program/Orvella.ini"

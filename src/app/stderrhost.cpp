@@ -31,9 +31,11 @@ void StderrHost::showMessageWithDetail(MessageIcon icon, const QString &text, co
     showMessage(icon, text + QLatin1Char('\n') + detail, defaultTitle());
 }
 
-void StderrHost::progress(int, int, const QString &text)
+void StderrHost::progress(int position, int count, const QString &)
 {
-    writeLine(text);
+    // A terminal counts the way people do, from 1 to the number of images;
+    // the window's text counts positions from 0 to the last one.
+    writeLine(QStringLiteral("%1 of %2 Images processed...").arg(position + 1).arg(count));
 }
 
 void StderrHost::beep()

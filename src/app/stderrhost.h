@@ -7,8 +7,9 @@
 namespace Orvella {
 
 // The host of the command-line run: messages and progress as lines on
-// standard error, nothing ever waits for an answer, and the beep is the
-// terminal bell (only when standard error is a terminal).
+// standard error ("1 of 6 Images processed..." to "6 of 6 ..."), nothing
+// ever waits for an answer, and the beep is the terminal bell (only when
+// standard error is a terminal).
 class StderrHost : public JobHost
 {
 public:

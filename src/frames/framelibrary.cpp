@@ -96,7 +96,10 @@ void FrameLibrary::RestoreFrameSelection(Settings &settings)
         const qsizetype position = frames.indexOf(frameName);
         if (position >= 0) {
             SelectFrame(category, int(position), settings);
-            m_shownCategory = category - 1;
+            // The browser shows its category when the list holds it (a scan
+            // that ended early leaves the list empty).
+            if (category - 1 < m_categoryNames.size())
+                m_shownCategory = category - 1;
             return;
         }
     }

@@ -48,6 +48,25 @@ QString frameMessage(const FrameError &error)
     return QStringLiteral("The framed picture would be too large.\rFrame not applied.");
 }
 
+QString framePreviewMessage(const FrameError &error, const QString &frameName)
+{
+    const QString none = QStringLiteral("The frame \"%1\" cannot be shown.").arg(frameName);
+    switch (error.kind) {
+    case FrameError::ElementMissing:
+        return QStringLiteral("Frame element missing: \"%1\"\r").arg(error.element) + none;
+    case FrameError::ElementUnreadable:
+        return QStringLiteral("Frame element could not be read: \"%1\"\r%2\r")
+                   .arg(error.element, error.reason.isEmpty() ? error.folder : error.reason)
+            + none;
+    case FrameError::PreviewNotSaved:
+        return QStringLiteral("The preview of the frame \"%1\" could not be saved:\r%2")
+            .arg(frameName, error.reason);
+    case FrameError::TooLarge:
+        break;
+    }
+    return QStringLiteral("The framed picture would be too large.\r") + none;
+}
+
 QString patternMessage(const PatternError &error)
 {
     if (error.kind == PatternError::NotFound)

@@ -18,6 +18,8 @@ namespace Orvella {
 QString noImageMessage();
 QString thumbMessage(const ThumbError &error);
 QString frameMessage(const FrameError &error);
+// Why the frame browser shows no picture of the frame named `frameName`.
+QString framePreviewMessage(const FrameError &error, const QString &frameName);
 QString patternMessage(const PatternError &error);
 QString tooManyCategoriesMessage();
 

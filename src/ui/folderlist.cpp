@@ -4,11 +4,16 @@
 #include "common/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
 
 namespace Orvella {
 
@@ -43,6 +48,17 @@ QStringList visibleSubfolders(const QString &folder)
     return names;
 }
 
+QString folderProblem(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    DIR *opened = ::opendir(QFile::encodeName(folder).constData());
+    if (!opened)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::closedir(opened);
+    return {};
+}
+
 FolderList::FolderList(QWidget *parent)
     : QListWidget(parent)
 {
@@ -56,6 +72,8 @@ void FolderList::show(const QString &folder)
 {
     clear();
     const QString shown = withTrailingSlash(folder);
+    m_shown = shown;
+    m_subfolders = visibleSubfolders(shown);
     const QStringList parts = shown.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     auto add = [this](const QString &label, const QString &target, int depth, bool open) {
         auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + label, this);
@@ -69,9 +87,17 @@ void FolderList::show(const QString &folder)
         path += parts[i] + QLatin1Char('/');
         current = add(parts[i], path, i + 1, true);
     }
-    for (const QString &name : visibleSubfolders(shown))
+    for (const QString &name : std::as_const(m_subfolders))
         add(name, shown + name + QLatin1Char('/'), int(parts.size()) + 1, false);
     setCurrentItem(current);
+}
+
+bool FolderList::refresh()
+{
+    if (m_shown.isEmpty() || visibleSubfolders(m_shown) == m_subfolders)
+        return false;
+    show(m_shown);
+    return true;
 }
 
 PlacesBox::PlacesBox(QWidget *parent)

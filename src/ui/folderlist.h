@@ -17,9 +17,16 @@ public:
     explicit FolderList(QWidget *parent = nullptr);
 
     void show(const QString &folder);
+    // Lists the shown folder's subfolders again and shows them when they
+    // changed (a folder made or removed meanwhile); true when they had.
+    bool refresh();
 
 Q_SIGNALS:
     void folderRequested(const QString &folder);
+
+private:
+    QString m_shown;
+    QStringList m_subfolders;
 };
 
 // The place list (Drive1): the home folder and the mounted volumes that can
@@ -43,5 +50,9 @@ Q_SIGNALS:
 // The subfolders of a folder that the lists show: not hidden, readable,
 // sorted by name without regard to case.
 QStringList visibleSubfolders(const QString &folder);
+
+// Why the folder cannot be opened and listed, in the system's words; empty
+// when it can.
+QString folderProblem(const QString &folder);
 
 } // namespace Orvella

@@ -128,13 +128,8 @@ void FrameBrowserPane::ensureSlot(int n)
 
 void FrameBrowserPane::FillFrameBrowser(int index)
 {
-    if (index < 0 || !m_library)
+    if (!m_library)
         return;
-    if (m_categories->currentIndex() != index) {
-        const QSignalBlocker quiet(m_categories);
-        m_categories->setCurrentIndex(index);
-    }
-    m_library->setShownCategory(index);
     for (const Slot &slot : std::as_const(m_slots)) {
         slot.picture->hide();
         slot.name->hide();
@@ -143,6 +138,19 @@ void FrameBrowserPane::FillFrameBrowser(int index)
     m_highlight->hide();
     ++*m_fill;
     m_pendingPreviews = 0;
+    // No category listed (none found, or a scan that ended early): an
+    // empty strip, and nothing looked at.
+    if (index < 0 || index >= m_categories->count()) {
+        m_lastSlot = -1;
+        LayoutFrameBrowser();
+        Q_EMIT previewsDone();
+        return;
+    }
+    if (m_categories->currentIndex() != index) {
+        const QSignalBlocker quiet(m_categories);
+        m_categories->setCurrentIndex(index);
+    }
+    m_library->setShownCategory(index);
     const QString categoryFolder
         = joinPath(FrameLibrary::libraryFolder(m_programFolder), m_categories->itemText(index));
     int n = 0;
@@ -184,10 +192,12 @@ void FrameBrowserPane::requestPreview(int n, const QString &folder)
         [this, n, fill, folder](std::optional<PreviewOutcome> outcome, const QString &) {
             if (fill != *m_fill)
                 return;
-            // Each frame that cannot be drawn is told once while the pane lives.
+            // Each frame that cannot be drawn is told once while the pane
+            // lives, by name: browsing applies no frame.
             if (outcome && outcome->problem && m_host
                 && m_run->firstTime(QStringLiteral("preview problem:") + folder)) {
-                m_host->showMessage(MessageIcon::Exclamation, frameMessage(*outcome->problem));
+                m_host->showMessage(MessageIcon::Exclamation,
+                    framePreviewMessage(*outcome->problem, m_slots[n].name->text()));
             }
             if (outcome && !outcome->image.isNull())
                 setPreview(n, outcome->image);

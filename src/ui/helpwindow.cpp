@@ -152,6 +152,11 @@ HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
 
     m_tabs->addTab(m_contents, tr("C&ontents"));
     m_tabs->addTab(indexPage, tr("&Index"));
+    // However the index is reached, the cursor waits in its search box.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, indexPage](int index) {
+        if (m_tabs->widget(index) == indexPage)
+            m_search->setFocus();
+    });
 
     m_browser->setObjectName(QStringLiteral("Page"));
     m_browser->setOpenExternalLinks(true);
@@ -296,9 +301,10 @@ void HelpWindow::followPage(const QUrl &source)
     }
     if (pageItem)
         m_contents->setCurrentItem(pageItem);
-    setWindowTitle(m_browser->documentTitle().isEmpty()
-            ? tr("Orvella Help")
-            : tr("Orvella Help: %1").arg(m_browser->documentTitle()));
+    // The contents page is itself called "Orvella Help": no title twice.
+    const QString title = tr("Orvella Help");
+    const QString shown = m_browser->documentTitle();
+    setWindowTitle(shown.isEmpty() || shown == title ? title : tr("Orvella Help: %1").arg(shown));
 }
 
 void HelpWindow::bringUp()

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace Orvella {
@@ -35,7 +36,11 @@ ImageBrowser::ImageBrowser(QWidget *parent)
     connect(m_caption, &CaptionBar::closeClicked, this, &ImageBrowser::closeClicked);
     connect(m_places, &PlacesBox::placeRequested, this, &ImageBrowser::placeChosen);
     connect(m_folders, &FolderList::folderRequested, this, &ImageBrowser::folderRequested);
-    connect(m_files, &QListWidget::itemClicked, this, &ImageBrowser::fileClicked);
+    connect(m_files, &QListWidget::currentItemChanged, this, &ImageBrowser::fileSelected);
+    connect(m_files, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item == m_selectedBeforePress)
+            fileClicked(item);
+    });
     connect(m_files, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         fileClicked(item);
         Q_EMIT imageActivated();
@@ -45,16 +50,17 @@ ImageBrowser::ImageBrowser(QWidget *parent)
     for (QWidget *control : { static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_folders),
              static_cast<QWidget *>(m_currentFile) })
         control->installEventFilter(this);
+    m_files->viewport()->installEventFilter(this);
     m_watch->setInterval(WatchInterval);
     connect(m_watch, &QTimer::timeout, this, &ImageBrowser::checkFolder);
 }
 
-void ImageBrowser::placeChosen(const QString &place, const QString &name)
+void ImageBrowser::placeChosen(const QString &place)
 {
     if (setFolder(place))
         return;
-    Q_EMIT accessFailed(
-        tr("Error accessing %1 drive:\r%2").arg(name.toUpper(), tr("The folder cannot be read.")));
+    // The path as it is: on Linux its letter case is part of the name.
+    Q_EMIT accessFailed(tr("Error accessing %1 drive:\r%2").arg(place, folderProblem(place)));
     // Back to the first place, the home folder.
     m_places->setCurrentIndex(0);
     setFolder(m_places->placeAt(0));
@@ -78,7 +84,8 @@ bool ImageBrowser::setFolder(const QString &folder)
 void ImageBrowser::folderRequested(const QString &folder)
 {
     if (!setFolder(folder)) {
-        Q_EMIT accessFailed(tr("The folder cannot be opened:\r%1").arg(folder));
+        Q_EMIT accessFailed(
+            tr("The folder cannot be opened:\r%1\r%2").arg(folder, folderProblem(folder)));
         m_folders->show(m_folder);
     }
 }
@@ -86,6 +93,7 @@ void ImageBrowser::folderRequested(const QString &folder)
 void ImageBrowser::showImages(const QStringList &images)
 {
     m_images = images;
+    m_selectedBeforePress = nullptr;
     const QSignalBlocker quiet(m_files);
     m_files->clear();
     m_files->addItems(images);
@@ -101,9 +109,19 @@ bool ImageBrowser::chooseImage(const QString &name)
     const qsizetype row = m_images.indexOf(name);
     if (row < 0)
         return false;
-    m_files->setCurrentRow(int(row));
+    {
+        // Chosen once, below, also when it was already the selected entry.
+        const QSignalBlocker quiet(m_files);
+        m_files->setCurrentRow(int(row));
+    }
     fileClicked(m_files->item(int(row)));
     return true;
+}
+
+void ImageBrowser::fileSelected(QListWidgetItem *item)
+{
+    if (item)
+        fileClicked(item);
 }
 
 void ImageBrowser::fileClicked(QListWidgetItem *item)
@@ -126,20 +144,27 @@ bool ImageBrowser::checkFolder()
 {
     if (m_folder.isEmpty())
         return false;
+    const bool foldersChanged = refreshFolders();
     const QStringList fresh = listImageFiles(m_folder);
     if (fresh == m_images)
-        return false;
-    // The folder changed: list it again and choose the current image again
+        return foldersChanged;
+    // The images changed: list them again and choose the current image again
     // (it is reloaded), or the first one when it is gone.
-    m_folders->show(m_folder);
     showImages(fresh);
     if (!chooseImage(currentFile()) && !m_images.isEmpty())
         chooseImage(m_images.first());
     return true;
 }
 
+bool ImageBrowser::refreshFolders()
+{
+    return m_folders->refresh();
+}
+
 bool ImageBrowser::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_files->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_selectedBeforePress = m_files->currentItem();
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy)

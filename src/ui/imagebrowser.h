@@ -13,17 +13,18 @@ namespace Orvella {
 class CaptionBar;
 class FolderList;
 class PlacesBox;
-class FolderList;
-class PlacesBox;
 
 // The image browser pane (Picture3): where the user picks a place, a folder
 // and an image. Places stand in for drives: the home folder and the mounted
 // volumes. The file list shows the folder's *.jpg, *.bmp and *.gif files in
-// any letter case; clicking one makes it the current image (imageChosen),
-// double-clicking it asks for its thumbnail to be made (imageActivated). A
+// any letter case; an entry that becomes selected, whether by a click, the
+// arrow keys or typing its first letters, becomes the current image
+// (imageChosen), and a click on the selected entry loads it again;
+// double-clicking one asks for its thumbnail to be made (imageActivated). A
 // folder without images keeps the previous current image. Every 5 seconds
-// the folder is listed again, and when its images changed the lists are
-// refreshed and the current image chosen again (or the first one).
+// the folder is listed again: new or vanished subfolders are shown, and when
+// its images changed the file list is refreshed and the current image chosen
+// again (or the first one).
 // Used on the user-interface thread only.
 class ImageBrowser : public QWidget
 {
@@ -50,6 +51,9 @@ public:
     void setWatching(bool watching);
     // One turn of the folder watch; true when the folder had changed.
     bool checkFolder();
+    // Lists the shown folder's subfolders again (a folder a job made); true
+    // when they had changed.
+    bool refreshFolders();
 
     static constexpr int WatchInterval = 5000;
 
@@ -67,9 +71,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeChosen(const QString &place, const QString &name);
+    void placeChosen(const QString &place);
     void folderRequested(const QString &folder);
     void fileClicked(QListWidgetItem *item);
+    void fileSelected(QListWidgetItem *item);
     void showImages(const QStringList &images);
 
     CaptionBar *m_caption;
@@ -80,6 +85,9 @@ private:
     QTimer *m_watch; // Timer1
     QString m_folder; // ends with '/'
     QStringList m_images;
+    // The entry that was selected when the mouse went down on the list: a
+    // click on it loads it again, a click elsewhere selects (and so loads).
+    QListWidgetItem *m_selectedBeforePress = nullptr;
 };
 
 } // namespace Orvella

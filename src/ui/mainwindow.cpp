@@ -113,7 +113,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
     connect(m_host, &WindowHost::progressFinished, this, [this] {
         m_progress->setValue(0);
-        setWindowTitle(QStringLiteral("Orvella"));
+        setWindowTitle(JobHost::defaultTitle());
     });
 }
 
@@ -417,13 +417,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainWindow::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        setWindowTitle(QStringLiteral("Orvella"));
-}
-
 void MainWindow::SetBusy(bool enabled)
 {
     m_busy = !enabled;
@@ -442,11 +435,15 @@ void MainWindow::SetBusy(bool enabled)
 
 void MainWindow::showProgress(int position, int count, const QString &text)
 {
-    m_progress->setMaximum(std::max(1, count + 1));
-    m_progress->setValue(position + 1);
+    // A run that started minimised counts in the caption only, even once the
+    // window is restored; otherwise the bar counts position of count.
+    if (m_runMinimized) {
+        setWindowTitle(text + QStringLiteral(" - ") + JobHost::defaultTitle());
+        return;
+    }
+    m_progress->setRange(0, std::max(1, count));
+    m_progress->setValue(position);
     m_status->setText(text);
-    if (isMinimized())
-        setWindowTitle(text);
 }
 
 void MainWindow::showPicture()

@@ -86,7 +86,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void BuildMenus();
@@ -160,6 +159,7 @@ private:
     bool m_busy = false;
     bool m_jobRunning = false;
     bool m_closeWhenIdle = false;
+    bool m_runMinimized = false; // taken when a job starts: where its progress shows
     quint64 m_previewGeneration = 0;
 };
 

@@ -248,6 +248,7 @@ void MainWindow::runJob(
 {
     SetBusy(false);
     m_jobRunning = true;
+    m_runMinimized = isMinimized();
     ++m_previewGeneration; // a preview still loading is not shown over the job's result
     m_imageBrowser->setWatching(false);
     m_work->run<Result>(
@@ -255,6 +256,7 @@ void MainWindow::runJob(
             // The window is usable again on every way out.
             m_jobRunning = false;
             SetBusy(true);
+            m_imageBrowser->refreshFolders(); // an output folder the job made is listed
             m_imageBrowser->setWatching(true);
             if (!result)
                 reportError(tr("An error has occured: \r%1").arg(failure));
@@ -333,14 +335,21 @@ void MainWindow::save()
     const QString file = m_curFile;
     const QString programFolder = m_programFolder;
     auto pictures = std::make_shared<WorkingPictures>(m_pictures);
-    WindowHost *host = m_host;
-    runJob<bool>(
-        [settings, file, programFolder, pictures, host] {
+    // A failed save is told once the window is usable again, picture shown.
+    using Messages = QList<HeldMessagesHost::Message>;
+    runJob<Messages>(
+        [settings, file, programFolder, pictures] {
+            HeldMessagesHost host;
             RunMemory run;
-            JobContext job { settings, file, *pictures, *host, run, programFolder };
-            return saveThumbnail(job);
+            JobContext job { settings, file, *pictures, host, run, programFolder };
+            saveThumbnail(job);
+            return host.takeMessages();
         },
-        [](std::optional<bool>) {});
+        [this](std::optional<Messages> messages) {
+            RunMemory run;
+            if (messages)
+                HeldMessagesHost::replay(*messages, *m_host, run);
+        });
 }
 
 void MainWindow::processFolder()

@@ -134,8 +134,10 @@ TEST_F(CommandLineTest, AFolderWithoutItsTrailingSeparatorIsProcessedWhole)
     ASSERT_EQ(result.exitCode, 0) << qPrintable(result.err);
     EXPECT_EQ(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files, QDir::Name),
         QStringList({ "a.jpg", "b.jpg", "c.jpg" }));
-    EXPECT_TRUE(result.err.contains(QStringLiteral("0 of 2 Images processed...\n")));
-    EXPECT_TRUE(result.err.contains(QStringLiteral("2 of 2 Images processed...\n")));
+    // Counted as people count, the last line saying all of them.
+    EXPECT_EQ(result.err,
+        QStringLiteral("1 of 3 Images processed...\n2 of 3 Images processed...\n"
+                       "3 of 3 Images processed...\n"));
     EXPECT_EQ(result.out.trimmed(),
         QStringLiteral("3 of 3 thumbnails saved in ") + photos() + QStringLiteral("/index"));
 }
@@ -351,7 +353,7 @@ TEST_F(CommandLineTest, QtsOwnStartUpNotesNeverReachTheTerminal)
     });
 
     ASSERT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, QStringLiteral("0 of 0 Images processed...\n"));
+    EXPECT_EQ(result.err, QStringLiteral("1 of 1 Images processed...\n"));
 }
 
 TEST_F(CommandLineTest, ADamagedSettingsFileNeverTurnsARunAgainstThePhotographs)

@@ -112,11 +112,17 @@ private Q_SLOTS:
         QTRY_VERIFY(window->frameBrowser()->previewsReady());
         QTest::qWait(50);
 
-        // The three frames share the first problem's words only when the
-        // same element is missing: each broken frame is told once.
+        // Each broken frame is told once, by name; browsing applies no frame,
+        // so nothing says one was not applied.
         QCOMPARE(shown.size(), 3);
-        for (const QString &text : std::as_const(shown))
+        for (const char *name : { "Broken", "Half", "Torn" }) {
+            const QString named = QStringLiteral("frame \"%1\"").arg(QLatin1String(name));
+            QCOMPARE(shown.filter(named).size(), 1);
+        }
+        for (const QString &text : std::as_const(shown)) {
             QVERIFY2(text.startsWith(QStringLiteral("Frame element missing:")), qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("not applied")), qPrintable(text));
+        }
     }
 
     void closingWhileAJobWaitsForAnAnswerLetsTheJobGo()

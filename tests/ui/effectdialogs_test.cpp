@@ -1,6 +1,7 @@
 // The effect, image and JPEG settings dialogs under the offscreen platform:
 // Defaults, OK and Cancel against the settings record, the value labels, the
-// hover help, the size box's rules and the pattern chooser.
+// hover help, steady sizes and window buttons, the size box's rules and the
+// pattern chooser.
 #include "support/fixtures.h"
 #include "ui/dialogs/borderdialog.h"
 #include "ui/dialogs/buttonizerdialog.h"
@@ -169,6 +170,108 @@ private Q_SLOTS:
         QVERIFY(depthText.startsWith(QStringLiteral("The edge depth refers")));
         QCOMPARE(help->text(), general);
         QVERIFY(general.startsWith(QStringLiteral("Move your mouse over the settings")));
+    }
+
+    void effectDialogsKeepTheirSizeWhileTheHelpFollowsTheMouse()
+    {
+        Settings settings = odd();
+        const std::function<std::unique_ptr<EffectDialog>()> makers[] = {
+            [&] { return std::make_unique<frmBSets>(settings, QString(), QString()); },
+            [&] { return std::make_unique<frmPatSet>(settings, QString(), QString()); },
+            [&] { return std::make_unique<frmSepiaSets>(settings, QString(), QString()); },
+            [&] { return std::make_unique<frmPixelSet>(settings, QString(), QString()); },
+        };
+        for (const auto &make : makers) {
+            auto dialog = make();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            const QSize opened = dialog->size();
+            HelpBox *help = dialog->helpBox();
+            const QString title = dialog->windowTitle();
+
+            // The pointer over every control in turn, then the background.
+            QEvent enter(QEvent::Enter);
+            const QList<QWidget *> controls = dialog->findChildren<QWidget *>();
+            for (QWidget *control : controls) {
+                QCoreApplication::sendEvent(control, &enter);
+                QCoreApplication::processEvents();
+                QVERIFY2(dialog->size() == opened,
+                    qPrintable(title + QStringLiteral(": ") + help->text()));
+            }
+            QVERIFY2(help->changes() >= 3, qPrintable(title));
+        }
+    }
+
+    void theGapBetweenDefaultsAndOkIsBackground()
+    {
+        Settings settings = odd();
+        frmBSets dialog(settings, QString(), QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        HelpBox *help = dialog.helpBox();
+        const QString general = help->text();
+        // The pointer comes from a slider, inside the dialog all along.
+        QTest::mouseMove(
+            &dialog, dialog.slider(1)->mapTo(&dialog, dialog.slider(1)->rect().center()));
+        QTRY_VERIFY(help->text() != general);
+        const QWidget *defaults = dialog.findChild<QPushButton *>(QStringLiteral("Defaults"));
+        const QWidget *ok = dialog.findChild<QPushButton *>(QStringLiteral("OK"));
+        const QPoint gap((defaults->mapTo(&dialog, defaults->rect().topRight()).x()
+                             + ok->mapTo(&dialog, ok->rect().topLeft()).x())
+                / 2,
+            ok->mapTo(&dialog, ok->rect().center()).y());
+        QVERIFY(!dialog.childAt(gap) || !qobject_cast<QPushButton *>(dialog.childAt(gap)));
+
+        QTest::mouseMove(&dialog, gap);
+
+        QTRY_COMPARE(help->text(), general);
+    }
+
+    void fixedAndToolDialogsCannotBeMinimisedOrMaximisedAndOnlyTheBorderDialogIsSizable()
+    {
+        Settings settings = odd();
+        const struct
+        {
+            std::function<std::unique_ptr<QDialog>()> make;
+            bool sizable;
+        } cases[] = {
+            { [&] { return std::make_unique<frmBSets>(settings, QString(), QString()); }, false },
+            { [&] { return std::make_unique<frmPatSet>(settings, QString(), QString()); }, false },
+            { [&] { return std::make_unique<frmSepiaSets>(settings, QString(), QString()); },
+                false },
+            { [&] { return std::make_unique<frmPixelSet>(settings, QString(), QString()); }, true },
+        };
+        for (const auto &c : cases) {
+            auto dialog = c.make();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            const QString title = dialog->windowTitle();
+
+            // Buttons are only what is asked for, so the desktop adds none.
+            QVERIFY2(flags.testFlag(Qt::CustomizeWindowHint), qPrintable(title));
+            QVERIFY2(!flags.testFlag(Qt::WindowMinimizeButtonHint), qPrintable(title));
+            QVERIFY2(!flags.testFlag(Qt::WindowMaximizeButtonHint), qPrintable(title));
+            QVERIFY2(flags.testFlag(Qt::WindowCloseButtonHint), qPrintable(title));
+            const QSize opened = dialog->size();
+            dialog->resize(opened + QSize(120, 80));
+            QCoreApplication::processEvents();
+            QCOMPARE(dialog->size() != opened, c.sizable);
+            QCOMPARE(dialog->minimumSize() == dialog->maximumSize(), !c.sizable);
+        }
+    }
+
+    void theSizeBoxIsUsableOnlyWhileThumbnailsAreMade()
+    {
+        Settings settings = odd();
+        settings.MakeThumb = 0;
+        frmImageSet dialog(settings);
+        QVERIFY(!dialog.sizeBox()->isEnabled());
+
+        dialog.createThumbnail()->click();
+        QVERIFY(dialog.sizeBox()->isEnabled());
+        dialog.createThumbnail()->click();
+        QVERIFY(!dialog.sizeBox()->isEnabled());
     }
 
     void theSizeBoxKeepsToItsRules()

@@ -1,20 +1,24 @@
 // The frame browser and the Frames menu: the rows of the strip, previews
-// made once, the slots kept across categories, the highlight, and a frame
-// chosen from the menu or the strip switching the frame effect on.
+// made once, the slots kept across categories, the highlight, more than ten
+// categories, and a frame chosen from the menu or the strip switching the
+// frame effect on.
 #include "support/fixtures.h"
 #include "ui/framebrowserpane.h"
 #include "ui/frameslotlayout.h"
 #include "ui/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -118,6 +122,44 @@ private Q_SLOTS:
         QCOMPARE(pane->highlight()->x(), pane->slotPicture(2)->x());
         pane->FillFrameBrowser(0);
         QVERIFY(!pane->highlight()->isVisibleTo(pane));
+    }
+
+    void withMoreThanTenCategoriesTheStripIsEmptyAndOnlyTheLimitIsTold()
+    {
+        // Eleven categories with a frame each; the saved frame (Knit Roses,
+        // the default) is in the third, so it is restored though no category
+        // is listed.
+        for (int c = 0; c < 11; ++c) {
+            const QString name
+                = c == 2 ? QStringLiteral("Knit Roses") : QStringLiteral("F%1").arg(c);
+            Testing::makeFrameFolder(programFolder()
+                + QStringLiteral("/Frames/Cat%1/%2/").arg(c, 2, 10, QLatin1Char('0')).arg(name));
+        }
+        QStringList shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                box->close();
+            }
+        });
+        closer.start(10);
+
+        auto window = startWindow();
+        QTest::qWait(100);
+
+        QCOMPARE(shown,
+            QStringList { QStringLiteral(
+                "More than ten categories found, maximum of ten categories allowed.") });
+        FrameBrowserPane *pane = window->frameBrowser();
+        QCOMPARE(pane->shownCategory(), -1);
+        QCOMPARE(pane->shownSlots(), 0);
+        for (int n = 0; n < pane->slotCount(); ++n)
+            QVERIFY(
+                !pane->slotPicture(n)->isVisibleTo(pane) && !pane->slotName(n)->isVisibleTo(pane));
+        QVERIFY(!pane->highlight()->isVisibleTo(pane));
+        QCOMPARE(window->frameMenus().size(), 10);
+        QVERIFY(window->settings().FramePath.endsWith(QStringLiteral("/Frames/Cat02/Knit Roses/")));
     }
 
     void aClickOnAPreviewChoosesThatFrame()

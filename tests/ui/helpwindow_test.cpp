@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,6 +208,24 @@ private Q_SLOTS:
         QTest::keyClick(help.searchBox(), Qt::Key_Return);
         QCOMPARE(help.browser()->source().fileName(), QStringLiteral("create.html"));
         QCOMPARE(help.browser()->source().fragment(), QStringLiteral("process-folder"));
+    }
+
+    void theIndexTabPutsTheCursorInItsSearchBoxAndTitlesSayThePageOnce()
+    {
+        HelpWindow help(shippedHelp());
+        QVERIFY(help.showContents().ok());
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QCOMPARE(help.windowTitle(), QStringLiteral("Orvella Help"));
+        help.browser()->setFocus(); // reading a page
+
+        QTest::mouseClick(
+            help.tabs()->tabBar(), Qt::LeftButton, {}, help.tabs()->tabBar()->tabRect(1).center());
+
+        QCOMPARE(help.tabs()->currentIndex(), 1);
+        QTRY_VERIFY(help.searchBox()->hasFocus());
+        help.searchBox()->setText(QStringLiteral("sepia"));
+        QTest::keyClick(help.searchBox(), Qt::Key_Return);
+        QVERIFY(help.windowTitle().startsWith(QStringLiteral("Orvella Help: ")));
     }
 
     void missingHelpSaysWhereItBelongs()

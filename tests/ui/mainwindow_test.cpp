@@ -1,9 +1,11 @@
 // The main window under the offscreen platform: layout, switches, the busy
-// state, a folder run stopped from the window, the window lines of the
-// settings file across a restart, and the folder watch.
+// state, a folder run stopped from the window and where its progress shows,
+// the window lines of the settings file across a restart, and the folder
+// watch.
 #include "common/settingsfile.h"
 #include "support/fixtures.h"
 #include "ui/commandtable.h"
+#include "ui/desktopapplication.h"
 #include "ui/dialogs/patterndialog.h"
 #include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -308,11 +311,17 @@ private Q_SLOTS:
         window->menuAction(Command::CreateThumbnail)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QString text, detail;
+        // What the user sees behind the box: the window usable, the picture shown.
+        bool busyBehindTheBox = true;
+        bool pictureBehindTheBox = false;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 text = box->text();
                 detail = box->detailedText();
+                busyBehindTheBox
+                    = window->busy() || !window->menuAction(Command::CreateThumbnail)->isEnabled();
+                pictureBehindTheBox = window->workSpace()->pictureVisible();
                 box->button(QMessageBox::Ok)->click();
             }
         });
@@ -320,7 +329,10 @@ private Q_SLOTS:
 
         window->menuAction(Command::Save)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+        QTRY_VERIFY(!text.isEmpty());
 
+        QVERIFY(!busyBehindTheBox);
+        QVERIFY(pictureBehindTheBox);
         QCOMPARE(text, QStringLiteral("Failed to save to JPG"));
         QVERIFY2(detail.startsWith(
                      QStringLiteral("Could not write \"%1/index/p000.jpg\": ").arg(photos())),
@@ -350,6 +362,59 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setImage(big);
         window->menuAction(Command::Paste)->trigger();
         QCOMPARE(window->workSpace()->pictureGeometry().size(), QSize(1024, 768));
+    }
+
+    void progressGoesWhereTheRunStartedAndCountsPositions()
+    {
+        addPhotos(3);
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        auto *bar = window->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+        // What the window shows once it has taken each step (connected after it).
+        QStringList seen;
+        connect(&window->host(), &WindowHost::progressChanged, this, [&](int position) {
+            seen << QStringLiteral("%1|%2|%3/%4|%5")
+                        .arg(window->statusText())
+                        .arg(window->windowTitle())
+                        .arg(bar->value())
+                        .arg(bar->maximum())
+                        .arg(position);
+            // Restored during a run that started minimised: still the caption.
+            if (window->isMinimized())
+                window->showNormal();
+        });
+
+        window->menuAction(Command::ProcessFolder)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        window->showMinimized();
+        const int barBefore = bar->value();
+        window->menuAction(Command::ProcessFolder)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+
+        const QString caption
+            = QStringLiteral("Ready|%1 of 2 Images processed... - Orvella|%2/3|%1");
+        QCOMPARE(seen,
+            QStringList({
+                QStringLiteral("0 of 2 Images processed...|Orvella|0/3|0"),
+                QStringLiteral("1 of 2 Images processed...|Orvella|1/3|1"),
+                QStringLiteral("2 of 2 Images processed...|Orvella|2/3|2"),
+                caption.arg(0).arg(barBefore),
+                caption.arg(1).arg(barBefore),
+                caption.arg(2).arg(barBefore),
+            }));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orvella"));
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(window->statusText(), QStringLiteral("Ready"));
+    }
+
+    void titlesGetNoSuffixFromTheDesktop()
+    {
+        // Qt appends the application's display name to every title once one
+        // is set: the program sets none.
+        setUpDesktopApplication(QStringLiteral("org.example.Test"));
+
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     }
 
     void theFolderWatchPicksUpANewImageAndKeepsTheCurrentOne()

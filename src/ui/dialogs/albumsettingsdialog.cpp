@@ -7,6 +7,7 @@
 #include "frames/framelibrary.h"
 #include "ui/dialogs/colourpicker.h"
 #include "ui/dialogs/helpbox.h"
+#include "ui/dialogs/toolwindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -175,7 +176,7 @@ bool isChecked(qint16 flag)
 } // namespace
 
 frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, toolWindowFlags())
     , m_settings(settings)
     , m_help(new HelpBox(this, tr(generalHelp)))
     , m_titleMode(new QButtonGroup(this))

@@ -26,7 +26,7 @@ const SliderSpec sliders[] = {
 };
 
 const EffectDialogSpec table = { "Border Settings",
-    "Do you wish to reset all values to the default?", sliders, {}, &Settings::UseBorder };
+    "Do you wish to reset all values to the default?", sliders, {}, &Settings::UseBorder, true };
 
 } // namespace
 

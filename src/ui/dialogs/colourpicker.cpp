@@ -1,6 +1,7 @@
 #include "ui/dialogs/colourpicker.h"
 
 #include "common/settingsranges.h"
+#include "ui/dialogs/toolwindow.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -25,7 +26,7 @@ void fill(QLabel *label, const QColor &colour)
 } // namespace
 
 frmColors::frmColors(RgbTriple colour, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, toolWindowFlags())
     , m_colour(colour)
     , m_swatch(new QLabel(this))
 {

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/effectpreview.h"
 #include "ui/dialogs/helpbox.h"
+#include "ui/dialogs/toolwindow.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -28,7 +29,7 @@ QString valueText(int value, const char *suffix)
 
 EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
     const QString &curFile, const QString &programFolder, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, toolWindowFlags(table.sizable))
     , m_table(table)
     , m_settings(settings)
     , m_programFolder(programFolder)
@@ -123,6 +124,8 @@ EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The gap between "&Defaults" and "&OK" is the dialog's background.
+    m_help->addBackground(buttons);
 
     auto *top = new QHBoxLayout;
     top->addLayout(controls, 1);
@@ -133,7 +136,8 @@ EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A sizable dialog opens at its natural size and grows no smaller.
+    layout->setSizeConstraint(table.sizable ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
 }
 
 EffectDialog::~EffectDialog() = default;

@@ -72,6 +72,7 @@ struct EffectDialogSpec
     std::span<const SliderSpec> sliders;
     std::span<const CheckSpec> checks;
     qint16 Settings::*useSwitch; // the effect the preview shows
+    bool sizable = false; // the user may make it larger; otherwise its size is fixed
 };
 
 // The common shape of the effect settings dialogs: sliders with value labels,

@@ -2,9 +2,18 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Orvella {
+
+namespace {
+
+// Room between the frame and the text.
+constexpr int MarginX = 6;
+constexpr int MarginY = 4;
+
+} // namespace
 
 HelpBox::HelpBox(QWidget *dialog, const QString &generalText)
     : QFrame(dialog)
@@ -17,16 +26,13 @@ HelpBox::HelpBox(QWidget *dialog, const QString &generalText)
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
     setPalette(tip);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->addWidget(m_label);
     m_label->setText(m_general);
     dialog->installEventFilter(this);
     dialog->setMouseTracking(true);
-    // Long enough for the longest help text without the dialog growing.
-    setMinimumHeight(fontMetrics().lineSpacing() * 5 + 10);
 }
 
 void HelpBox::addHelp(QWidget *control, const QString &text)
@@ -37,11 +43,56 @@ void HelpBox::addHelp(QWidget *control, const QString &text)
     // A move the control ignores would reach the dialog's background and
     // bring the general text back while the mouse is still on the control.
     control->setAttribute(Qt::WA_NoMousePropagation);
+    updateGeometry();
+}
+
+void HelpBox::addBackground(QWidget *area)
+{
+    m_background << area;
+    area->installEventFilter(this);
+    area->setMouseTracking(true);
 }
 
 QString HelpBox::text() const
 {
     return m_label->text();
+}
+
+QSize HelpBox::sizeHint() const
+{
+    // About as wide as a short paragraph; the dialog's other controls
+    // usually make it wider.
+    const int width = fontMetrics().averageCharWidth() * 42 + 2 * (MarginX + frameWidth());
+    return { width, heightForWidth(width) };
+}
+
+QSize HelpBox::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+int HelpBox::heightForWidth(int width) const
+{
+    const int textWidth = std::max(1, width - 2 * (MarginX + frameWidth()));
+    const QFontMetrics metrics(m_label->font());
+    int height = metrics.lineSpacing();
+    const auto measure = [&](const QString &text) {
+        height = std::max(height,
+            metrics
+                .boundingRect(QRect(0, 0, textWidth, 100000),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+                .height());
+    };
+    measure(m_general);
+    for (const QString &text : m_help)
+        measure(text);
+    return height + 2 * (MarginY + frameWidth());
+}
+
+void HelpBox::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    m_label->setGeometry(contentsRect().adjusted(MarginX, MarginY, -MarginX, -MarginY));
 }
 
 void HelpBox::show(const QString &text)
@@ -58,7 +109,7 @@ bool HelpBox::eventFilter(QObject *watched, QEvent *event)
         const auto found = m_help.constFind(watched);
         if (found != m_help.constEnd())
             show(*found);
-        else if (watched == parent())
+        else if (watched == parent() || m_background.contains(watched))
             show(m_general);
     }
     return QFrame::eventFilter(watched, event);

@@ -106,7 +106,15 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     layout->addWidget(buttons);
     setMinimumWidth(380);
 
+    // The size means something only while thumbnails are made.
+    const auto sizeUsable = [this, sizeLabel, up, down](bool making) {
+        for (QWidget *control : { static_cast<QWidget *>(sizeLabel), static_cast<QWidget *>(m_size),
+                 static_cast<QWidget *>(up), static_cast<QWidget *>(down) })
+            control->setEnabled(making);
+    };
+    connect(m_check, &QCheckBox::toggled, this, sizeUsable);
     m_check->setChecked(settings.MakeThumb == 1);
+    sizeUsable(m_check->isChecked());
     m_size->setText(QString::number(settings.ThumbSize));
 }
 
