@@ -53,10 +53,10 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
     return name;
 }
 
-QList<AlbumImage> albumImages(const QString &folder)
+QList<AlbumImage> albumImages(const QString &folder, bool allFormats)
 {
     QList<AlbumImage> images;
-    for (const QString &name : listImageFiles(folder)) {
+    for (const QString &name : listImageFiles(folder, allFormats)) {
         const QFileInfo info(folder + name);
         images.append({ name, info.size(), info.lastModified().date() });
     }
@@ -100,7 +100,7 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         title = job.host.askText(QStringLiteral("Please enter the title for this album:"),
             QStringLiteral("Album Title"), settings.HtmlTitle);
 
-    const AlbumPageInput input { settings, title, albumImages(folder),
+    const AlbumPageInput input { settings, title, albumImages(folder, settings.allFormats),
         placeBackground(settings, job.programFolder, folder, job.host), options.compiled };
     const QByteArray page = encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
     const Result<void> written = writeWholeFile(result.pagePath, page);

@@ -59,7 +59,9 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
     if (summary.failed && summary.total == 0)
         return 1; // the folder is missing; already reported
     if (summary.total == 0) {
-        print(out, QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1").arg(path));
+        print(out,
+            QStringLiteral("No images (%1) in %2")
+                .arg(imagePatternText(settings.allFormats), path));
         return 0;
     }
     const QString where = QDir::cleanPath(QFileInfo(outputFolder(settings)).absoluteFilePath());
@@ -88,7 +90,8 @@ int runCommandLine(const QString &argument, Settings settings, const QString &pr
     const QString path = info.absoluteFilePath();
     // A path that does not exist is an image when it is named like one, so
     // the user hears that the image, not a folder, is missing.
-    const bool isImage = info.exists() ? !info.isDir() : hasImageExtension(given);
+    const bool isImage
+        = info.exists() ? !info.isDir() : hasImageExtension(given, settings.allFormats);
     if (isImage)
         return runOnImage(path, settings, programFolder, host, out);
     return runOnFolder(path, settings, programFolder, host, out);

@@ -286,7 +286,7 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
         return summary;
     }
 
-    const QStringList names = listImageFiles(folder);
+    const QStringList names = listImageFiles(folder, job.settings.allFormats);
     int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
     int window = 2 * workers;
     if (outputsOverwriteSources(job.settings, names))

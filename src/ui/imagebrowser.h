@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/settings.h"
+
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -13,24 +16,26 @@ namespace Orvella {
 class CaptionBar;
 class FolderList;
 class PlacesBox;
-class FolderList;
-class PlacesBox;
 
 // The image browser pane (Picture3): where the user picks a place, a folder
 // and an image. Places stand in for drives: the home folder and the mounted
-// volumes. The file list shows the folder's *.jpg, *.bmp and *.gif files in
-// any letter case; clicking one makes it the current image (imageChosen),
+// volumes. The file list shows the folder's images (jobs/imagelist.h: *.jpg,
+// *.bmp and *.gif, more with the settings' more-formats switch) in any
+// letter case; clicking one makes it the current image (imageChosen),
 // double-clicking it asks for its thumbnail to be made (imageActivated). A
 // folder without images keeps the previous current image. Every 5 seconds
 // the folder is listed again, and when its images changed the lists are
-// refreshed and the current image chosen again (or the first one).
+// refreshed and the current image chosen again (or the first one). With the
+// switch off, a folder whose photos are all of the other kinds shows a hint
+// in the empty list saying how to include them.
+// Reads the switch from the settings it is given, which outlive it.
 // Used on the user-interface thread only.
 class ImageBrowser : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ImageBrowser(QWidget *parent = nullptr);
+    explicit ImageBrowser(const Settings &settings, QWidget *parent = nullptr);
 
     // Shows the folder (a path ending in '/' or not) and chooses its first
     // image, if any. False when the folder cannot be listed; the browser then
@@ -48,8 +53,12 @@ public:
     // The folder watch: paused while a job runs, so the lists a job started
     // with stay as they were.
     void setWatching(bool watching);
-    // One turn of the folder watch; true when the folder had changed.
+    // One turn of the folder watch (also after the more-formats switch
+    // changed); true when the list of images changed.
     bool checkFolder();
+
+    // The hint shown in place of an empty list; empty when there is none.
+    QString hint() const;
 
     static constexpr int WatchInterval = 5000;
 
@@ -71,6 +80,8 @@ private:
     void folderRequested(const QString &folder);
     void fileClicked(QListWidgetItem *item);
     void showImages(const QStringList &images);
+    void updateHint();
+    void placeHint();
 
     CaptionBar *m_caption;
     QLineEdit *m_currentFile; // Text1
@@ -78,6 +89,8 @@ private:
     QListWidget *m_files; // File1
     FolderList *m_folders; // Dir1
     QTimer *m_watch; // Timer1
+    QLabel *m_hint; // over the empty file list
+    const Settings &m_settings;
     QString m_folder; // ends with '/'
     QStringList m_images;
 };
