@@ -2,6 +2,7 @@
 #include "common/settingsfile.h"
 #include "imaging/imageloader.h"
 #include "support/fixtures.h"
+#include "support/formatfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -445,4 +446,23 @@ TEST_F(CommandLineTest, AnImageBeyondTheSizeLimitIsRefusedAndTheOthersAreMade)
     EXPECT_EQ(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files),
         QStringList({ "small.jpg" }));
     EXPECT_EQ(run({ photos() }).exitCode, 0); // the limit was for that run only
+}
+
+TEST_F(CommandLineTest, AllFormatsTakesTheOtherKindsForOneRunAndNamesTheirThumbnailsJpg)
+{
+    addPhoto(QStringLiteral("scan.PNG"), encodeWithQt(gradientImage(300, 200), "png"));
+    addPhoto(QStringLiteral("phone.heic"), encodeHeif(gradientImage(160, 120), HeifKind::Heic));
+    addPhoto(QStringLiteral("camera.jpeg"), encodeJpeg(gradientImage(300, 200)));
+    const QString index = photos() + QStringLiteral("/index");
+
+    const ProcessRun off = run({ photos() });
+    const ProcessRun on = run({ QStringLiteral("--all-formats"), photos() });
+    const ProcessRun offAgain = run({ photos() });
+
+    EXPECT_EQ(off.exitCode, 0);
+    EXPECT_EQ(off.out, QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1\n").arg(photos()));
+    EXPECT_EQ(on.exitCode, 0) << qPrintable(on.err);
+    EXPECT_EQ(QDir(index).entryList(QDir::Files, QDir::Name),
+        QStringList({ "camera.jpg", "phone.jpg", "scan.jpg" }));
+    EXPECT_EQ(offAgain.out, off.out); // the switch was for that run only
 }
