@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
+#include <QtEndian>
 
 #include <lcms2.h>
 #include <libheif/heif.h>
@@ -144,7 +145,9 @@ QByteArray withIccChunk(const QByteArray &png)
     const quint32 crc
         = quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
     auto be = [](quint32 v) {
-        return QByteArray { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+        QByteArray bytes(4, '\0');
+        qToBigEndian(v, bytes.data());
+        return bytes;
     };
     return png.left(33) + be(quint32(body.size())) + typed + be(crc) + png.mid(33);
 }
