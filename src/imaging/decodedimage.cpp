@@ -20,12 +20,14 @@ QImage opaqueEightBit(const QImage &image)
 Picture finishedPicture(
     QImage image, QSize fullSize, const QByteArray &iccProfile, const DrawSizeRule &drawSize)
 {
-    image = opaqueEightBit(image);
+    // Reduced first, in the decoder's own format: converting a whole
+    // photograph's pixels would cost more than decoding them.
     if (drawSize) {
         const QSize drawn = drawSize(fullSize).boundedTo(fullSize);
         if (drawn.isValid() && drawn.width() < image.width() && drawn.height() < image.height())
             image = image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    image = opaqueEightBit(image);
     convertToSrgb(image, iccProfile);
     return Picture(image, fullSize);
 }

@@ -10,12 +10,11 @@
 namespace Orvella {
 
 // The steps every decoder of the further formats ends with, once its image
-// is upright: transparency onto white, down to eight bits a channel
-// (rounded), reduced to the size it will be drawn at (area averaging, the
-// filter drawing uses, so the drawn thumbnail is the same), then converted
-// from its colour profile to sRGB (after the reduction, where it costs
-// little). `fullSize` is the image's upright size in the file; `image` may
-// be smaller (a thumbnail the file carries).
+// is upright: reduced to the size it will be drawn at (area averaging, the
+// filter drawing uses, so the drawn thumbnail is the same), transparency
+// onto white, down to eight bits a channel (rounded), then converted from
+// its colour profile to sRGB (after the reduction, where it costs little). `fullSize` is the
+// image's upright size in the file; `image` may be smaller (a thumbnail the file carries).
 Picture finishedPicture(
     QImage image, QSize fullSize, const QByteArray &iccProfile, const DrawSizeRule &drawSize);
 

@@ -1,6 +1,7 @@
 #include "imaging/imageloader.h"
 
 #include "imaging/heifdecoder.h"
+#include "imaging/pngdecoder.h"
 #include "imaging/qtdecoder.h"
 
 #include <QFile>
@@ -50,6 +51,8 @@ Result<Picture> decodePictureBytes(
 {
     if (looksLikeJpeg(data))
         return decodeJpeg(data, drawSize, maxPixels, pool);
+    if (looksLikePng(data))
+        return decodePng(data, drawSize, maxPixels);
     if (looksLikeHeif(data))
         return decodeHeif(data, drawSize, maxPixels);
     return decodeWithQt(data, drawSize, maxPixels);

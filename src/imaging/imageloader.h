@@ -10,8 +10,8 @@ namespace Orvella {
 
 // Decodes a BMP, JPEG or GIF file (the first frame of an animated GIF), and
 // PNG, TIFF, WebP, HEIC and AVIF (any other format Qt reads as well),
-// recognised by its content, not its name: jpegdecoder.h, heifdecoder.h and
-// qtdecoder.h say what each does. Pictures come out upright, opaque, eight
+// recognised by its content, not its name: jpegdecoder.h, pngdecoder.h,
+// heifdecoder.h and qtdecoder.h say what each does. Pictures come out upright, opaque, eight
 // bits a channel and in sRGB (an embedded colour profile is applied).
 // A file cut off before its picture is complete is refused, as is one that
 // declares more pixels than DefaultMaxImagePixels.

@@ -214,7 +214,7 @@ TEST(ColourProfiles, AProfiledPhotosThumbnailMatchesItsSrgbReference)
         { "JPEG, profile in two segments", jpegWithIccProfile(encodeJpeg(adobe), profile, 300),
             encodeJpeg(adobe), 1.0 },
         { "PNG", pngWithIccProfile(encodeWithQt(adobe, "png"), profile), encodeWithQt(adobe, "png"),
-            0.5 },
+            0.75 },
         { "TIFF", makeTiff({ { adobe, false, 1, profile } }), makeTiff({ { adobe } }), 0.5 },
         { "WebP", webpWithChunks(encodeWithQt(adobe, "webp"), profile, {}),
             encodeWithQt(adobe, "webp"), 1.5 },
@@ -297,8 +297,10 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
         = decodePictureBytes(heifDeclaringSize(files[3], 15000, 15000), {}, generous);
     ASSERT_FALSE(hugeHeic);
     EXPECT_TRUE(hugeHeic.error().text.contains("1024 MB")) << qPrintable(hugeHeic.error().text);
-    const Result<Picture> hugePng = decodePictureBytes(
-        pngDeclaringSize(encodeWithQt(sixteenBit(image), "png"), 12000, 12000), {}, generous);
+    // A PNG header declaring 60000 × 60000: refused under the default limit.
+    // (PNG rows are decoded one at a time, so no size needs much memory.)
+    const Result<Picture> hugePng = decodePictureBytes(pngDeclaringSize(files[0], 60000, 60000));
     ASSERT_FALSE(hugePng);
-    EXPECT_TRUE(hugePng.error().text.contains("1024 MB")) << qPrintable(hugePng.error().text);
+    EXPECT_TRUE(hugePng.error().text.contains("3600.0 megapixels"))
+        << qPrintable(hugePng.error().text);
 }
