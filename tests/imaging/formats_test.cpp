@@ -220,6 +220,9 @@ TEST(ColourProfiles, AProfiledPhotosThumbnailMatchesItsSrgbReference)
             encodeWithQt(adobe, "webp"), 1.5 },
         { "HEIC", encodeHeif(adobe, HeifKind::Heic, 1, profile), encodeHeif(adobe, HeifKind::Heic),
             1.5 },
+        { "HEIC in Display P3 by its nclx colour information",
+            encodeHeif(inColourSpace(srgb, QColorSpace::DisplayP3), HeifKind::Heic, 1, {}, 0, 12),
+            encodeHeif(inColourSpace(srgb, QColorSpace::DisplayP3), HeifKind::Heic), 1.5 },
     };
 
     for (const auto &c : cases) {

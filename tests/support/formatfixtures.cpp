@@ -60,13 +60,18 @@ QByteArray adobeRgbProfile()
     return bytes;
 }
 
-QImage inAdobeRgb(const QImage &srgb)
+QImage inColourSpace(const QImage &srgb, QColorSpace::NamedColorSpace space)
 {
     QImage image = srgb.convertToFormat(QImage::Format_RGB32);
     image.setColorSpace(QColorSpace::SRgb);
-    image.convertToColorSpace(QColorSpace::AdobeRgb);
+    image.convertToColorSpace(space);
     image.setColorSpace(QColorSpace());
     return image;
+}
+
+QImage inAdobeRgb(const QImage &srgb)
+{
+    return inColourSpace(srgb, QColorSpace::AdobeRgb);
 }
 
 QByteArray pngWithChunk(const QByteArray &png, const QByteArray &type, const QByteArray &body)
@@ -223,8 +228,8 @@ void check(const heif_error &error)
 
 } // namespace
 
-QByteArray encodeHeif(
-    const QImage &source, HeifKind kind, int orientation, const QByteArray &icc, int thumbnailSide)
+QByteArray encodeHeif(const QImage &source, HeifKind kind, int orientation, const QByteArray &icc,
+    int thumbnailSide, int nclxPrimaries)
 {
     const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
     heif_context *context = heif_context_alloc();
@@ -238,12 +243,25 @@ QByteArray encodeHeif(
         std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
     if (!icc.isEmpty())
         check(heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size())));
+    if (nclxPrimaries != 0) {
+        heif_color_profile_nclx *nclx = heif_nclx_color_profile_alloc();
+        check(heif_nclx_color_profile_set_color_primaries(nclx, uint16_t(nclxPrimaries)));
+        check(heif_nclx_color_profile_set_transfer_characteristics(
+            nclx, heif_transfer_characteristic_IEC_61966_2_1));
+        check(heif_nclx_color_profile_set_matrix_coefficients(
+            nclx, heif_matrix_coefficients_ITU_R_BT_601_6));
+        nclx->full_range_flag = 1;
+        check(heif_image_set_nclx_color_profile(image, nclx));
+        heif_nclx_color_profile_free(nclx);
+    }
     heif_encoder *encoder = nullptr;
     check(heif_context_get_encoder_for_format(
         context, kind == HeifKind::Heic ? heif_compression_HEVC : heif_compression_AV1, &encoder));
     check(heif_encoder_set_lossy_quality(encoder, 90));
     heif_encoding_options *options = heif_encoding_options_alloc();
     options->image_orientation = heif_orientation(orientation);
+    // libheif leaves the nclx box out unless told not to.
+    options->macOS_compatibility_workaround_no_nclx_profile = nclxPrimaries == 0;
     heif_image_handle *handle = nullptr;
     check(heif_context_encode_image(context, image, encoder, options, &handle));
     if (thumbnailSide > 0) {

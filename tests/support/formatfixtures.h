@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QImage>
 
 // Files of the further formats, made in code so each test shows what it
@@ -12,8 +13,10 @@ namespace Orvella::Testing {
 QByteArray adobeRgbProfile();
 
 // The image's sRGB pixels re-expressed in Adobe RGB (what a camera set to
-// Adobe RGB stores), converted by Qt's own colour engine.
+// Adobe RGB stores), or in another colour space, converted by Qt's own
+// colour engine.
 QImage inAdobeRgb(const QImage &srgb);
+QImage inColourSpace(const QImage &srgb, QColorSpace::NamedColorSpace space);
 
 // PNG or WebP bytes with a chunk added: PNG after IHDR (iCCP from a
 // profile, eXIf from an EXIF block); WebP in the extended layout (ICCP
@@ -39,10 +42,12 @@ QByteArray makeTiff(const QList<TiffPage> &pages);
 
 // HEIC (HEVC) or AVIF (AV1) through libheif, at quality 90, with the given
 // orientation stored as the file's rotation/mirroring, an ICC profile when
-// given, and a thumbnail image of that longer side when it is not 0.
+// given, and a thumbnail image of that longer side when it is not 0; with
+// nclxPrimaries, nclx colour information of those primaries (12: Display
+// P3) and sRGB's tone curve instead of a profile.
 enum class HeifKind { Heic, Avif };
 QByteArray encodeHeif(const QImage &image, HeifKind kind, int orientation = 1,
-    const QByteArray &icc = {}, int thumbnailSide = 0);
+    const QByteArray &icc = {}, int thumbnailSide = 0, int nclxPrimaries = 0);
 
 // The HEIF file declaring another size in every ispe box.
 QByteArray heifDeclaringSize(QByteArray heif, quint32 width, quint32 height);
