@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and runs every test.
+# Sets up a fresh machine, builds the program and its tests once, and runs
+# every test. The sanitized run (scripts/test-sanitized.sh) is separate; CI
+# runs it after this one.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Chromium lets the album's end-to-end test look at the page in a browser;
-# without it that test checks the page on disk only.
-ORVELLA_SETUP_EXTRAS="chromium" ./scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Chromium lets the album's end-to-end test look at the page in a browser, and
+# a virtual display lets the installed window run on a real display; without
+# them those tests check less and say so.
+ORVELLA_SETUP_EXTRAS="chromium xvfb xauth" ./scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 
 # Qt wants a private runtime folder; tests never need a display. The folder
@@ -16,7 +19,3 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
-
-# The same tests again in a second build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, so memory errors fail the run too.
-scripts/test-sanitized.sh

@@ -51,7 +51,6 @@ public:
     Settings settings;
     WorkingPictures pictures;
     RecordingHost host;
-    RunMemory runMemory;
 
 private:
     QTemporaryDir m_dir;
@@ -74,7 +73,7 @@ BENCHMARK(BM_ApplyButtonizer)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond
 void BM_ApplyPattern(benchmark::State &state)
 {
     EffectBench(widthOf(state)).run(state, [](EffectBench &b) {
-        ApplyPattern(b.pictures, patternParameters(b.settings), b.host, b.runMemory);
+        ApplyPattern(b.pictures, patternParameters(b.settings));
     });
 }
 BENCHMARK(BM_ApplyPattern)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);

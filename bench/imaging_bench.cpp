@@ -5,7 +5,6 @@
 #include "imaging/pixelpool.h"
 #include "imaging/thumbnail.h"
 #include "support/fixtures.h"
-#include "support/recordinghost.h"
 
 #include <QTemporaryDir>
 
@@ -46,9 +45,8 @@ void BM_GetThumb_12MP_JPEG(benchmark::State &state)
     settings.MakeThumb = 1;
     settings.ThumbSize = 120;
     WorkingPictures pictures;
-    RecordingHost host;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GetThumb(pictures, settings, QStringLiteral("photo.jpg"), host));
+        benchmark::DoNotOptimize(GetThumb(pictures, settings, QStringLiteral("photo.jpg")).ok());
     }
 }
 BENCHMARK(BM_GetThumb_12MP_JPEG)->Unit(benchmark::kMillisecond);
@@ -72,9 +70,8 @@ void BM_WriteJpeg(benchmark::State &state)
     dib.CreateFromPicture(Picture(gradientImage(width, height)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.jpg"));
-    RecordingHost host;
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteJpeg(dib, path, 90, host));
+        benchmark::DoNotOptimize(WriteJpeg(dib, path, 90).ok());
 }
 BENCHMARK(BM_WriteJpeg)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -47,6 +48,16 @@ void choosePlatform()
     const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", hasDisplay ? "xcb;offscreen" : "offscreen");
+}
+
+// Without a session bus, the D-Bus library starts one of its own
+// (dbus-launch and a dbus-daemon) on first use, and it outlives the program.
+// The command-line run needs no bus at all, and the window makes do without
+// one rather than leave a daemon behind.
+void neverLaunchASessionBus(bool commandLine)
+{
+    if (commandLine || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 // Qt's own notes about the environment ("QStandardPaths: XDG_RUNTIME_DIR not
@@ -128,9 +139,12 @@ int main(int argc, char **argv)
 {
     keepMidSizedBuffersInTheHeap();
     qInstallMessageHandler(quietQtMessages);
-    if (argc == 1)
+    if (argc == 1) {
+        neverLaunchASessionBus(false);
         return runWindow(argc, argv);
+    }
 
+    neverLaunchASessionBus(true);
     choosePlatform();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvella"));
@@ -147,7 +161,8 @@ int main(int argc, char **argv)
         QStringLiteral("Make the HTML album (index.html) of each folder."));
     parser.addOption(album);
     const QCommandLineOption maxMegapixels(QStringLiteral("max-megapixels"),
-        QStringLiteral("Refuse images that declare more than <n> megapixels (default %1).")
+        QStringLiteral("Refuse images that declare more than <n> megapixels (default: the "
+                       "MaxMegapixels line of Orvella-extra.ini, else %1).")
             .arg(Orvella::DefaultMaxImagePixels / 1000000),
         QStringLiteral("n"));
     parser.addOption(maxMegapixels);
@@ -177,7 +192,7 @@ int main(int argc, char **argv)
     if (arguments.isEmpty())
         return usageError(
             QStringLiteral("an image file or a folder is needed with options."), parser);
-    qint64 maxImagePixels = Orvella::DefaultMaxImagePixels;
+    std::optional<qint64> maxImagePixels; // the saved limit unless given
     if (parser.isSet(maxMegapixels)) {
         bool ok = false;
         const double megapixels = parser.value(maxMegapixels).toDouble(&ok);
@@ -196,7 +211,8 @@ int main(int argc, char **argv)
     Orvella::FrameLibrary library;
     Orvella::Settings settings
         = Orvella::loadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
-    settings.maxImagePixels = maxImagePixels;
+    if (maxImagePixels)
+        settings.maxImagePixels = *maxImagePixels;
     if (parser.isSet(allFormats))
         settings.allFormats = true;
 

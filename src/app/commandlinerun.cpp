@@ -1,11 +1,10 @@
 #include "app/commandlinerun.h"
 
 #include "album/album.h"
-#include "imaging/thumbnail.h"
-#include "jobs/effectchain.h"
 #include "jobs/folderprocessing.h"
 #include "jobs/imagelist.h"
 #include "jobs/outputnaming.h"
+#include "jobs/singleimage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,22 +28,10 @@ int runOnImage(const QString &path, Settings &settings, const QString &programFo
     RunMemory run;
     JobContext job { settings, path.mid(slash + 1), pictures, host, run, programFolder };
 
-    // The loaded picture is the fresh thumbnail the single-image job would
-    // load again, so the effect chain runs on it directly.
-    if (GetThumb(pictures, settings, job.CurFile, host) != ThumbResult::Made) {
-        host.showMessage(MessageIcon::None, QStringLiteral("No image loaded."));
+    const SingleImageResult result = runSingleImage(job, SingleImageSteps::LoadEffectsAndSave);
+    if (!result.saved)
         return 1;
-    }
-    runEffectChain(job);
-    const Result<SaveResult> saved = SaveThumb(job);
-    if (!saved) {
-        host.showMessage(MessageIcon::Exclamation, saved.error().text);
-        return 1;
-    }
-    if (*saved != SaveResult::Saved)
-        return 1;
-    print(
-        out, QDir::cleanPath(QFileInfo(outputFilePath(settings, job.CurFile)).absoluteFilePath()));
+    print(out, QDir::cleanPath(QFileInfo(result.savedPath).absoluteFilePath()));
     return 0;
 }
 
@@ -59,7 +46,9 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
     if (summary.failed && summary.total == 0)
         return 1; // the folder is missing; already reported
     if (summary.total == 0) {
-        print(out,
+        // Not a result to pipe on: what a script reads on standard output is
+        // only what was written.
+        print(stderr,
             QStringLiteral("No images (%1) in %2")
                 .arg(imagePatternText(settings.allFormats), path));
         return 0;
@@ -68,7 +57,7 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
     print(out,
         QStringLiteral("%1 of %2 thumbnails saved in %3")
             .arg(summary.saved)
-            .arg(summary.total)
+            .arg(summary.outputs)
             .arg(where));
     return summary.allSaved() ? 0 : 1;
 }

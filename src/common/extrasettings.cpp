@@ -113,13 +113,7 @@ Result<void> loadExtraSettings(Settings &settings, const QString &programFolder)
 
 Result<void> saveExtraSettings(const Settings &settings, const QString &programFolder)
 {
-    const QString path = extraSettingsFilePath(programFolder);
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return Error {
-            QStringLiteral("Could not write \"%1\": it is not a regular file.").arg(path)
-        };
-    return writeWholeFile(path, extraSettingsText(settings));
+    return replaceRegularFile(extraSettingsFilePath(programFolder), extraSettingsText(settings));
 }
 
 } // namespace Orvella

@@ -1,5 +1,6 @@
 #include "common/filewriting.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -37,6 +38,16 @@ Result<void> writeWholeFile(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return failure(reasonFor(file));
     return {};
+}
+
+Result<void> replaceRegularFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        return Error {
+            QStringLiteral("Could not write \"%1\": it is not a regular file.").arg(path)
+        };
+    return writeWholeFile(path, bytes);
 }
 
 } // namespace Orvella

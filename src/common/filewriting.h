@@ -13,4 +13,10 @@ namespace Orvella {
 // stays as it was, and the error names the file and the system's reason.
 Result<void> writeWholeFile(const QString &path, const QByteArray &bytes);
 
+// As writeWholeFile, for a settings file that anyone able to write its folder
+// may have replaced: replacing follows a link to its target, and a device or
+// a pipe there is nothing to replace, so only a regular file (or none) is
+// written.
+Result<void> replaceRegularFile(const QString &path, const QByteArray &bytes);
+
 } // namespace Orvella

@@ -7,21 +7,23 @@
 
 namespace Orvella {
 
-// An error as a value: the text is what the user reads, already in the
-// program's own words, so that a front end only has to show it.
+// The plain error: what went wrong, with the path and the system's reason
+// where there is one, in words the front end can show as they are.
 struct Error
 {
     QString text;
 };
 
 // A value or an error, in the manner of std::expected (which C++20 lacks).
-template<typename T> class Result
+// Layers below the jobs use an error type of their own that says what
+// happened; the jobs word it for the user.
+template<typename T, typename E = Error> class Result
 {
 public:
     Result(T value)
         : m_state(std::move(value))
     { }
-    Result(Error error)
+    Result(E error)
         : m_state(std::move(error))
     { }
 
@@ -34,27 +36,27 @@ public:
     const T &operator*() const & { return value(); }
     const T *operator->() const { return &value(); }
 
-    const Error &error() const { return std::get<Error>(m_state); }
+    const E &error() const { return std::get<E>(m_state); }
 
 private:
-    std::variant<T, Error> m_state;
+    std::variant<T, E> m_state;
 };
 
-template<> class Result<void>
+template<typename E> class Result<void, E>
 {
 public:
     Result() = default;
-    Result(Error error)
+    Result(E error)
         : m_error(std::move(error))
         , m_failed(true)
     { }
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }
-    const Error &error() const { return m_error; }
+    const E &error() const { return m_error; }
 
 private:
-    Error m_error;
+    E m_error {};
     bool m_failed = false;
 };
 

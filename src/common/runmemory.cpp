@@ -11,7 +11,7 @@ bool RunMemory::firstTime(const QString &key)
     return true;
 }
 
-std::optional<bool> RunMemory::recall(const QString &key) const
+std::optional<QString> RunMemory::recall(const QString &key) const
 {
     const std::lock_guard lock(m_mutex);
     const auto found = m_answers.constFind(key);
@@ -20,7 +20,7 @@ std::optional<bool> RunMemory::recall(const QString &key) const
     return *found;
 }
 
-void RunMemory::remember(const QString &key, bool answer)
+void RunMemory::remember(const QString &key, const QString &answer)
 {
     const std::lock_guard lock(m_mutex);
     m_answers.insert(key, answer);

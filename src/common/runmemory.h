@@ -22,13 +22,13 @@ public:
     bool firstTime(const QString &key);
 
     // An answer remembered under `key`, if any.
-    std::optional<bool> recall(const QString &key) const;
-    void remember(const QString &key, bool answer);
+    std::optional<QString> recall(const QString &key) const;
+    void remember(const QString &key, const QString &answer);
 
 private:
     mutable std::mutex m_mutex;
     QSet<QString> m_seen;
-    QHash<QString, bool> m_answers;
+    QHash<QString, QString> m_answers;
 };
 
 } // namespace Orvella

@@ -261,15 +261,8 @@ Result<void> INILoad(Settings &settings, const QString &programFolder)
 
 Result<void> INISave(const Settings &settings, const QString &programFolder)
 {
-    // Replacing the file follows a link to its target: a device or a pipe
-    // there is nothing to replace.
-    const QString path = settingsFilePath(programFolder);
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return Error {
-            QStringLiteral("Could not write \"%1\": it is not a regular file.").arg(path)
-        };
-    return writeWholeFile(path, settingsFileText(settings) + lineEnd);
+    return replaceRegularFile(
+        settingsFilePath(programFolder), settingsFileText(settings) + lineEnd);
 }
 
 } // namespace Orvella

@@ -37,16 +37,6 @@ RgbColor patternBandPixel(RgbColor photo, RgbColor pattern, int k, int depth)
 
 namespace {
 
-bool patternFileExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-QString notFoundMessage(const QString &path)
-{
-    return QStringLiteral("Pattern file not found: \r") + path;
-}
-
 // Runs fn(k, x, y) for the positions of one band line, clipped to the picture.
 template<typename Fn> void rowRun(PictureBuffer &b, int y, int x0, int x1, Fn fn)
 {
@@ -121,35 +111,19 @@ PatternParameters patternParameters(const Settings &settings)
     return p;
 }
 
-void preparePatternForRun(Settings &settings, JobHost &host, RunMemory &run)
+bool patternFileExists(const QString &path)
 {
-    if (settings.UsePattern != 1 || patternFileExists(settings.PatFile))
-        return;
-    host.showMessageOnce(MessageIcon::None, notFoundMessage(settings.PatFile), run);
-    const QString chosen = host.choosePatternFile(settings.PatFile);
-    if (!chosen.isEmpty())
-        settings.PatFile = chosen;
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-std::optional<Picture> LoadPattern(
-    WorkingPictures &pictures, const QString &file, JobHost &host, RunMemory &run)
+Result<Picture, PatternError> LoadPattern(WorkingPictures &pictures, const QString &file)
 {
-    QString path = file;
-    if (!patternFileExists(path)) {
-        host.showMessageOnce(MessageIcon::None, notFoundMessage(path), run);
-        const QString chosen = host.choosePatternFile(path);
-        if (!patternFileExists(chosen))
-            return std::nullopt;
-        path = chosen;
-    }
-    const Result<Picture> pattern = LoadPictureFile(path);
-    if (!pattern || pattern->isEmpty()) {
-        host.showMessageOnce(MessageIcon::Exclamation,
-            QStringLiteral("Pattern file could not be read: \r%1\r%2")
-                .arg(path, pattern ? QString() : pattern.error().text),
-            run);
-        return std::nullopt;
-    }
+    if (!patternFileExists(file))
+        return PatternError { PatternError::NotFound, file, {} };
+    const Result<Picture> pattern = LoadPictureFile(file);
+    if (!pattern || pattern->isEmpty())
+        return PatternError { PatternError::Unreadable, file,
+            pattern ? QString() : pattern.error().text };
 
     // Tiles aligned with the top-left corner; the last ones are cut.
     PictureBuffer &tiled = pictures.picPattern;
@@ -162,22 +136,22 @@ std::optional<Picture> LoadPattern(
     return *pattern;
 }
 
-void ApplyPattern(
-    WorkingPictures &pictures, const PatternParameters &p, JobHost &host, RunMemory &run)
+Result<void, PatternError> ApplyPattern(WorkingPictures &pictures, const PatternParameters &p)
 {
     const double share = p.share;
     const int depth = p.depth;
     PictureBuffer &picture = pictures.Picture1;
     const int w = picture.width();
     const int h = picture.height();
-    if (!LoadPattern(pictures, p.file, host, run))
-        return;
+    const Result<Picture, PatternError> loaded = LoadPattern(pictures, p.file);
+    if (!loaded)
+        return loaded.error();
     const PictureBuffer &pattern = pictures.picPattern;
 
     if (!p.edgeOnly)
         blendWholePicture(picture, pattern, share);
     if (depth == 0)
-        return;
+        return {};
 
     // Four bands in this order, each of the lines k = 0..D. Row H and column W
     // lie outside, so the last row and column keep 1/D of the photograph; the
@@ -195,6 +169,7 @@ void ApplyPattern(
         columnRun(picture, k, k + 2, h - k - 2, blend);
     for (k = 0; k <= depth; ++k)
         columnRun(picture, w - k, k + 2, h - k - 2, blend);
+    return {};
 }
 
 } // namespace Orvella

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/jobhost.h"
-#include "common/runmemory.h"
+#include "common/result.h"
 #include "common/settings.h"
 #include "imaging/picture.h"
 #include "imaging/rgbcolor.h"
@@ -29,22 +28,28 @@ struct PatternParameters
 };
 PatternParameters patternParameters(const Settings &settings);
 
-// The pattern image `file`, tiled from the top-left corner into
-// pictures.picPattern at the working picture's size. A missing file is
-// reported once per run and the host may offer another; a pattern that cannot
-// be loaded is reported once per run and gives nothing: the effect is then
-// skipped rather than tiling some other picture.
-std::optional<Picture> LoadPattern(
-    WorkingPictures &pictures, const QString &file, JobHost &host, RunMemory &run);
+// Why the pattern was not applied.
+struct PatternError
+{
+    enum Kind { NotFound, Unreadable };
+    Kind kind = NotFound;
+    QString path;
+    QString reason; // why it could not be read, when known
+};
 
-// Before a run over many images: a missing pattern file is reported and the
-// host may offer another once, rather than at every image.
-void preparePatternForRun(Settings &settings, JobHost &host, RunMemory &run);
+// True when `path` names a pattern file that is there to be read.
+bool patternFileExists(const QString &path);
+
+// The pattern image `file`, tiled from the top-left corner into
+// pictures.picPattern at the working picture's size. A pattern that is
+// missing or cannot be loaded gives nothing: the effect is then skipped
+// rather than tiling some other picture.
+Result<Picture, PatternError> LoadPattern(WorkingPictures &pictures, const QString &file);
 
 // Fades the tiled pattern into the edges of the working picture over D
 // pixels (pure pattern at the edge, the photograph from D inwards); without
-// edgeOnly the whole picture is first blended with it.
-void ApplyPattern(
-    WorkingPictures &pictures, const PatternParameters &p, JobHost &host, RunMemory &run);
+// edgeOnly the whole picture is first blended with it. The picture is left
+// as it was when the pattern cannot be had.
+Result<void, PatternError> ApplyPattern(WorkingPictures &pictures, const PatternParameters &p);
 
 } // namespace Orvella

@@ -59,25 +59,24 @@ void drawCorner(PictureBuffer &target, const Picture &corner, int ox, int oy, Rg
 
 } // namespace
 
-bool CheckFrameElements(const QString &folder, JobHost &host, RunMemory &run)
+Result<void, FrameError> CheckFrameElements(const QString &folder, RunMemory &run)
 {
-    const QString key = QStringLiteral("frame complete:") + folder;
-    if (const std::optional<bool> known = run.recall(key))
-        return *known;
-    QString missing;
-    for (const QString &name : frameElementNames()) {
-        if (frameElementPath(folder, name).isEmpty())
-            missing = name;
+    const QString key = QStringLiteral("frame missing:") + folder;
+    std::optional<QString> missing = run.recall(key);
+    if (!missing) {
+        missing = QString();
+        for (const QString &name : frameElementNames()) {
+            if (frameElementPath(folder, name).isEmpty())
+                missing = name;
+        }
+        run.remember(key, *missing);
     }
-    run.remember(key, missing.isEmpty());
-    if (!missing.isEmpty()) {
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("Frame element missing: \"%1\"\rFrame not applied.").arg(missing));
-    }
-    return missing.isEmpty();
+    if (!missing->isEmpty())
+        return FrameError { FrameError::ElementMissing, *missing, folder, {} };
+    return {};
 }
 
-bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host, RunMemory &run)
+Result<void, FrameError> DrawFrame(PictureBuffer &target, const QString &folder)
 {
     // Element order: S_L, S_R, S_T, S_B, C_TL, C_TR, C_BL, C_BR, TP.
     std::array<Picture, Count> element;
@@ -85,12 +84,8 @@ bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host, RunM
         const QString name = frameElementNames().at(i);
         const Result<Picture> loaded = LoadPictureFile(frameElementPath(folder, name));
         if (!loaded || loaded->isEmpty()) {
-            host.showMessageOnce(MessageIcon::Exclamation,
-                QStringLiteral("Frame element could not be read: \"%1\"\r%2\r"
-                               "Frame not applied.")
-                    .arg(name, loaded ? folder : loaded.error().text),
-                run);
-            return false;
+            return FrameError { FrameError::ElementUnreadable, name, folder,
+                loaded ? QString() : loaded.error().text };
         }
         element[i] = loaded.value();
     }
@@ -109,7 +104,7 @@ bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host, RunM
     const int w2 = wL + target.width() + wR;
     const int h2 = hT + target.height() + hB;
     if (!ResizeBuffer(target, w2, h2))
-        return false;
+        return FrameError { FrameError::TooLarge, {}, folder, {} };
     DrawPicture(target, target.background(), wL, hT);
 
     // Each side piece repeats from the margin on; the last one runs on into
@@ -128,13 +123,16 @@ bool DrawFrame(PictureBuffer &target, const QString &folder, JobHost &host, RunM
     drawCorner(target, element[BottomLeft], 0, h2 - element[BottomLeft].height(), key);
     drawCorner(target, element[BottomRight], w2 - element[BottomRight].width(),
         h2 - element[BottomRight].height(), key);
-    return true;
+    return {};
 }
 
-void ApplyFrame(PictureBuffer &Picture1, const QString &framePath, JobHost &host, RunMemory &run)
+Result<void, FrameError> ApplyFrame(
+    PictureBuffer &Picture1, const QString &framePath, RunMemory &run)
 {
-    if (CheckFrameElements(framePath, host, run))
-        DrawFrame(Picture1, framePath, host, run);
+    const Result<void, FrameError> complete = CheckFrameElements(framePath, run);
+    if (!complete)
+        return complete;
+    return DrawFrame(Picture1, framePath);
 }
 
 } // namespace Orvella

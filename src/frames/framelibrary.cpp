@@ -1,5 +1,6 @@
 #include "frames/framelibrary.h"
 
+#include "common/nameorder.h"
 #include "common/paths.h"
 
 #include <QDir>
@@ -7,14 +8,6 @@
 #include <algorithm>
 
 namespace Orvella {
-
-void sortNamesIgnoringCase(QStringList &names)
-{
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = QString::compare(a, b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-}
 
 namespace {
 
@@ -38,7 +31,7 @@ QString FrameLibrary::framePath(const QString &categoryName, const QString &fram
         + QLatin1Char('/');
 }
 
-void FrameLibrary::LoadBorders(const QString &programFolder, JobHost &host)
+FrameLibrary::Scan FrameLibrary::LoadBorders(const QString &programFolder)
 {
     m_programFolder = programFolder;
     m_categoryNames.clear();
@@ -59,12 +52,8 @@ void FrameLibrary::LoadBorders(const QString &programFolder, JobHost &host)
                 m_categories.append({ names[i], {} });
             continue;
         }
-        if (i >= MaxCategories) {
-            host.showMessage(MessageIcon::None,
-                QStringLiteral("More than ten categories found, maximum of ten "
-                               "categories allowed."));
-            return;
-        }
+        if (i >= MaxCategories)
+            return Scan::TooManyCategories;
         m_categories.append({ names[i], frames.mid(0, MaxFramesPerCategory) });
         if (frames.size() >= MaxFramesPerCategory)
             break; // the 251st frame ends the scan of frames; the list still has every name
@@ -72,6 +61,7 @@ void FrameLibrary::LoadBorders(const QString &programFolder, JobHost &host)
     m_categoryNames = names;
     if (!m_categoryNames.isEmpty())
         m_shownCategory = 0;
+    return Scan::Complete;
 }
 
 QString FrameLibrary::FrameNameAt(int category, int position) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/jobhost.h"
 #include "common/settings.h"
 
 #include <QList>
@@ -31,11 +30,13 @@ public:
         QStringList frames;
     };
 
+    enum class Scan { Complete, TooManyCategories };
+
     // Scans program folder + "/Frames/" (created when missing). With frames
-    // in more categories than ten, tells the host and ends the scan early:
+    // in more categories than ten, ends the scan early (TooManyCategories):
     // the numbered categories keep what was found, the category list stays
     // empty.
-    void LoadBorders(const QString &programFolder, JobHost &host);
+    Scan LoadBorders(const QString &programFolder);
 
     // Every category name, sorted; also those beyond the tenth and those
     // without frames. What the browser's category list shows.
@@ -82,9 +83,5 @@ private:
     int m_curFrame = 0;
     int m_shownCategory = -1;
 };
-
-// Sorts names as the program lists them: without regard to case, and in a
-// fixed order where they differ only in case.
-void sortNamesIgnoringCase(QStringList &names);
 
 } // namespace Orvella

@@ -29,30 +29,28 @@ Picture framePreviewSample()
     return sample;
 }
 
-bool MakeFramePreview(const QString &folder, JobHost &host, RunMemory &run)
+Result<void, FrameError> MakeFramePreview(const QString &folder, RunMemory &run)
 {
-    if (!CheckFrameElements(folder, host, run))
-        return false;
     PictureBuffer canvas(WorkspaceColour, true);
     SetPicture(canvas, framePreviewSample());
-    if (!DrawFrame(canvas, folder, host, run))
-        return false;
+    const Result<void, FrameError> framed = ApplyFrame(canvas, folder, run);
+    if (!framed)
+        return framed;
     const Result<void> saved = SaveBitmapFile(TakeImage(canvas), previewPath(folder));
-    if (!saved) {
-        host.showMessage(MessageIcon::Exclamation, saved.error().text);
-        return false;
-    }
-    return true;
+    if (!saved)
+        return FrameError { FrameError::PreviewNotSaved, previewName, folder, saved.error().text };
+    return {};
 }
 
-QString framePreviewFile(const QString &folder, JobHost &host, RunMemory &run)
+Result<QString, FrameError> framePreviewFile(const QString &folder, RunMemory &run)
 {
     const QString existing = frameElementPath(folder, previewName);
     if (!existing.isEmpty())
         return existing;
-    if (MakeFramePreview(folder, host, run))
-        return previewPath(folder);
-    return {};
+    const Result<void, FrameError> made = MakeFramePreview(folder, run);
+    if (!made)
+        return made.error();
+    return previewPath(folder);
 }
 
 } // namespace Orvella

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/jobhost.h"
 #include "common/runmemory.h"
+#include "frames/framedrawing.h"
 #include "imaging/picture.h"
 
 #include <QString>
@@ -14,12 +14,12 @@ Picture framePreviewSample();
 
 // Draws the frame of `folder` around the sample picture and saves it as
 // "preview.bmp" in that folder (over a preview file of that name in any
-// letter case). False (after the frame check has told the host) when the
-// frame is incomplete or unreadable, or the file cannot be written (also told).
-bool MakeFramePreview(const QString &folder, JobHost &host, RunMemory &run);
+// letter case). Fails when the frame is incomplete or unreadable, or the file
+// cannot be written.
+Result<void, FrameError> MakeFramePreview(const QString &folder, RunMemory &run);
 
 // The preview file of a frame folder, found in any letter case, and made
-// first when there is none; empty when it cannot be had.
-QString framePreviewFile(const QString &folder, JobHost &host, RunMemory &run);
+// first when there is none.
+Result<QString, FrameError> framePreviewFile(const QString &folder, RunMemory &run);
 
 } // namespace Orvella

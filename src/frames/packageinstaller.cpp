@@ -464,20 +464,21 @@ PackageInstallSummary ExtractPackages(
     return Extraction(programFolder, host, options).run();
 }
 
-void finishPackageInstall(const QString &programFolder, FrameLibrary &library, Settings &settings,
-    PackageInstallHost &host)
+FrameLibrary::Scan finishPackageInstall(const QString &programFolder, FrameLibrary &library,
+    Settings &settings, PackageInstallHost &host)
 {
     host.beep();
     host.packageProgress(0, 0);
-    library.LoadBorders(programFolder, host);
+    const FrameLibrary::Scan scan = library.LoadBorders(programFolder);
     library.RestoreFrameSelection(settings);
+    return scan;
 }
 
 PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
     Settings &settings, PackageInstallHost &host)
 {
-    const PackageInstallSummary summary = ExtractPackages(programFolder, host);
-    finishPackageInstall(programFolder, library, settings, host);
+    PackageInstallSummary summary = ExtractPackages(programFolder, host);
+    summary.libraryScan = finishPackageInstall(programFolder, library, settings, host);
     return summary;
 }
 

@@ -36,6 +36,8 @@ struct PackageInstallSummary
     int filesWritten = 0;
     bool cancelled = false; // the user stopped; the package in hand stays
     QStringList problems; // every message shown to the user, in order
+    // How the library's rescan after installing went (installFramePackages).
+    FrameLibrary::Scan libraryScan = FrameLibrary::Scan::Complete;
 };
 
 struct PackageInstallOptions
@@ -96,9 +98,9 @@ PackageInstallSummary ExtractPackages(const QString &programFolder, PackageInsta
 // What follows ExtractPackages, also after a cancel: the beep, the progress
 // back to 0, a rescan of the frame library and the current frame restored, so
 // that new frames are offered and the current one stays the same frame
-// folder. On the thread that owns the library.
-void finishPackageInstall(const QString &programFolder, FrameLibrary &library, Settings &settings,
-    PackageInstallHost &host);
+// folder. On the thread that owns the library. Says how the rescan went.
+FrameLibrary::Scan finishPackageInstall(const QString &programFolder, FrameLibrary &library,
+    Settings &settings, PackageInstallHost &host);
 
 // The whole installation on the calling thread: ExtractPackages, then
 // finishPackageInstall.

@@ -22,15 +22,6 @@ struct TurboJpegBuffer
     void operator()(unsigned char *buffer) const { tjFree(buffer); }
 };
 
-void reportSaveFailure(JobHost &host)
-{
-    host.showMessage(MessageIcon::Exclamation, QStringLiteral("Failed to save to JPG"));
-}
-
-} // namespace
-
-namespace {
-
 struct Raster
 {
     const unsigned char *bits;
@@ -41,19 +32,13 @@ struct Raster
     int flags;
 };
 
-std::optional<QByteArray> compress(const Raster &raster, int quality, JobHost &host)
+Result<QByteArray, JpegError> compress(const Raster &raster, int quality)
 {
     const std::unique_ptr<void, TurboJpegDeleter> encoder(tjInitCompress());
-    if (!encoder) {
-        // The codec has no status number of its own here; -1 is its error return.
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("Failed to initialise the IJL library: %1").arg(-1));
-        return std::nullopt;
-    }
-    if (!raster.bits) {
-        reportSaveFailure(host);
-        return std::nullopt;
-    }
+    if (!encoder)
+        return JpegError { JpegError::EncoderUnavailable, {} };
+    if (!raster.bits)
+        return JpegError { JpegError::EncodingFailed, {} };
 
     quality = SettingRanges::JpegQuality.held(quality);
     // At thumbnail sizes colour edges matter more than bytes.
@@ -63,50 +48,47 @@ std::optional<QByteArray> compress(const Raster &raster, int quality, JobHost &h
     const int status = tjCompress2(encoder.get(), raster.bits, raster.width, raster.pitch,
         raster.height, raster.pixelFormat, &jpeg, &jpegSize, subsampling, quality, raster.flags);
     const std::unique_ptr<unsigned char, TurboJpegBuffer> owned(jpeg);
-    if (status != 0) {
-        reportSaveFailure(host);
-        return std::nullopt;
-    }
+    if (status != 0)
+        return JpegError { JpegError::EncodingFailed,
+            QString::fromLocal8Bit(tjGetErrorStr2(encoder.get())) };
     return QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(jpegSize));
 }
 
 } // namespace
 
-std::optional<QByteArray> compressJpeg(const cDIBSection &dib, int quality, JobHost &host)
+Result<QByteArray, JpegError> compressJpeg(const cDIBSection &dib, int quality)
 {
     return compress({ dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(), dib.Height(),
                         TJPF_BGR, TJFLAG_BOTTOMUP },
-        quality, host);
+        quality);
 }
 
-std::optional<QByteArray> compressJpeg(const Picture &picture, int quality, JobHost &host)
+Result<QByteArray, JpegError> compressJpeg(const Picture &picture, int quality)
 {
     // The codec reads the 32-bit pixels where they are, in the same colour
     // order as the bitmap's, so the file is the bitmap's to the byte.
     const QImage pixels = picture.fullSizeImage();
     return compress({ pixels.isNull() ? nullptr : pixels.constBits(), pixels.width(),
                         int(pixels.bytesPerLine()), pixels.height(), TJPF_RGBX, 0 },
-        quality, host);
+        quality);
 }
 
-bool writeJpegFile(const QByteArray &jpeg, const QString &fileName, JobHost &host)
+Result<void, JpegError> writeJpegFile(const QByteArray &jpeg, const QString &fileName)
 {
     const Result<void> written = writeWholeFile(fileName, jpeg);
-    if (!written) {
-        host.showMessageWithDetail(MessageIcon::Exclamation,
-            QStringLiteral("Failed to save to JPG"), written.error().text);
-    }
-    return written.ok();
+    if (!written)
+        return JpegError { JpegError::NotWritten, written.error().text };
+    return {};
 }
 
-bool WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality, JobHost &host)
+Result<void, JpegError> WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality)
 {
-    if (fileName.isEmpty()) {
-        reportSaveFailure(host);
-        return false;
-    }
-    const std::optional<QByteArray> jpeg = compressJpeg(dib, quality, host);
-    return jpeg && writeJpegFile(*jpeg, fileName, host);
+    if (fileName.isEmpty())
+        return JpegError { JpegError::NotWritten, {} };
+    const Result<QByteArray, JpegError> jpeg = compressJpeg(dib, quality);
+    if (!jpeg)
+        return jpeg.error();
+    return writeJpegFile(*jpeg, fileName);
 }
 
 } // namespace Orvella

@@ -45,14 +45,12 @@ QSize thumbnailSize(QSize source, int makeThumb, int thumbSize)
     return QSize(roundedSide(ratio * w), roundedSide(target));
 }
 
-ThumbResult GetThumb(
-    WorkingPictures &pictures, const Settings &settings, const QString &curFile, JobHost &host)
+Result<void, ThumbError> GetThumb(
+    WorkingPictures &pictures, const Settings &settings, const QString &curFile)
 {
     const QString path = joinPath(settings.CurDir, curFile);
-    if (!isOrdinaryFile(path)) {
-        host.showMessage(MessageIcon::Critical, QStringLiteral("Image file not found: \r") + path);
-        return ThumbResult::NotFound;
-    }
+    if (!isOrdinaryFile(path))
+        return ThumbError { ThumbError::NotFound, path, {}, {} };
 
     // A fresh working picture: no auto-size from now on, nothing drawn. The
     // previous image's pixels go before the next one is decoded, so that a
@@ -72,17 +70,15 @@ ThumbResult GetThumb(
         path, [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); },
         settings.maxImagePixels, pictures.pool.get());
 
-    auto fail = [&](const QString &message) {
+    auto fail = [&](ThumbError error) {
         // Never leave the previous image where it could be saved under this name.
         release();
-        host.showMessage(MessageIcon::Critical, message);
-        return ThumbResult::Unreadable;
+        return error;
     };
     if (!loaded)
-        return fail(QStringLiteral("Image file could not be read: \r%1\r%2")
-                        .arg(path, loaded.error().text));
+        return fail({ ThumbError::Unreadable, path, loaded.error().text, {} });
     if (loaded->isEmpty())
-        return fail(QStringLiteral("Image file could not be read: \r") + path);
+        return fail({ ThumbError::Unreadable, path, {}, {} });
 
     pictures.source = std::move(loaded).value();
     SetPicture(work, pictures.PicBlank);
@@ -92,15 +88,11 @@ ThumbResult GetThumb(
     const bool drawn = size == pictures.source.size()
         ? ShowPicture(work, pictures.source)
         : ResizeBuffer(work, size.width(), size.height());
-    if (!drawn) {
-        return fail(QStringLiteral("The picture made from %1 would be too large (%2 × %3 pixels).")
-                        .arg(path)
-                        .arg(size.width())
-                        .arg(size.height()));
-    }
+    if (!drawn)
+        return fail({ ThumbError::TooLarge, path, {}, size });
     if (size != pictures.source.size())
         DrawPicture(work, pictures.source, 0, 0, size.width(), size.height());
-    return ThumbResult::Made;
+    return {};
 }
 
 } // namespace Orvella

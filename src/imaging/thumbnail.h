@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/jobhost.h"
+#include "common/result.h"
 #include "common/settings.h"
 #include "imaging/workingpictures.h"
 
@@ -16,16 +16,25 @@ namespace Orvella {
 // thumbnail size below 1 counts as 1.
 QSize thumbnailSize(QSize source, int makeThumb, int thumbSize);
 
-enum class ThumbResult {
-    Made, // Picture1 holds the fresh thumbnail
-    NotFound, // reported; the pictures are as they were
-    Unreadable, // reported; Picture1 is empty, so no stale image can be saved
+// Why no thumbnail was made of an image.
+struct ThumbError
+{
+    enum Kind {
+        NotFound, // no ordinary file of that name; the pictures are as they were
+        Unreadable, // it could not be decoded; `reason` says why when known
+        TooLarge, // the scaled picture would not fit in memory; `size` is its size
+    };
+    Kind kind = NotFound;
+    QString path;
+    QString reason;
+    QSize size;
 };
 
 // Loads CurDir + curFile and draws it scaled into a fresh Picture1 (pictures
-// .source keeps the loaded image). Reports a missing or undecodable file to
-// the host. Runs on the job's thread; does not look at the stop request.
-ThumbResult GetThumb(
-    WorkingPictures &pictures, const Settings &settings, const QString &curFile, JobHost &host);
+// .source keeps the loaded image). After any failure but NotFound, Picture1
+// and the source are empty, so no stale image can be saved under this name.
+// Shows nothing. Runs on the job's thread; does not look at the stop request.
+Result<void, ThumbError> GetThumb(
+    WorkingPictures &pictures, const Settings &settings, const QString &curFile);
 
 } // namespace Orvella

@@ -5,7 +5,7 @@
 #include "effects/pattern.h"
 #include "effects/sepia.h"
 #include "frames/framedrawing.h"
-#include "imaging/thumbnail.h"
+#include "jobs/jobmessages.h"
 
 namespace Orvella {
 
@@ -30,9 +30,22 @@ void buttonizerStep(JobContext &job)
         job.pictures.Picture1, buttonizerParameters(job.settings), job.host.stopCheck());
 }
 
+// A missing pattern file is said once per run, and the host may offer
+// another for this image.
 void patternStep(JobContext &job)
 {
-    ApplyPattern(job.pictures, patternParameters(job.settings), job.host, job.run);
+    PatternParameters parameters = patternParameters(job.settings);
+    Result<void, PatternError> applied = ApplyPattern(job.pictures, parameters);
+    if (!applied && applied.error().kind == PatternError::NotFound) {
+        reportPatternError(job.host, applied.error(), job.run);
+        const QString chosen = job.host.choosePatternFile(parameters.file);
+        if (!patternFileExists(chosen))
+            return;
+        parameters.file = chosen;
+        applied = ApplyPattern(job.pictures, parameters);
+    }
+    if (!applied)
+        reportPatternError(job.host, applied.error(), job.run);
 }
 
 void borderStep(JobContext &job)
@@ -42,7 +55,10 @@ void borderStep(JobContext &job)
 
 void frameStep(JobContext &job)
 {
-    ApplyFrame(job.pictures.Picture1, job.settings.FramePath, job.host, job.run);
+    const Result<void, FrameError> framed
+        = ApplyFrame(job.pictures.Picture1, job.settings.FramePath, job.run);
+    if (!framed)
+        reportFrameError(job.host, framed.error(), job.run);
 }
 
 // The chain, in its fixed order: the tone effects work on the plain
@@ -68,23 +84,21 @@ void runEffectChain(JobContext &job)
 
 void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run)
 {
-    preparePatternForRun(settings, host, run);
-    // An incomplete frame is reported here, before the first image, and then
-    // remembered for the whole run.
-    if (settings.UseFrame == 1)
-        CheckFrameElements(settings.FramePath, host, run);
-}
-
-bool createThumbnail(JobContext &job)
-{
-    if (job.pictures.source.isEmpty()) {
-        job.host.showMessage(MessageIcon::None, QStringLiteral("No image loaded."));
-        return false;
+    // A missing pattern file is said, and another offered, once before the
+    // first image rather than at every image.
+    if (settings.UsePattern == 1 && !patternFileExists(settings.PatFile)) {
+        reportPatternError(host, { PatternError::NotFound, settings.PatFile, {} }, run);
+        const QString chosen = host.choosePatternFile(settings.PatFile);
+        if (!chosen.isEmpty())
+            settings.PatFile = chosen;
     }
-    if (GetThumb(job.pictures, job.settings, job.CurFile, job.host) != ThumbResult::Made)
-        return false;
-    runEffectChain(job);
-    return true;
+    // An incomplete frame is said here, before the first image, and then
+    // remembered for the whole run.
+    if (settings.UseFrame == 1) {
+        const Result<void, FrameError> complete = CheckFrameElements(settings.FramePath, run);
+        if (!complete)
+            reportFrameError(host, complete.error(), run);
+    }
 }
 
 } // namespace Orvella

@@ -14,9 +14,4 @@ void runEffectChain(JobContext &job);
 // an incomplete frame is reported once, into the run's memory.
 void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run);
 
-// The single-image job: the current image freshly loaded into a thumbnail and
-// passed through the effect chain. Tells the user "No image loaded." when no
-// image was ever loaded into this context. True when a thumbnail was made.
-bool createThumbnail(JobContext &job);
-
 } // namespace Orvella

@@ -2,10 +2,12 @@
 
 #include "common/paths.h"
 #include "imaging/jpegwriter.h"
-#include "imaging/thumbnail.h"
 #include "jobs/effectchain.h"
+#include "jobs/heldmessages.h"
 #include "jobs/imagelist.h"
+#include "jobs/jobmessages.h"
 #include "jobs/outputnaming.h"
+#include "jobs/singleimage.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -24,45 +26,18 @@ namespace Orvella {
 
 namespace {
 
-struct HeldMessage
-{
-    MessageIcon icon;
-    QString text;
-    QString title;
-    bool once = false; // shown through showMessageOnce
-};
-
 // The host of one image on a worker thread: keeps the image's messages until
 // the run reaches that image, and asks the run's host about Stop.
-class WorkerHost : public JobHost
+class WorkerHost : public HeldMessagesHost
 {
 public:
     WorkerHost(const JobHost &runHost, const std::atomic<bool> &abandoned)
-        : m_runHost(runHost)
-        , m_abandoned(abandoned)
+        : HeldMessagesHost(
+            [&runHost, &abandoned] { return abandoned.load() || runHost.stopRequested(); })
     { }
-
-    void showMessage(MessageIcon icon, const QString &text, const QString &title) override
-    {
-        m_messages.append({ icon, text, title });
-    }
-    // Whether it is the first time is up to the run, when it replays the
-    // message in list order.
-    void showMessageOnce(MessageIcon icon, const QString &text, RunMemory &) override
-    {
-        m_messages.append({ icon, text, defaultTitle(), true });
-    }
-    // Nobody can be asked from a worker; the run asks before it starts.
-    QString choosePatternFile(const QString &) override { return {}; }
-    bool stopRequested() const override { return m_abandoned.load() || m_runHost.stopRequested(); }
-
-    QList<HeldMessage> takeMessages() { return std::exchange(m_messages, {}); }
-
-private:
-    const JobHost &m_runHost;
-    const std::atomic<bool> &m_abandoned;
-    QList<HeldMessage> m_messages;
 };
+
+using HeldMessage = HeldMessagesHost::Message;
 
 struct ImageOutcome
 {
@@ -84,6 +59,42 @@ bool outputsOverwriteSources(const Settings &settings, const QStringList &names)
     return std::any_of(names.begin(), names.end(), [&](const QString &name) {
         return sources.contains(resolvedPath(outputFilePath(settings, name)));
     });
+}
+
+// The groups of images (two or more) whose thumbnails share one file, each
+// in list order, and the file.
+QList<std::pair<QStringList, QString>> sharedThumbnails(
+    const Settings &settings, const QStringList &names)
+{
+    QHash<QString, QStringList> sources;
+    QStringList order;
+    for (const QString &name : names) {
+        const QString output = outputFilePath(settings, name);
+        if (!sources.contains(output))
+            order << output;
+        sources[output] << name;
+    }
+    QList<std::pair<QStringList, QString>> shared;
+    for (const QString &output : std::as_const(order)) {
+        if (sources[output].size() > 1)
+            shared.append({ sources[output], output });
+    }
+    return shared;
+}
+
+QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared)
+{
+    QString text = QStringLiteral(
+        "These images make thumbnails of the same name; each file keeps the last one's:");
+    for (const auto &[names, output] : shared) {
+        QStringList quoted;
+        for (const QString &name : names)
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        const QString last = quoted.takeLast();
+        text += QStringLiteral("\r%1 and %2 become %3")
+                    .arg(quoted.join(QStringLiteral(", ")), last, output);
+    }
+    return text;
 }
 
 QString unexpectedErrorMessage(const QString &what)
@@ -158,13 +169,16 @@ private:
                     summary.failed = true;
                     return;
                 }
-                if (writeJpegFile(
-                        *outcome.jpeg, outputFilePath(m_job.settings, m_names[i]), m_job.host)) {
-                    ++summary.saved;
-                }
+                const Result<void, JpegError> written
+                    = writeJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]));
+                if (written)
+                    m_written.insert(outputFilePath(m_job.settings, m_names[i]));
+                else
+                    reportJpegError(m_job.host, written.error());
             }
             m_job.host.progress(
                 i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
+            summary.saved = int(m_written.size());
             markCommitted(i);
         }
     }
@@ -202,11 +216,15 @@ private:
         try {
             if (host.stopRequested())
                 return outcome; // the run will not save it
-            if (GetThumb(pictures, job.settings, job.CurFile, host) == ThumbResult::Made) {
-                runEffectChain(job);
+            if (runSingleImage(job, SingleImageSteps::LoadAndEffects).made) {
                 outcome.chainMessages = host.takeMessages();
                 if (!host.stopRequested()) {
-                    outcome.jpeg = encodeThumb(pictures.Picture1, job.settings.JpegQuality, host);
+                    const Result<QByteArray, JpegError> jpeg
+                        = encodeThumb(pictures.Picture1, job.settings.JpegQuality);
+                    if (jpeg)
+                        outcome.jpeg = *jpeg;
+                    else
+                        reportJpegError(host, jpeg.error());
                     outcome.saveMessages = host.takeMessages();
                 }
             }
@@ -252,16 +270,12 @@ private:
 
     void replay(const QList<HeldMessage> &messages)
     {
-        for (const HeldMessage &m : messages) {
-            if (m.once)
-                m_job.host.showMessageOnce(m.icon, m.text, m_job.run);
-            else
-                m_job.host.showMessage(m.icon, m.text, m.title);
-        }
+        HeldMessagesHost::replay(messages, m_job.host, m_job.run);
     }
 
     JobContext &m_job;
     const QStringList m_names;
+    QSet<QString> m_written; // thumbnail files written, each counted once
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -287,6 +301,9 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     }
 
     const QStringList names = listImageFiles(folder, job.settings.allFormats);
+    const QList<std::pair<QStringList, QString>> shared = sharedThumbnails(job.settings, names);
+    if (!shared.isEmpty())
+        job.host.showMessage(MessageIcon::Exclamation, sharedThumbnailsMessage(shared));
     int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
     int window = 2 * workers;
     if (outputsOverwriteSources(job.settings, names))
@@ -298,7 +315,10 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     JobContext runJob { runSettings, job.CurFile, job.pictures, job.host, job.run,
         job.programFolder };
     FolderRun run(runJob, names, workers, window);
-    const FolderRunSummary summary = run.run();
+    FolderRunSummary summary = run.run();
+    summary.outputs = int(names.size());
+    for (const auto &group : shared)
+        summary.outputs -= int(group.first.size()) - 1;
     job.host.progressDone();
     return summary;
 }

@@ -7,11 +7,14 @@ namespace Orvella {
 struct FolderRunSummary
 {
     int total = 0; // images in the folder
-    int saved = 0; // thumbnails written
+    // Thumbnail files the run makes: fewer than the images when several
+    // images share a thumbnail name (photo.jpg and photo.bmp).
+    int outputs = 0;
+    int saved = 0; // thumbnail files written
     bool stopped = false; // the user stopped the run
     bool failed = false; // an error ended the run (reported to the host)
 
-    bool allSaved() const { return !stopped && !failed && saved == total; }
+    bool allSaved() const { return !stopped && !failed && saved == outputs; }
 };
 
 struct FolderRunOptions
@@ -29,6 +32,8 @@ struct FolderRunOptions
 //    after it;
 //  - a file that vanished or cannot be decoded is reported and skipped;
 //  - an output folder that cannot be created ends the run, reported;
+//  - images that share a thumbnail name are told once, before the first
+//    image, naming them all; the last of them in list order keeps the file;
 //  - an unexpected error (an exception, on any thread) ends the run, reported,
 //    and never the program.
 // The summary says what happened; what follows a run (showing the image

@@ -1,5 +1,7 @@
 #include "jobs/imagelist.h"
 
+#include "common/nameorder.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -52,10 +54,7 @@ QString imagePatternText(bool allFormats)
 QStringList listImageFiles(const QString &folder, bool allFormats)
 {
     QStringList names = imageNames(folder, imageExtensions(allFormats));
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = QString::compare(a, b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    sortNamesIgnoringCase(names);
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "imaging/jpegwriter.h"
 #include "imaging/picturebuffer.h"
 #include "jobs/imagelist.h"
+#include "jobs/jobmessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,11 +64,11 @@ Result<void> createOutputFolder(const QString &folder)
     return {};
 }
 
-std::optional<QByteArray> encodeThumb(PictureBuffer &Picture1, int quality, JobHost &host)
+Result<QByteArray, JpegError> encodeThumb(PictureBuffer &Picture1, int quality)
 {
     // What is saved is what the picture shows; its pixels are not copied.
     SetPicture(Picture1, TakeImage(Picture1));
-    return compressJpeg(Picture1.background(), quality, host);
+    return compressJpeg(Picture1.background(), quality);
 }
 
 Result<SaveResult> SaveThumb(JobContext &job)
@@ -76,10 +77,14 @@ Result<SaveResult> SaveThumb(JobContext &job)
     if (!folder)
         return folder.error();
 
-    const std::optional<QByteArray> jpeg
-        = encodeThumb(job.pictures.Picture1, job.settings.JpegQuality, job.host);
-    if (jpeg && writeJpegFile(*jpeg, outputFilePath(job.settings, job.CurFile), job.host))
+    const Result<QByteArray, JpegError> jpeg
+        = encodeThumb(job.pictures.Picture1, job.settings.JpegQuality);
+    Result<void, JpegError> written = jpeg.ok()
+        ? writeJpegFile(*jpeg, outputFilePath(job.settings, job.CurFile))
+        : jpeg.error();
+    if (written)
         return SaveResult::Saved;
+    reportJpegError(job.host, written.error());
     return SaveResult::NotWritten;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "imaging/jpegwriter.h"
 #include "jobs/jobcontext.h"
 
 #include <QByteArray>
@@ -27,17 +28,18 @@ QString outputFilePath(const Settings &settings, const QString &curFile);
 Result<void> createOutputFolder(const QString &folder);
 
 // Commits what is drawn on the working picture and encodes it as JPEG bytes
-// at the given quality; reports a failure to the host.
-std::optional<QByteArray> encodeThumb(PictureBuffer &Picture1, int quality, JobHost &host);
+// at the given quality.
+Result<QByteArray, JpegError> encodeThumb(PictureBuffer &Picture1, int quality);
 
 enum class SaveResult {
     Saved,
-    NotWritten, // the writer reported why; a folder run goes on
+    NotWritten, // told to the host; a folder run goes on
 };
 
 // Saves the working picture as the current image's thumbnail: creates the
-// output folder, commits what is drawn, and writes the JPEG at JpegQuality.
-// An error (a folder that cannot be created) ends the command that saves.
+// output folder, commits what is drawn, and writes the JPEG at JpegQuality
+// (a failure to write is told to the host). An error (a folder that cannot be
+// created) ends the command that saves.
 Result<SaveResult> SaveThumb(JobContext &job);
 
 } // namespace Orvella

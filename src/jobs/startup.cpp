@@ -2,6 +2,7 @@
 
 #include "common/extrasettings.h"
 #include "common/settingsfile.h"
+#include "jobs/jobmessages.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,7 +17,8 @@ Settings loadStartupSettings(const QString &programFolder, const QString &pictur
 
     // Scanned before the settings are read: reading them ends by restoring
     // the saved frame from the library.
-    library.LoadBorders(programFolder, host);
+    if (library.LoadBorders(programFolder) == FrameLibrary::Scan::TooManyCategories)
+        host.showMessage(MessageIcon::None, tooManyCategoriesMessage());
 
     // Whatever the file does not supply (no file, a short or damaged one)
     // keeps its default.

@@ -143,7 +143,49 @@ const std::array buttons = {
         Command::AlbumSettings),
 };
 
+const std::array traits = {
+    CommandTraits { Command::SwitchFrame, &Orvella::Settings::UseFrame, Toggle::Effect, false },
+    CommandTraits {
+        Command::SwitchButtonizer, &Orvella::Settings::UseButtonizer, Toggle::Effect, false },
+    CommandTraits { Command::SwitchPattern, &Orvella::Settings::UsePattern, Toggle::Effect, false },
+    CommandTraits { Command::SwitchSepia, &Orvella::Settings::UseSepia, Toggle::Effect, false },
+    CommandTraits { Command::SwitchBorder, &Orvella::Settings::UseBorder, Toggle::Effect, false },
+    CommandTraits {
+        Command::ImageBrowserToggle, &Orvella::Settings::ShowImageBrowser, Toggle::Pane, false },
+    CommandTraits {
+        Command::FrameBrowserToggle, &Orvella::Settings::ShowFrameBrowser, Toggle::Pane, false },
+    CommandTraits {
+        Command::ShowGeneralBar, &Orvella::Settings::ShowGeneralBar, Toggle::Bar, false },
+    CommandTraits { Command::ShowStyleBar, &Orvella::Settings::ShowStyleBar, Toggle::Bar, false },
+    CommandTraits {
+        Command::ShowSettingsBar, &Orvella::Settings::ShowSettingsBar, Toggle::Bar, false },
+    CommandTraits { Command::ShowBarText, &Orvella::Settings::ShowBarText, Toggle::Bar, false },
+    CommandTraits { Command::Stop, nullptr, Toggle::None, true },
+};
+
 } // namespace
+
+std::span<const CommandTraits> commandTraits()
+{
+    return traits;
+}
+
+CommandTraits traitsOf(Command command)
+{
+    for (const CommandTraits &t : traits) {
+        if (t.command == command)
+            return t;
+    }
+    return { command, nullptr, Toggle::None, false };
+}
+
+bool settingIsOn(const CommandTraits &traits, const Orvella::Settings &settings)
+{
+    if (!traits.setting)
+        return false;
+    const qint16 value = settings.*traits.setting;
+    return traits.command == Command::ShowBarText ? value > 0 : value != 0;
+}
 
 std::span<const MenuEntry> menuEntries()
 {

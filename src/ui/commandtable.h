@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/settings.h"
+
 #include <QString>
 
 #include <span>
@@ -45,6 +47,34 @@ enum class Command {
     About,
     Stop,
 };
+
+// What a command that switches a setting does to it.
+enum class Toggle {
+    None, // the command switches nothing
+    Effect, // an effect switch: |1 - flag|
+    Pane, // a pane's flag (toggledPaneFlag), and the pane shown or hidden
+    Bar, // a tool bar or its captions: 1 - flag
+};
+
+// What the window needs to know of a command besides its caption: the
+// setting it switches (its menu check and tool-bar button follow that
+// setting) and whether it stays usable while a job runs.
+struct CommandTraits
+{
+    Command command;
+    qint16 Settings::*setting; // null when it switches nothing
+    Toggle toggle;
+    bool allowedWhileBusy;
+};
+
+// The commands that switch a setting or stay usable during a job; every
+// other command switches nothing and is greyed while a job runs.
+std::span<const CommandTraits> commandTraits();
+CommandTraits traitsOf(Command command);
+
+// Whether a switched setting counts as on: the tool-bar captions only for a
+// positive value (a hand-edited -1 is off), the others for any but 0.
+bool settingIsOn(const CommandTraits &traits, const Settings &settings);
 
 enum class MenuEntryKind { Menu, Item, Separator, End };
 

@@ -1,5 +1,6 @@
 #include "ui/folderlist.h"
 
+#include "common/nameorder.h"
 #include "common/paths.h"
 
 #include <QDir>
@@ -38,10 +39,7 @@ bool isPhotoPlace(const QStorageInfo &volume)
 QStringList visibleSubfolders(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = QString::compare(a, b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    sortNamesIgnoringCase(names);
     return names;
 }
 

@@ -6,9 +6,10 @@
 #include "frames/framelibrary.h"
 #include "frames/framepreview.h"
 #include "imaging/imageloader.h"
+#include "jobs/jobmessages.h"
+#include "ui/backgroundwork.h"
 #include "ui/captionbar.h"
 #include "ui/frameslotlayout.h"
-#include "ui/jobrunner.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -24,15 +25,21 @@ namespace {
 
 constexpr int SlotRole = Qt::UserRole;
 
-// The frame's preview, drawn first when there is none; a null image when it
-// cannot be had (an incomplete frame is reported once by the frame check).
-QImage previewOf(const QString &folder, JobHost &host, RunMemory &run)
+// What a preview worker hands back: the picture, or why there is none.
+struct PreviewOutcome
 {
-    const QString file = framePreviewFile(folder, host, run);
-    if (file.isEmpty())
-        return {};
-    const Result<Picture> picture = LoadPictureFile(file);
-    return picture && !picture->isEmpty() ? picture->fullSizeImage() : QImage();
+    QImage image;
+    std::optional<FrameError> problem;
+};
+
+// The frame's preview, drawn first when there is none.
+PreviewOutcome previewOf(const QString &folder, RunMemory &run)
+{
+    const Result<QString, FrameError> file = framePreviewFile(folder, run);
+    if (!file)
+        return { {}, file.error() };
+    const Result<Picture> picture = LoadPictureFile(*file);
+    return { picture && !picture->isEmpty() ? picture->fullSizeImage() : QImage(), std::nullopt };
 }
 
 } // namespace
@@ -63,17 +70,10 @@ FrameBrowserPane::FrameBrowserPane(QWidget *parent)
     marked.setColor(QPalette::Window, marked.color(QPalette::Highlight));
     m_highlight->setPalette(marked);
     m_highlight->hide();
-    m_pool.setMaxThreadCount(1);
     connect(m_caption, &CaptionBar::closeClicked, this, &FrameBrowserPane::closeClicked);
     connect(
         m_categories, &QComboBox::currentIndexChanged, this, &FrameBrowserPane::FillFrameBrowser);
     ensureSlot(0);
-}
-
-FrameBrowserPane::~FrameBrowserPane()
-{
-    ++m_fill;
-    m_pool.waitForDone();
 }
 
 void FrameBrowserPane::setLibrary(
@@ -141,7 +141,7 @@ void FrameBrowserPane::FillFrameBrowser(int index)
         slot.name->setForegroundRole(QPalette::ButtonText);
     }
     m_highlight->hide();
-    ++m_fill;
+    ++*m_fill;
     m_pendingPreviews = 0;
     const QString categoryFolder
         = joinPath(FrameLibrary::libraryFolder(m_programFolder), m_categories->itemText(index));
@@ -168,23 +168,29 @@ void FrameBrowserPane::FillFrameBrowser(int index)
 
 void FrameBrowserPane::requestPreview(int n, const QString &folder)
 {
+    BackgroundWork *work = BackgroundWork::serving(this);
+    if (!work)
+        work = new BackgroundWork(this);
     ++m_pendingPreviews;
-    const quint64 fill = m_fill;
-    JobHost *host = m_host;
-    RunMemory *run = &m_run;
-    runOffThread<QImage>(
-        this, &m_pool,
-        [folder, host, run, fill, this] {
+    const quint64 fill = *m_fill;
+    work->run<PreviewOutcome>(
+        this,
+        [folder, fill, latest = m_fill, run = m_run] {
             // A fill overtaken by another one does no more drawing.
-            if (fill != m_fill || !host)
-                return QImage();
-            return previewOf(folder, *host, *run);
+            if (fill != *latest)
+                return PreviewOutcome();
+            return previewOf(folder, *run);
         },
-        [this, n, fill](std::optional<QImage> image, const QString &) {
-            if (fill != m_fill)
+        [this, n, fill, folder](std::optional<PreviewOutcome> outcome, const QString &) {
+            if (fill != *m_fill)
                 return;
-            if (image && !image->isNull())
-                setPreview(n, *image);
+            // Each frame that cannot be drawn is told once while the pane lives.
+            if (outcome && outcome->problem && m_host
+                && m_run->firstTime(QStringLiteral("preview problem:") + folder)) {
+                m_host->showMessage(MessageIcon::Exclamation, frameMessage(*outcome->problem));
+            }
+            if (outcome && !outcome->image.isNull())
+                setPreview(n, outcome->image);
             if (--m_pendingPreviews == 0)
                 Q_EMIT previewsDone();
         });

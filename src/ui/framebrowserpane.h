@@ -3,10 +3,10 @@
 #include "common/runmemory.h"
 
 #include <QList>
-#include <QThreadPool>
 #include <QWidget>
 
 #include <atomic>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -15,6 +15,7 @@ class QScrollArea;
 
 namespace Orvella {
 
+class BackgroundWork;
 class CaptionBar;
 class FrameLibrary;
 class JobHost;
@@ -22,7 +23,9 @@ class JobHost;
 // The frame browser pane (Picture4): a category list and a scrolling strip
 // of the category's frames, each its preview picture with its name under it.
 // A preview is drawn once, beside the frame as "preview.bmp", off the
-// user-interface thread; each appears as it is ready. The current frame's
+// user-interface thread by the window's background work (or the pane's own
+// when it has no window); each appears as it is ready, and a frame that cannot
+// be drawn is told through the host once for as long as the pane lives. The current frame's
 // name is highlighted while its category is shown. A click chooses a frame,
 // a double click asks for a thumbnail with it. Slots are made on first need
 // and kept. Used on the user-interface thread only.
@@ -32,7 +35,6 @@ class FrameBrowserPane : public QWidget
 
 public:
     explicit FrameBrowserPane(QWidget *parent = nullptr);
-    ~FrameBrowserPane() override;
 
     // The library to show (owned by the window) and where messages about
     // frames go. Fills the category list and shows the library's shown
@@ -86,9 +88,11 @@ private:
     FrameLibrary *m_library = nullptr;
     QString m_programFolder;
     JobHost *m_host = nullptr;
-    RunMemory m_run; // frames already reported, for as long as the pane lives
-    QThreadPool m_pool;
-    std::atomic<quint64> m_fill = 0; // previews of an earlier fill are not shown
+    // Frames already looked at and reported, for as long as the pane lives;
+    // shared with the preview workers.
+    std::shared_ptr<RunMemory> m_run = std::make_shared<RunMemory>();
+    // Previews of an earlier fill are neither drawn nor shown.
+    std::shared_ptr<std::atomic<quint64>> m_fill = std::make_shared<std::atomic<quint64>>(0);
     int m_pendingPreviews = 0;
 };
 

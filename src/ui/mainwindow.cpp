@@ -4,6 +4,7 @@
 #include "common/settingsfile.h"
 #include "frames/packageinstaller.h"
 #include "jobs/startup.h"
+#include "ui/backgroundwork.h"
 #include "ui/buttonicons.h"
 #include "ui/dialogs/extractdialog.h"
 #include "ui/framebrowserpane.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     : QMainWindow(parent)
     , m_programFolder(programFolder)
     , m_picturesFolder(picturesFolder)
+    , m_work(new BackgroundWork(this))
     , m_host(new WindowHost(this))
     , m_frameBrowser(new FrameBrowserPane)
     , m_workSpace(new WorkSpace)
@@ -77,7 +79,14 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     m_imageBrowser->setObjectName(QStringLiteral("Picture3"));
     m_workSpace->setObjectName(QStringLiteral("picWorkSp"));
 
-    buildMenus();
+    // Once the window is going, a job's questions take their cancel answers
+    // at once: no worker can wait on it while it waits for the workers.
+    m_work->onStop([this] {
+        m_host->setClosing();
+        m_host->requestStop();
+    });
+
+    BuildMenus();
     buildStatusBar();
 
     // A folder without images leaves the preview and CurDir as they were, but
@@ -86,11 +95,13 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     connect(m_imageBrowser, &ImageBrowser::imageChosen, this, &MainWindow::imageChosen);
     connect(m_imageBrowser, &ImageBrowser::imageActivated, this,
         [this] { run(Command::CreateThumbnail); });
-    connect(m_imageBrowser, &ImageBrowser::closeClicked, this, &MainWindow::toggleImageBrowser);
+    connect(m_imageBrowser, &ImageBrowser::closeClicked, this,
+        [this] { toggle(Command::ImageBrowserToggle); });
     connect(m_imageBrowser, &ImageBrowser::accessFailed, this, [this](const QString &text) {
         m_host->showMessage(MessageIcon::Critical, text, JobHost::defaultTitle());
     });
-    connect(m_frameBrowser, &FrameBrowserPane::closeClicked, this, &MainWindow::toggleFrameBrowser);
+    connect(m_frameBrowser, &FrameBrowserPane::closeClicked, this,
+        [this] { toggle(Command::FrameBrowserToggle); });
     connect(m_frameBrowser, &FrameBrowserPane::frameClicked, this, &MainWindow::chooseFrame);
     connect(m_workSpace, &WorkSpace::pictureClicked, this, [this] { run(Command::Copy); });
     connect(m_frameBrowser, &FrameBrowserPane::frameActivated, this,
@@ -108,12 +119,9 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
 
 MainWindow::~MainWindow()
 {
-    // A job still running gets its safe answers and its stop, and the
-    // window's events keep flowing until it has ended.
-    m_host->setClosing();
-    m_host->requestStop();
-    while (!m_pool.waitForDone(10))
-        QCoreApplication::processEvents();
+    // Before anything is torn down: every worker is told to stop, a question
+    // it is waiting on takes its cancel answer, and it has ended.
+    m_work->stop();
 }
 
 QAction *MainWindow::makeAction(Command command, const QString &text)
@@ -123,7 +131,7 @@ QAction *MainWindow::makeAction(Command command, const QString &text)
     return action;
 }
 
-void MainWindow::buildMenus()
+void MainWindow::BuildMenus()
 {
     QMenu *menu = nullptr;
     for (const MenuEntry &entry : menuEntries()) {
@@ -173,7 +181,7 @@ void MainWindow::BuildToolbars()
         action->setIcon(buttonIcon(entry.image));
         action->setCheckable(entry.style == ButtonStyle::Check);
         bar->addAction(action);
-        m_buttonActions.insert(QLatin1String(entry.key), action);
+        m_buttonActions.insert(entry.command, action);
     }
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setToolTip(tr("Progress of directory processing"));
@@ -225,34 +233,26 @@ QString MainWindow::statusText() const
     return m_status->text();
 }
 
+QAction *MainWindow::buttonAction(const QString &key) const
+{
+    for (QAction *action : m_buttonActions) {
+        if (action->objectName() == key)
+            return action;
+    }
+    return nullptr;
+}
+
 void MainWindow::syncChecks()
 {
-    // Menu check, pressed button and flag always agree.
-    const struct
-    {
-        Command command;
-        const char *key;
-        bool on;
-    } checks[] = {
-        { Command::SwitchFrame, "AppFrame", m_settings.UseFrame != 0 },
-        { Command::SwitchButtonizer, "AppShade", m_settings.UseButtonizer != 0 },
-        { Command::SwitchPattern, "AppBord", m_settings.UsePattern != 0 },
-        { Command::SwitchSepia, "AppSepia", m_settings.UseSepia != 0 },
-        { Command::SwitchBorder, "AppPBord", m_settings.UseBorder != 0 },
-        { Command::ImageBrowserToggle, "FileOpen", m_settings.ShowImageBrowser != 0 },
-        { Command::FrameBrowserToggle, "FrmeBrws", m_settings.ShowFrameBrowser != 0 },
-        { Command::ShowGeneralBar, nullptr, m_settings.ShowGeneralBar != 0 },
-        { Command::ShowStyleBar, nullptr, m_settings.ShowStyleBar != 0 },
-        { Command::ShowSettingsBar, nullptr, m_settings.ShowSettingsBar != 0 },
-        { Command::ShowBarText, nullptr, m_settings.ShowBarText > 0 },
-    };
-    for (const auto &c : checks) {
-        if (QAction *item = m_menuActions.value(c.command))
-            item->setChecked(c.on);
-        if (c.key) {
-            if (QAction *button = m_buttonActions.value(QLatin1String(c.key)))
-                button->setChecked(c.on);
-        }
+    // Menu check, pressed button and setting always agree.
+    for (const CommandTraits &traits : commandTraits()) {
+        if (!traits.setting)
+            continue;
+        const bool on = settingIsOn(traits, m_settings);
+        if (QAction *item = m_menuActions.value(traits.command))
+            item->setChecked(on);
+        if (QAction *button = m_buttonActions.value(traits.command))
+            button->setChecked(on);
     }
     if (m_bars[0]) {
         toolBar(ToolBarId::General)->setVisible(m_settings.ShowGeneralBar != 0);
@@ -278,8 +278,8 @@ void MainWindow::startUp()
     m_paneRow->setPaneWidths(m_settings.FrameBrowserWidth, m_settings.ImageBrowserWidth);
     m_imageBrowser->setFolder(m_settings.CurDir);
     // Loading stored both pane flags complemented: one toggle each restores them.
-    toggleImageBrowser();
-    toggleFrameBrowser();
+    toggle(Command::ImageBrowserToggle);
+    toggle(Command::FrameBrowserToggle);
     setEnabled(true);
     // Without a window manager "maximised" means nothing: take the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -343,7 +343,7 @@ void MainWindow::chooseFrame(int category, int position)
     m_library.SelectFrame(category, position, m_settings);
     // Choosing a frame means wanting it: the frame effect comes on.
     if (m_settings.UseFrame == 0)
-        switchEffect(&Settings::UseFrame);
+        toggle(Command::SwitchFrame);
     syncFrameChecks();
     m_frameBrowser->showHighlight();
 }
@@ -427,12 +427,12 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::SetBusy(bool enabled)
 {
     m_busy = !enabled;
-    for (QAction *action : std::as_const(m_menuActions))
-        action->setEnabled(enabled);
+    for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it)
+        it.value()->setEnabled(enabled || traitsOf(it.key()).allowedWhileBusy);
     for (QAction *menu : std::as_const(m_topMenus))
         menu->setEnabled(enabled);
     for (auto it = m_buttonActions.cbegin(); it != m_buttonActions.cend(); ++it)
-        it.value()->setEnabled(enabled || it.key() == QLatin1String("DoStop"));
+        it.value()->setEnabled(enabled || traitsOf(it.key()).allowedWhileBusy);
     m_imageBrowser->setEnabled(enabled);
     m_frameBrowser->setEnabled(enabled);
     m_workSpace->setPictureVisible(enabled);

@@ -4,11 +4,11 @@
 #include "common/settings.h"
 #include "frames/framelibrary.h"
 #include "imaging/workingpictures.h"
+#include "jobs/singleimage.h"
 #include "ui/commandtable.h"
 
 #include <QHash>
 #include <QMainWindow>
-#include <QThreadPool>
 
 #include <array>
 #include <functional>
@@ -20,6 +20,7 @@ class QToolBar;
 
 namespace Orvella {
 
+class BackgroundWork;
 class FrameBrowserPane;
 class HelpWindow;
 class ImageBrowser;
@@ -57,7 +58,9 @@ public:
 
     const Settings &settings() const { return m_settings; }
     QAction *menuAction(Command command) const { return m_menuActions.value(command); }
-    QAction *buttonAction(const QString &key) const { return m_buttonActions.value(key); }
+    QAction *buttonAction(Command command) const { return m_buttonActions.value(command); }
+    // The tool-bar button of that name ("DoStop", ...).
+    QAction *buttonAction(const QString &key) const;
     QToolBar *toolBar(ToolBarId id) const { return m_bars[std::size_t(id)]; }
     FrameBrowserPane *frameBrowser() const { return m_frameBrowser; }
     const FrameLibrary &library() const { return m_library; }
@@ -67,6 +70,7 @@ public:
     ImageBrowser *imageBrowser() const { return m_imageBrowser; }
     WorkSpace *workSpace() const { return m_workSpace; }
     WindowHost &host() const { return *m_host; }
+    BackgroundWork &backgroundWork() const { return *m_work; }
     QString currentFile() const { return m_curFile; }
     QString statusText() const;
 
@@ -85,17 +89,15 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildMenus();
+    void BuildMenus();
     void BuildToolbars();
     void applyBands();
     void buildStatusBar();
     void syncChecks();
     QAction *makeAction(Command command, const QString &text);
 
-    void toggleImageBrowser();
-    void toggleFrameBrowser();
-    void switchEffect(qint16 Settings::*flag);
-    void switchBar(qint16 Settings::*flag);
+    // Switches the setting of a command that has one (see commandTraits()).
+    void toggle(Command command);
     void copy();
     void paste();
     void print();
@@ -108,6 +110,7 @@ private:
     void imageChosen(const QString &folder, const QString &fileName);
     void preview();
     void createThumbnail();
+    void makePicture(SingleImageSteps steps);
     void save();
     void reloadCurrent();
     void processFolder();
@@ -125,6 +128,8 @@ private:
     void jobEnded();
     void showProgress(int position, int count, const QString &text);
     void showPicture();
+    void takePicture(WorkingPictures pictures);
+    void dropPicture();
     void reportError(const QString &text);
 
     QString m_programFolder;
@@ -133,6 +138,7 @@ private:
     FrameLibrary m_library;
     WorkingPictures m_pictures; // what the work space shows
     QString m_curFile;
+    BackgroundWork *m_work; // first made, first stopped
     WindowHost *m_host;
     HelpWindow *m_help = nullptr; // made on first need
 
@@ -147,13 +153,10 @@ private:
     QLabel *m_date;
     QTimer *m_clockTimer;
     QHash<Command, QAction *> m_menuActions;
-    QHash<QString, QAction *> m_buttonActions;
+    QHash<Command, QAction *> m_buttonActions;
     QList<QAction *> m_topMenus;
     QList<QAction *> m_frameMenus; // the category submenus of the Frames menu
 
-    // The window's own workers: on closing it waits for them, so no job
-    // outlives the window it reports to.
-    QThreadPool m_pool;
     bool m_busy = false;
     bool m_jobRunning = false;
     bool m_closeWhenIdle = false;

@@ -4,11 +4,12 @@
 
 #include "album/album.h"
 #include "common/runmemory.h"
-#include "imaging/thumbnail.h"
-#include "jobs/effectchain.h"
 #include "jobs/folderprocessing.h"
+#include "jobs/heldmessages.h"
 #include "jobs/jobcontext.h"
-#include "jobs/outputnaming.h"
+#include "jobs/jobmessages.h"
+#include "jobs/singleimage.h"
+#include "ui/backgroundwork.h"
 #include "ui/clipboard.h"
 #include "ui/dialogs/aboutdialog.h"
 #include "ui/dialogs/albumsettingsdialog.h"
@@ -21,7 +22,6 @@
 #include "ui/dialogs/sepiadialog.h"
 #include "ui/helpwindow.h"
 #include "ui/imagebrowser.h"
-#include "ui/jobrunner.h"
 #include "ui/panerow.h"
 #include "ui/printing.h"
 #include "ui/webcommand.h"
@@ -36,11 +36,9 @@ namespace Orvella {
 
 void MainWindow::run(Command command)
 {
+    if (traitsOf(command).setting)
+        return toggle(command);
     switch (command) {
-    case Command::ImageBrowserToggle:
-        return toggleImageBrowser();
-    case Command::FrameBrowserToggle:
-        return toggleFrameBrowser();
     case Command::ReloadCurrent:
         return reloadCurrent();
     case Command::Save:
@@ -54,24 +52,6 @@ void MainWindow::run(Command command)
         return processFolder();
     case Command::Album:
         return makeAlbum();
-    case Command::SwitchFrame:
-        return switchEffect(&Settings::UseFrame);
-    case Command::SwitchButtonizer:
-        return switchEffect(&Settings::UseButtonizer);
-    case Command::SwitchPattern:
-        return switchEffect(&Settings::UsePattern);
-    case Command::SwitchSepia:
-        return switchEffect(&Settings::UseSepia);
-    case Command::SwitchBorder:
-        return switchEffect(&Settings::UseBorder);
-    case Command::ShowGeneralBar:
-        return switchBar(&Settings::ShowGeneralBar);
-    case Command::ShowStyleBar:
-        return switchBar(&Settings::ShowStyleBar);
-    case Command::ShowSettingsBar:
-        return switchBar(&Settings::ShowSettingsBar);
-    case Command::ShowBarText:
-        return switchBar(&Settings::ShowBarText);
     case Command::Stop:
         m_host->requestStop();
         return;
@@ -111,7 +91,7 @@ void MainWindow::run(Command command)
         return;
     case Command::About:
         return openDialog<frmAbout>();
-    case Command::None:
+    default: // the switches, above
         return;
     }
 }
@@ -170,46 +150,51 @@ void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
         reportError(shown.error().text);
 }
 
-void MainWindow::toggleImageBrowser()
+void MainWindow::toggle(Command command)
 {
-    m_settings.ShowImageBrowser = toggledPaneFlag(m_settings.ShowImageBrowser);
-    m_paneRow->setImageBrowserShown(m_settings.ShowImageBrowser == 1);
-    syncChecks();
-}
-
-void MainWindow::toggleFrameBrowser()
-{
-    m_settings.ShowFrameBrowser = toggledPaneFlag(m_settings.ShowFrameBrowser);
-    m_paneRow->setFrameBrowserShown(m_settings.ShowFrameBrowser == 1);
-    syncChecks();
-}
-
-void MainWindow::switchEffect(qint16 Settings::*flag)
-{
-    m_settings.*flag = qint16(std::abs(1 - int(m_settings.*flag)));
-    syncChecks();
-}
-
-void MainWindow::switchBar(qint16 Settings::*flag)
-{
-    m_settings.*flag = qint16(1 - int(m_settings.*flag));
+    const CommandTraits traits = traitsOf(command);
+    qint16 &flag = m_settings.*traits.setting;
+    switch (traits.toggle) {
+    case Toggle::Effect:
+        flag = qint16(std::abs(1 - int(flag)));
+        break;
+    case Toggle::Pane:
+        flag = toggledPaneFlag(flag);
+        if (command == Command::ImageBrowserToggle)
+            m_paneRow->setImageBrowserShown(flag == 1);
+        else
+            m_paneRow->setFrameBrowserShown(flag == 1);
+        break;
+    case Toggle::Bar:
+        flag = qint16(1 - int(flag));
+        break;
+    case Toggle::None:
+        return;
+    }
     syncChecks();
 }
 
 bool MainWindow::hasImage()
 {
     if (m_pictures.source.isEmpty() || m_curFile.isEmpty()) {
-        m_host->showMessage(MessageIcon::None, tr("No image loaded."), JobHost::defaultTitle());
+        m_host->showMessage(MessageIcon::None, noImageMessage(), JobHost::defaultTitle());
         return false;
     }
     return true;
 }
 
-// What a preview or a thumbnail job hands back to the window.
+// What a thumbnail job hands back to the window.
 struct PictureOutcome
 {
     WorkingPictures pictures;
     bool made = false;
+};
+
+// What a preview hands back: its problems wait for the window to show them.
+struct PreviewOutcome
+{
+    PictureOutcome picture;
+    QList<HeldMessagesHost::Message> messages;
 };
 
 void MainWindow::imageChosen(const QString &folder, const QString &fileName)
@@ -226,23 +211,31 @@ void MainWindow::preview()
     const quint64 generation = ++m_previewGeneration;
     const Settings settings = m_settings;
     const QString file = m_curFile;
-    WindowHost *host = m_host;
-    runOffThread<PictureOutcome>(
-        this, &m_pool,
-        [settings, file, host] {
-            PictureOutcome outcome;
-            outcome.made = GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made;
+    const QString programFolder = m_programFolder;
+    m_work->run<PreviewOutcome>(
+        this,
+        [settings, file, programFolder] {
+            PreviewOutcome outcome;
+            HeldMessagesHost host;
+            RunMemory run;
+            JobContext job { settings, file, outcome.picture.pictures, host, run, programFolder };
+            outcome.picture.made = runSingleImage(job, SingleImageSteps::Load).made;
+            outcome.messages = host.takeMessages();
             return outcome;
         },
-        [this, generation](std::optional<PictureOutcome> outcome, const QString &failure) {
+        [this, generation](std::optional<PreviewOutcome> outcome, const QString &failure) {
             if (!outcome) {
                 reportError(tr("An error has occured: \r%1").arg(failure));
                 return;
             }
-            if (generation != m_previewGeneration || !outcome->made)
+            if (generation != m_previewGeneration)
                 return;
-            m_pictures = std::move(outcome->pictures);
-            showPicture();
+            if (outcome->picture.made)
+                takePicture(std::move(outcome->picture.pictures));
+            else
+                dropPicture();
+            RunMemory run;
+            HeldMessagesHost::replay(outcome->messages, *m_host, run);
         });
 }
 
@@ -254,8 +247,8 @@ void MainWindow::runJob(
     m_jobRunning = true;
     ++m_previewGeneration; // a preview still loading is not shown over the job's result
     m_imageBrowser->setWatching(false);
-    runOffThread<Result>(this, &m_pool, std::move(work),
-        [this, done](std::optional<Result> result, const QString &failure) {
+    m_work->run<Result>(
+        this, std::move(work), [this, done](std::optional<Result> result, const QString &failure) {
             // The window is usable again on every way out.
             m_jobRunning = false;
             SetBusy(true);
@@ -275,30 +268,57 @@ void MainWindow::jobEnded()
         close();
 }
 
+void MainWindow::takePicture(WorkingPictures pictures)
+{
+    m_pictures = std::move(pictures);
+    showPicture();
+}
+
+void MainWindow::dropPicture()
+{
+    // The image could not be loaded: no picture of another image may be
+    // saved under its name, so none is current and the work space is empty.
+    m_pictures = WorkingPictures();
+    m_curFile.clear();
+    m_workSpace->showPicture(QImage());
+    Q_EMIT pictureShown();
+}
+
+// Create Thumbnail and Reload Current: the single-image job on the current
+// image, its questions asked over the window.
 void MainWindow::createThumbnail()
 {
     if (!hasImage())
         return;
+    makePicture(SingleImageSteps::LoadAndEffects);
+}
+
+void MainWindow::reloadCurrent()
+{
+    if (m_curFile.isEmpty())
+        return;
+    makePicture(SingleImageSteps::Load);
+}
+
+void MainWindow::makePicture(SingleImageSteps steps)
+{
     const Settings settings = m_settings;
     const QString file = m_curFile;
     const QString programFolder = m_programFolder;
     WindowHost *host = m_host;
     runJob<PictureOutcome>(
-        [settings, file, programFolder, host] {
+        [settings, file, programFolder, host, steps] {
             PictureOutcome outcome;
             RunMemory run;
             JobContext job { settings, file, outcome.pictures, *host, run, programFolder };
-            if (GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made) {
-                runEffectChain(job);
-                outcome.made = true;
-            }
+            outcome.made = runSingleImage(job, steps).made;
             return outcome;
         },
         [this](std::optional<PictureOutcome> outcome) {
-            if (!outcome || !outcome->made)
-                return;
-            m_pictures = std::move(outcome->pictures);
-            showPicture();
+            if (outcome && outcome->made)
+                takePicture(std::move(outcome->pictures));
+            else if (outcome)
+                dropPicture();
         });
 }
 
@@ -315,34 +335,9 @@ void MainWindow::save()
         [settings, file, programFolder, pictures, host] {
             RunMemory run;
             JobContext job { settings, file, *pictures, *host, run, programFolder };
-            const Result<SaveResult> saved = SaveThumb(job);
-            if (!saved)
-                host->showMessage(
-                    MessageIcon::Exclamation, saved.error().text, JobHost::defaultTitle());
-            return saved.ok() && *saved == SaveResult::Saved;
+            return saveThumbnail(job);
         },
         [](std::optional<bool>) {});
-}
-
-void MainWindow::reloadCurrent()
-{
-    if (m_curFile.isEmpty())
-        return;
-    const Settings settings = m_settings;
-    const QString file = m_curFile;
-    WindowHost *host = m_host;
-    runJob<PictureOutcome>(
-        [settings, file, host] {
-            PictureOutcome outcome;
-            outcome.made = GetThumb(outcome.pictures, settings, file, *host) == ThumbResult::Made;
-            return outcome;
-        },
-        [this](std::optional<PictureOutcome> outcome) {
-            if (!outcome || !outcome->made)
-                return;
-            m_pictures = std::move(outcome->pictures);
-            showPicture();
-        });
 }
 
 void MainWindow::processFolder()

@@ -18,10 +18,9 @@ enum class WebOutcome {
 };
 
 // Opens the address with the desktop's browser (QDesktopServices::openUrl
-// unless another opener is given). When that fails, the message of old
-// ("Could not launch Web Browser. ...") gives the address; the program goes
-// on, unlike older versions, which ended there and lost the session's
-// settings.
+// unless another opener is given). When that fails, the message ("Could not
+// launch Web Browser. ...") gives the address and the program goes on, so the
+// session's settings are still saved when the window closes.
 WebOutcome openHomePage(const QString &programFolder, QWidget *parent,
     const std::function<bool(const QUrl &)> &opener = {});
 

@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QUrl>
 
+#include <memory>
+#include <optional>
+
 namespace Orvella {
 
 namespace {
@@ -40,87 +43,106 @@ QString boxText(const QString &text)
 } // namespace
 
 WindowHost::WindowHost(QWidget *window)
-    : m_window(window)
+    : QObject(window)
+    , m_window(window)
 { }
 
-template<typename Fn> void WindowHost::onWindowThread(Fn fn)
+void WindowHost::setClosing()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_answered.notify_all();
+}
+
+template<typename Answer>
+Answer WindowHost::answerOnWindowThread(Answer cancelAnswer, std::function<Answer()> ask)
+{
+    if (m_closing)
+        return cancelAnswer;
     if (QThread::currentThread() == thread())
-        fn();
-    else
-        QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
+        return ask();
+
+    struct Call
+    {
+        std::optional<Answer> answer;
+    };
+    const auto call = std::make_shared<Call>();
+    QMetaObject::invokeMethod(
+        this,
+        [this, call, ask = std::move(ask)] {
+            Answer answer = m_closing ? Answer() : ask();
+            {
+                const std::lock_guard lock(m_mutex);
+                call->answer = std::move(answer);
+            }
+            m_answered.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(m_mutex);
+    m_answered.wait(lock, [&] { return call->answer.has_value() || m_closing; });
+    if (m_closing)
+        return cancelAnswer;
+    return *call->answer;
 }
 
 void WindowHost::showMessage(MessageIcon icon, const QString &text, const QString &title)
 {
-    onWindowThread([&] {
-        if (m_closing)
-            return;
+    answerOnWindowThread<bool>(false, [this, icon, text, title] {
         QMessageBox box(boxIcon(icon), title, boxText(text), QMessageBox::Ok, m_window);
         box.exec();
+        return true;
     });
 }
 
 void WindowHost::showMessageWithDetail(MessageIcon icon, const QString &text, const QString &detail)
 {
-    onWindowThread([&] {
-        if (m_closing)
-            return;
+    answerOnWindowThread<bool>(false, [this, icon, text, detail] {
         QMessageBox box(boxIcon(icon), defaultTitle(), boxText(text), QMessageBox::Ok, m_window);
         box.setDetailedText(boxText(detail));
         box.exec();
+        return true;
     });
 }
 
 QString WindowHost::choosePatternFile(const QString &current)
 {
-    QString chosen;
-    onWindowThread([&] {
-        if (!m_closing && m_patternChooser)
-            chosen = m_patternChooser(current);
-    });
-    return chosen;
+    return answerOnWindowThread<QString>(QString(),
+        [this, current] { return m_patternChooser ? m_patternChooser(current) : QString(); });
 }
 
 bool WindowHost::askYesNo(MessageIcon icon, const QString &text)
 {
-    bool yes = false;
-    onWindowThread([&] {
-        if (m_closing)
-            return;
+    return answerOnWindowThread<bool>(false, [this, icon, text] {
         QMessageBox box(boxIcon(icon), defaultTitle(), boxText(text),
             QMessageBox::Yes | QMessageBox::No, m_window);
         box.setDefaultButton(QMessageBox::Yes);
-        yes = box.exec() == QMessageBox::Yes;
+        return box.exec() == QMessageBox::Yes;
     });
-    return yes;
 }
 
 QString WindowHost::askText(const QString &prompt, const QString &title, const QString &initial)
 {
-    QString answer;
-    onWindowThread([&] {
-        if (m_closing)
-            return;
+    return answerOnWindowThread<QString>(QString(), [this, prompt, title, initial] {
         bool ok = false;
         const QString typed
             = QInputDialog::getText(m_window, title, prompt, QLineEdit::Normal, initial, &ok);
-        if (ok)
-            answer = typed;
+        return ok ? typed : QString();
     });
-    return answer;
 }
 
 void WindowHost::openDocument(const QString &path)
 {
-    onWindowThread([&] {
-        if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-            return;
-        if (!m_closing) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)) || m_closing)
+                return;
             QMessageBox::warning(m_window, defaultTitle(),
                 QStringLiteral("The page could not be opened:\n%1").arg(path));
-        }
-    });
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowHost::progress(int position, int count, const QString &text)

@@ -6,22 +6,26 @@
 #include <QPointer>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class QWidget;
 
 namespace Orvella {
 
-// The window's JobHost. Created and owned on the user-interface thread; a job
-// calls it from its worker thread. Messages and questions are shown as modal
-// dialogs on the window: the job's thread waits for the answer through a
-// blocking queued call (a call from the user-interface thread itself is made
-// directly). Progress and beeps are queued and return at once; Stop is an
-// atomic flag.
+// The window's JobHost. Created on the user-interface thread as a child of the
+// window; a job calls it from its worker thread. Messages and questions are
+// shown as modal dialogs on the window while the job's thread waits for the
+// answer (a call from the user-interface thread itself is made directly).
+// Progress, beeps and opening a page are queued and return at once; Stop is
+// an atomic flag.
 //
-// Once the window is closing, nothing more is shown: a question takes its
-// safe answer (No, the offered text refused, no other pattern) so that a job
-// waiting on one ends and the window can close.
+// Once the window is closing (setClosing), nothing more is shown: every
+// question takes its cancel answer at once (No, the offered text refused, no
+// other pattern), a worker already waiting for an answer is let go with it,
+// and stopRequested() is true, so no job can wait on a window that is going
+// away.
 class WindowHost : public QObject, public JobHost
 {
     Q_OBJECT
@@ -36,7 +40,7 @@ public:
     bool askYesNo(MessageIcon icon, const QString &text) override;
     QString askText(const QString &prompt, const QString &title, const QString &initial) override;
     void openDocument(const QString &path) override;
-    bool stopRequested() const override { return m_stop.load(); }
+    bool stopRequested() const override { return m_stop.load() || m_closing.load(); }
     void progress(int position, int count, const QString &text) override;
     void progressDone() override;
     void beep() override;
@@ -50,20 +54,26 @@ public:
 
     void requestStop() { m_stop = true; }
     void clearStop() { m_stop = false; }
-    void setClosing() { m_closing = true; }
+    void setClosing();
+    bool closing() const { return m_closing.load(); }
 
 Q_SIGNALS:
     void progressChanged(int position, int count, const QString &text);
     void progressFinished();
 
 private:
-    // Runs fn on the user-interface thread and waits for it.
-    template<typename Fn> void onWindowThread(Fn fn);
+    // Runs `ask` on the user-interface thread and waits for its answer, or
+    // takes `cancelAnswer` once the window is closing. `ask` owns copies of
+    // what it shows: a worker let go early no longer holds what it passed.
+    template<typename Answer>
+    Answer answerOnWindowThread(Answer cancelAnswer, std::function<Answer()> ask);
 
     QPointer<QWidget> m_window;
     std::function<QString(const QString &)> m_patternChooser;
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_closing = false;
+    std::mutex m_mutex; // guards the answers workers wait for
+    std::condition_variable m_answered;
 };
 
 } // namespace Orvella

@@ -448,6 +448,33 @@ TEST_F(CommandLineTest, AnImageBeyondTheSizeLimitIsRefusedAndTheOthersAreMade)
     EXPECT_EQ(run({ photos() }).exitCode, 0); // the limit was for that run only
 }
 
+TEST_F(CommandLineTest, ImagesThatShareAThumbnailNameAreToldAndCountedOnce)
+{
+    addPhoto(QStringLiteral("good.jpg"), encodeJpeg(gradientImage(300, 200)));
+    addPhoto(QStringLiteral("good.bmp"), encodeWithQt(gradientImage(200, 300), "bmp"));
+    addPhoto(QStringLiteral("good.gif"), makeGif(50, 40, Qt::red, Qt::blue, false));
+    addPhoto(QStringLiteral("other.jpg"), encodeJpeg(gradientImage(300, 200)));
+    const QString empty = photos() + QStringLiteral("/empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+
+    const ProcessRun shared = run({ photos() });
+    const ProcessRun none = run({ empty });
+
+    EXPECT_EQ(shared.exitCode, 0) << qPrintable(shared.err);
+    const QString index = photos() + QStringLiteral("/index");
+    EXPECT_TRUE(shared.err.contains(QStringLiteral("\"good.bmp\", \"good.gif\" and \"good.jpg\" "
+                                                   "become ")
+        + index + QStringLiteral("/good.jpg")))
+        << qPrintable(shared.err);
+    EXPECT_EQ(shared.err.count(QStringLiteral("become ")), 1);
+    EXPECT_EQ(shared.out.trimmed(), QStringLiteral("2 of 2 thumbnails saved in ") + index);
+    EXPECT_EQ(
+        QDir(index).entryList(QDir::Files, QDir::Name), QStringList({ "good.jpg", "other.jpg" }));
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_TRUE(none.out.isEmpty()) << qPrintable(none.out);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("No images"))) << qPrintable(none.err);
+}
+
 TEST_F(CommandLineTest, AllFormatsTakesTheOtherKindsForOneRunAndNamesTheirThumbnailsJpg)
 {
     addPhoto(QStringLiteral("scan.PNG"), encodeWithQt(gradientImage(300, 200), "png"));
@@ -460,9 +487,11 @@ TEST_F(CommandLineTest, AllFormatsTakesTheOtherKindsForOneRunAndNamesTheirThumbn
     const ProcessRun offAgain = run({ photos() });
 
     EXPECT_EQ(off.exitCode, 0);
-    EXPECT_EQ(off.out, QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1\n").arg(photos()));
+    EXPECT_TRUE(
+        off.err.contains(QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1\n").arg(photos())))
+        << qPrintable(off.err);
     EXPECT_EQ(on.exitCode, 0) << qPrintable(on.err);
     EXPECT_EQ(QDir(index).entryList(QDir::Files, QDir::Name),
         QStringList({ "camera.jpg", "phone.jpg", "scan.jpg" }));
-    EXPECT_EQ(offAgain.out, off.out); // the switch was for that run only
+    EXPECT_EQ(offAgain.err, off.err); // the switch was for that run only
 }

@@ -38,11 +38,15 @@ protected:
         writeFile(settings.PatFile, encodeWithQt(image, "bmp"));
     }
 
-    void apply(const QImage &photo)
+    // The pattern as a job applies it: through the effect chain, which tells
+    // the host what went wrong.
+    void apply(const QImage &photo, JobHost &through)
     {
         SetPicture(pictures.Picture1, Picture(photo));
-        ApplyPattern(pictures, patternParameters(settings), host, run);
+        JobContext job { settings, QStringLiteral("photo.jpg"), pictures, through, run, QString() };
+        runEffectChain(job);
     }
+    void apply(const QImage &photo) { apply(photo, host); }
 
     int greyAt(int x, int y) const { return redOf(ReadPixel(pictures.Picture1, x, y)); }
 
@@ -131,9 +135,8 @@ TEST_F(PatternTest, TheHostMayOfferAnotherPattern)
     settings.PatFile = dir.filePath(QStringLiteral("gone.jpg"));
     Settings forRun = settings;
 
-    preparePatternForRun(forRun, choosing, run);
-    SetPicture(pictures.Picture1, Picture(uniformImage(30, 20, 240)));
-    ApplyPattern(pictures, patternParameters(settings), choosing, run);
+    prepareEffectChain(forRun, choosing, run);
+    apply(uniformImage(30, 20, 240), choosing);
 
     EXPECT_EQ(forRun.PatFile, choosing.chosen);
     EXPECT_EQ(choosing.messages.size(), 1); // once, whoever asks

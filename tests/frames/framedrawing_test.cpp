@@ -2,6 +2,7 @@
 
 #include "frames/framepreview.h"
 #include "imaging/imageloader.h"
+#include "jobs/effectchain.h"
 #include "jobs/folderprocessing.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
@@ -50,6 +51,20 @@ protected:
         return b;
     }
 
+    // The frame as a job applies it: through the effect chain, which tells the
+    // host what went wrong. Returns the framed picture.
+    Picture frameAsJob(const QString &folder, RunMemory &memory)
+    {
+        Settings settings;
+        settings.UseFrame = 1;
+        settings.FramePath = folder;
+        WorkingPictures pictures;
+        pictures.Picture1 = picture(30, 20);
+        JobContext job { settings, QStringLiteral("photo.jpg"), pictures, host, memory, QString() };
+        runEffectChain(job);
+        return TakeImage(pictures.Picture1);
+    }
+
     QTemporaryDir m_dir;
     RunMemory run;
     RecordingHost host;
@@ -77,7 +92,7 @@ TEST_F(FrameDrawingTest, SidesRepeatFromTheMarginsAndThePictureMovesInward)
             folder, QLatin1String(corner), flat(10, 12, QColor(255, 0, 255))); // all key: invisible
     PictureBuffer target = picture(100, 80);
 
-    ASSERT_TRUE(DrawFrame(target, folder, host, run));
+    ASSERT_TRUE(DrawFrame(target, folder).ok());
 
     ASSERT_EQ(target.size(), QSize(120, 104));
     EXPECT_EQ(ReadPixel(target, 10, 12), rgb(0, 0, 7));
@@ -106,7 +121,7 @@ TEST_F(FrameDrawingTest, CornerPixelsOfTheKeyColourAreTransparent)
     putElement(folder, QStringLiteral("C_TL.bmp"), corner);
     PictureBuffer target = picture(40, 30);
 
-    ASSERT_TRUE(DrawFrame(target, folder, host, run));
+    ASSERT_TRUE(DrawFrame(target, folder).ok());
 
     EXPECT_EQ(ReadPixel(target, 0, 0), rgb(200, 170, 60));
     // Through the hole shows what lay there: the picture before it moved inward.
@@ -124,12 +139,16 @@ TEST_F(FrameDrawingTest, AMissingElementIsNamedOncePerRun)
     makeFrameFolder(complete, {});
     RunMemory nextRun;
 
-    EXPECT_FALSE(CheckFrameElements(folder, host, run));
-    EXPECT_FALSE(CheckFrameElements(folder, host, run));
-    EXPECT_TRUE(CheckFrameElements(complete, host, run));
-    EXPECT_FALSE(CheckFrameElements(folder, host, run)); // another folder came between
-    EXPECT_FALSE(CheckFrameElements(folder, host, nextRun));
+    const Result<void, FrameError> check = CheckFrameElements(folder, run);
+    frameAsJob(folder, run);
+    frameAsJob(folder, run);
+    frameAsJob(complete, run);
+    frameAsJob(folder, run); // another folder came between
+    frameAsJob(folder, nextRun);
 
+    ASSERT_FALSE(check.ok());
+    EXPECT_EQ(check.error().kind, FrameError::ElementMissing);
+    EXPECT_EQ(check.error().element, QStringLiteral("TP.bmp"));
     EXPECT_EQ(host.texts(),
         QStringList(2, QStringLiteral("Frame element missing: \"TP.bmp\"\rFrame not applied.")));
 }
@@ -142,9 +161,9 @@ TEST_F(FrameDrawingTest, ElementNamesMatchInAnyCase)
     for (const QString &name : frameElementNames())
         dir.rename(name, name.toLower());
 
-    EXPECT_TRUE(CheckFrameElements(folder, host, run));
+    EXPECT_TRUE(CheckFrameElements(folder, run).ok());
     PictureBuffer target = picture(20, 20);
-    EXPECT_TRUE(DrawFrame(target, folder, host, run));
+    EXPECT_TRUE(DrawFrame(target, folder).ok());
     EXPECT_EQ(target.size(), QSize(40, 40));
 }
 
@@ -153,13 +172,13 @@ TEST_F(FrameDrawingTest, AnUnreadableElementLeavesThePictureAndIsToldOncePerFold
     const QString folder = frame(QStringLiteral("Garbled"));
     makeFrameFolder(folder, {});
     writeFile(folder + QStringLiteral("S_B.bmp"), "not a bitmap");
-    PictureBuffer target = picture(30, 20);
-    const Picture before = TakeImage(target);
+    const Picture before = TakeImage(picture(30, 20));
 
-    EXPECT_FALSE(DrawFrame(target, folder, host, run));
-    EXPECT_FALSE(DrawFrame(target, folder, host, run));
+    const Picture first = frameAsJob(folder, run);
+    const Picture second = frameAsJob(folder, run);
 
-    EXPECT_EQ(TakeImage(target), before);
+    EXPECT_EQ(first, before);
+    EXPECT_EQ(second, before);
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages[0].text.startsWith(
         QStringLiteral("Frame element could not be read: \"S_B.bmp\"")));
@@ -170,11 +189,11 @@ TEST_F(FrameDrawingTest, APreviewFramesTheSampleAndIsMadeOnce)
     const QString folder = frame(QStringLiteral("Wide"));
     makeFrameFolder(folder, FrameSpec { 20, 30 });
 
-    const QString made = framePreviewFile(folder, host, run);
+    const QString made = framePreviewFile(folder, run).value();
     ASSERT_FALSE(made.isEmpty());
     const Result<Picture> preview = LoadPictureFile(made);
     writeFile(made, encodeWithQt(flat(3, 3, Qt::red), "bmp"));
-    const QString again = framePreviewFile(folder, host, run);
+    const QString again = framePreviewFile(folder, run).value();
 
     ASSERT_TRUE(preview.ok());
     EXPECT_EQ(framePreviewSample().size(), QSize(128, 128));
@@ -189,8 +208,8 @@ TEST_F(FrameDrawingTest, APreviewFileInAnyLetterCaseIsUsedAndNeverDrawnBesideIt)
     makeFrameFolder(folder, {});
     writeFile(folder + QStringLiteral("Preview.BMP"), encodeWithQt(flat(3, 3, Qt::red), "bmp"));
 
-    const QString found = framePreviewFile(folder, host, run);
-    ASSERT_TRUE(MakeFramePreview(folder, host, run));
+    const QString found = framePreviewFile(folder, run).value();
+    ASSERT_TRUE(MakeFramePreview(folder, run).ok());
 
     EXPECT_EQ(found, folder + QStringLiteral("Preview.BMP"));
     EXPECT_EQ(QDir(folder).entryList({ QStringLiteral("preview.bmp") }, QDir::Files),

@@ -27,7 +27,7 @@ protected:
             QDir().mkpath(root() + category + QLatin1Char('/') + frame);
     }
 
-    void scan() { library.LoadBorders(m_dir.path(), host); }
+    FrameLibrary::Scan scan() { return library.LoadBorders(m_dir.path()); }
 
     QStringList framesOf(int category) const
     {
@@ -39,7 +39,6 @@ protected:
 
     QTemporaryDir m_dir;
     FrameLibrary library;
-    RecordingHost host;
     Settings settings;
 };
 
@@ -54,7 +53,7 @@ TEST_F(FrameLibraryTest, CategoriesAndFramesAreFoldersSortedWithoutRegardToCase)
     writeFile(root() + QStringLiteral("notes.txt"), "a file in the root");
     writeFile(root() + QStringLiteral("b/readme.txt"), "a file in a category");
 
-    scan();
+    EXPECT_EQ(scan(), FrameLibrary::Scan::Complete);
 
     EXPECT_EQ(library.categoryNames(), QStringList({ "A", "b", "c" }));
     EXPECT_EQ(framesOf(1), QStringList({ "one" }));
@@ -62,7 +61,6 @@ TEST_F(FrameLibraryTest, CategoriesAndFramesAreFoldersSortedWithoutRegardToCase)
     EXPECT_EQ(framesOf(3), QStringList()); // listed, but no submenu
     EXPECT_EQ(library.FrameNameAt(11, 0), QString());
     EXPECT_EQ(library.shownCategory(), 0);
-    EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST_F(FrameLibraryTest, AMissingLibraryFolderIsCreatedAndEmpty)
@@ -80,15 +78,14 @@ TEST_F(FrameLibraryTest, AnEleventhCategoryWithFramesEndsTheScanWithAMessage)
         addFrames(QStringLiteral("cat%1").arg(i, 2, 10, QLatin1Char('0')), { QStringLiteral("f") });
     addFrames(QStringLiteral("cat10"), {});
 
-    scan();
+    const FrameLibrary::Scan first = scan();
     const QStringList withoutFrame = library.categoryNames();
     addFrames(QStringLiteral("cat10"), { QStringLiteral("f") });
-    scan();
+    const FrameLibrary::Scan second = scan();
 
     EXPECT_EQ(withoutFrame.size(), 11);
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_EQ(host.messages[0].text,
-        QStringLiteral("More than ten categories found, maximum of ten categories allowed."));
+    EXPECT_EQ(first, FrameLibrary::Scan::Complete);
+    EXPECT_EQ(second, FrameLibrary::Scan::TooManyCategories);
     EXPECT_TRUE(library.categoryNames().isEmpty());
     EXPECT_EQ(framesOf(10), QStringList({ "f" }));
 }

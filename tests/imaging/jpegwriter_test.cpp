@@ -1,5 +1,7 @@
 #include "imaging/jpegwriter.h"
 
+#include "jobs/jobmessages.h"
+
 #include "imaging/imageloader.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
@@ -38,13 +40,12 @@ int subsamplingOf(const QByteArray &jpeg)
 TEST(JpegWriter, WritesTheBitmapsSizeWithTheTopRowOnTop)
 {
     QTemporaryDir dir;
-    RecordingHost host;
 
     for (const int width : { 1, 4, 5, 7, 40 }) {
         const QImage image = quadrantImage(width, 16, Qt::red, Qt::red, Qt::blue, Qt::blue);
         const QString path = dir.filePath(QStringLiteral("w%1.jpg").arg(width));
 
-        ASSERT_TRUE(WriteJpeg(bitmapOf(image), path, 90, host));
+        ASSERT_TRUE(WriteJpeg(bitmapOf(image), path, 90).ok());
 
         const Result<Picture> back = LoadPictureFile(path);
         ASSERT_TRUE(back.ok());
@@ -53,21 +54,19 @@ TEST(JpegWriter, WritesTheBitmapsSizeWithTheTopRowOnTop)
         EXPECT_LE(channelDistance(Qt::red, ReadPixel(buffer, 0, 1)), 12) << width;
         EXPECT_LE(channelDistance(Qt::blue, ReadPixel(buffer, width - 1, 14)), 12) << width;
     }
-    EXPECT_TRUE(host.messages.isEmpty());
 }
 
 TEST(JpegWriter, QualityRangesFromOneToAHundredAndChangesTheFile)
 {
     QTemporaryDir dir;
-    RecordingHost host;
     const cDIBSection dib = bitmapOf(gradientImage(64, 48));
     const QString low = dir.filePath(QStringLiteral("q1.jpg"));
     const QString high = dir.filePath(QStringLiteral("q100.jpg"));
     const QString below = dir.filePath(QStringLiteral("q0.jpg"));
 
-    ASSERT_TRUE(WriteJpeg(dib, low, 1, host));
-    ASSERT_TRUE(WriteJpeg(dib, high, 100, host));
-    ASSERT_TRUE(WriteJpeg(dib, below, 0, host)); // clamped to 1
+    ASSERT_TRUE(WriteJpeg(dib, low, 1).ok());
+    ASSERT_TRUE(WriteJpeg(dib, high, 100).ok());
+    ASSERT_TRUE(WriteJpeg(dib, below, 0).ok()); // clamped to 1
 
     EXPECT_TRUE(LoadPictureFile(low).ok());
     EXPECT_TRUE(LoadPictureFile(high).ok());
@@ -80,11 +79,10 @@ TEST(JpegWriter, QualityRangesFromOneToAHundredAndChangesTheFile)
 TEST(JpegWriter, AnExistingFileIsReplaced)
 {
     QTemporaryDir dir;
-    RecordingHost host;
     const QString path = dir.filePath(QStringLiteral("thumb.jpg"));
     writeFile(path, QByteArray(100000, 'x'));
 
-    ASSERT_TRUE(WriteJpeg(bitmapOf(gradientImage(8, 8)), path, 90, host));
+    ASSERT_TRUE(WriteJpeg(bitmapOf(gradientImage(8, 8)), path, 90).ok());
 
     const Result<Picture> back = LoadPictureFile(path);
     ASSERT_TRUE(back.ok());
@@ -98,9 +96,17 @@ TEST(JpegWriter, AMissingFolderOrEmptyBitmapIsReportedAndWritesNothing)
     const QString intoMissing = dir.filePath(QStringLiteral("no/such/folder/thumb.jpg"));
     const QString fromEmpty = dir.filePath(QStringLiteral("empty.jpg"));
 
-    EXPECT_FALSE(WriteJpeg(bitmapOf(gradientImage(8, 8)), intoMissing, 90, host));
-    EXPECT_FALSE(WriteJpeg(cDIBSection(), fromEmpty, 90, host));
+    const Result<void, JpegError> missing
+        = WriteJpeg(bitmapOf(gradientImage(8, 8)), intoMissing, 90);
+    const Result<void, JpegError> empty = WriteJpeg(cDIBSection(), fromEmpty, 90);
+    ASSERT_FALSE(missing.ok());
+    ASSERT_FALSE(empty.ok());
+    reportJpegError(host, missing.error());
+    reportJpegError(host, empty.error());
 
+    EXPECT_EQ(missing.error().kind, JpegError::NotWritten);
+    EXPECT_TRUE(missing.error().reason.contains(intoMissing)) << qPrintable(missing.error().reason);
+    EXPECT_EQ(empty.error().kind, JpegError::EncodingFailed);
     EXPECT_EQ(host.texts(),
         QStringList(
             { QStringLiteral("Failed to save to JPG"), QStringLiteral("Failed to save to JPG") }));
@@ -135,16 +141,14 @@ TEST(JpegWriter, APicturesPixelsEncodeToTheSameBytesAsItsBitmap)
         { "gradient, odd size", Picture(gradientImage(1001, 3)), 100 },
         { "stored reduced", Picture(noise, QSize(999, 303)), 95 },
     };
-    RecordingHost host;
     for (const auto &c : cases) {
         cDIBSection dib;
         ASSERT_TRUE(dib.CreateFromPicture(c.picture));
 
-        const std::optional<QByteArray> fromBitmap = compressJpeg(dib, c.quality, host);
-        const std::optional<QByteArray> fromPicture = compressJpeg(c.picture, c.quality, host);
+        const Result<QByteArray, JpegError> fromBitmap = compressJpeg(dib, c.quality);
+        const Result<QByteArray, JpegError> fromPicture = compressJpeg(c.picture, c.quality);
 
-        ASSERT_TRUE(fromBitmap && fromPicture) << c.what;
+        ASSERT_TRUE(fromBitmap.ok() && fromPicture.ok()) << c.what;
         EXPECT_EQ(*fromPicture, *fromBitmap) << c.what;
     }
-    EXPECT_TRUE(host.messages.isEmpty());
 }

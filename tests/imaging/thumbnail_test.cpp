@@ -1,5 +1,7 @@
 #include "imaging/thumbnail.h"
 
+#include "jobs/singleimage.h"
+
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
 
@@ -62,9 +64,18 @@ protected:
         return path;
     }
 
+    // The image loaded as the single-image job loads it, which tells the host
+    // what went wrong; true when a thumbnail was made.
+    bool load(const QString &name)
+    {
+        JobContext job { settings, name, pictures, host, run, QString() };
+        return runSingleImage(job, SingleImageSteps::Load).made;
+    }
+
     Settings settings;
     WorkingPictures pictures;
     RecordingHost host;
+    RunMemory run;
 
 private:
     QTemporaryDir m_dir;
@@ -75,9 +86,9 @@ TEST_F(GetThumbTest, MakesAThumbnailOfTheCurrentFileAndKeepsTheSourceSize)
     put(QStringLiteral("Beach.JPG"),
         encodeJpeg(quadrantImage(1600, 1200, Qt::red, Qt::green, Qt::blue, Qt::white)));
 
-    const ThumbResult result = GetThumb(pictures, settings, QStringLiteral("Beach.JPG"), host);
+    const bool result = load(QStringLiteral("Beach.JPG"));
 
-    ASSERT_EQ(result, ThumbResult::Made);
+    ASSERT_TRUE(result);
     EXPECT_TRUE(host.messages.isEmpty());
     EXPECT_EQ(pictures.Picture1.size(), QSize(120, 90));
     EXPECT_FALSE(pictures.Picture1.autoSize());
@@ -93,7 +104,7 @@ TEST_F(GetThumbTest, WithoutThumbnailsThePictureIsTheSourcePixelForPixel)
     put(QStringLiteral("scan.bmp"), encodeWithQt(image, "bmp"));
     settings.CurDir.chop(1); // a folder stored without its trailing separator still works
 
-    ASSERT_EQ(GetThumb(pictures, settings, QStringLiteral("scan.bmp"), host), ThumbResult::Made);
+    ASSERT_TRUE(load(QStringLiteral("scan.bmp")));
 
     EXPECT_EQ(TakeImage(pictures.Picture1), Picture(image));
 }
@@ -102,14 +113,14 @@ TEST_F(GetThumbTest, AMissingOrHiddenFileIsReportedAndTheThumbnailStays)
 {
     put(QStringLiteral("first.bmp"), encodeWithQt(gradientImage(60, 40), "bmp"));
     put(QStringLiteral(".hidden.bmp"), encodeWithQt(gradientImage(60, 40), "bmp"));
-    ASSERT_EQ(GetThumb(pictures, settings, QStringLiteral("first.bmp"), host), ThumbResult::Made);
+    ASSERT_TRUE(load(QStringLiteral("first.bmp")));
     const Picture previous = TakeImage(pictures.Picture1);
 
-    const ThumbResult gone = GetThumb(pictures, settings, QStringLiteral("deleted.jpg"), host);
-    const ThumbResult hidden = GetThumb(pictures, settings, QStringLiteral(".hidden.bmp"), host);
+    const bool gone = load(QStringLiteral("deleted.jpg"));
+    const bool hidden = load(QStringLiteral(".hidden.bmp"));
 
-    EXPECT_EQ(gone, ThumbResult::NotFound);
-    EXPECT_EQ(hidden, ThumbResult::NotFound);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(hidden);
     ASSERT_EQ(host.messages.size(), 2);
     EXPECT_EQ(host.messages[0].text,
         QStringLiteral("Image file not found: \r") + settings.CurDir
@@ -132,11 +143,12 @@ TEST_F(GetThumbTest, AFileTheUserMayNotReadIsReportedAsUnreadableAndWhy)
                 | QFileDevice::ExeOther));
         ASSERT_EQ(::seteuid(65534), 0);
     }
-    const ThumbResult result = GetThumb(pictures, settings, QStringLiteral("private.jpg"), host);
-    if (superuser)
+    const bool result = load(QStringLiteral("private.jpg"));
+    if (superuser) {
         ASSERT_EQ(::seteuid(0), 0);
+    }
 
-    EXPECT_EQ(result, ThumbResult::Unreadable);
+    EXPECT_FALSE(result);
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_EQ(host.messages[0].text,
         QStringLiteral("Image file could not be read: \r%1\rPermission denied").arg(path));
@@ -147,11 +159,11 @@ TEST_F(GetThumbTest, AnUndecodableFileIsReportedAndLeavesNoPictureBehind)
     put(QStringLiteral("good.bmp"), encodeWithQt(gradientImage(60, 40), "bmp"));
     const QByteArray jpeg = encodeJpeg(gradientImage(300, 200));
     const QString broken = put(QStringLiteral("broken.jpg"), jpeg.left(jpeg.size() / 3));
-    ASSERT_EQ(GetThumb(pictures, settings, QStringLiteral("good.bmp"), host), ThumbResult::Made);
+    ASSERT_TRUE(load(QStringLiteral("good.bmp")));
 
-    const ThumbResult result = GetThumb(pictures, settings, QStringLiteral("broken.jpg"), host);
+    const bool result = load(QStringLiteral("broken.jpg"));
 
-    EXPECT_EQ(result, ThumbResult::Unreadable);
+    EXPECT_FALSE(result);
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages[0].text.startsWith(
         QStringLiteral("Image file could not be read: \r") + broken))

@@ -12,12 +12,27 @@ samples=$3
 
 work=$(mktemp -d)
 window=
+xvfb=
+# Every program this test starts runs from $work; none may outlive the test.
+leftovers() {
+    pgrep -f -- "$work/root/usr/bin/orvella" || true
+}
 cleanup() {
-    if [ -n "$window" ]; then
-        kill "$window" 2>/dev/null || true
-        wait "$window" 2>/dev/null || true
+    status=$?
+    for started in "$window" "$xvfb"; do
+        if [ -n "$started" ]; then
+            kill "$started" 2>/dev/null || true
+            wait "$started" 2>/dev/null || true
+        fi
+    done
+    left=$(leftovers)
+    if [ -n "$left" ]; then
+        echo "FAIL: processes started by this test are still running: $left" >&2
+        kill $left 2>/dev/null || true
+        status=1
     fi
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 fail() {
@@ -72,9 +87,12 @@ home=$work/home
 mkdir -p "$home" "$work/runtime"
 chmod 700 "$work/runtime"
 user=$home/.local/share/orvella
+# A plain command, not a function: started in the background, its process
+# id is the program's own, so it can be ended.
+user_env=(env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home"
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen)
 as_user() {
-    env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" \
-        XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen "$@"
+    "${user_env[@]}" "$@"
 }
 
 as_user "$usr/bin/orvella" --help >"$work/help.txt" || fail "--help"
@@ -112,7 +130,7 @@ as_user "$usr/bin/orvella" "$photos/landscape.jpg" >/dev/null 2>&1 || fail "thir
 # starts: two entries, "left" and "rght", below Frames\Tests\.
 printf 'Test source\tTest frames\tFrames\\Tests\\\t3\tPlain\\S_L.bmp\t3\tPlain\\S_R.bmp\t\0leftrght' \
     >"$user/test.cfp"
-as_user "$usr/bin/orvella" >"$work/window.txt" 2>&1 &
+"${user_env[@]}" "$usr/bin/orvella" >"$work/window.txt" 2>&1 &
 window=$!
 for _ in $(seq 300); do
     [ ! -e "$user/test.cfp" ] && [ -f "$user/Frames/Tests/Plain/S_R.bmp" ] && break
@@ -125,6 +143,33 @@ done
 kill "$window"
 wait "$window" 2>/dev/null || true
 window=
+[ -z "$(leftovers)" ] || fail "the window still runs after it was ended"
+
+# On a real display without a session bus, the window starts no D-Bus daemon
+# of its own that would outlive it (the D-Bus library would otherwise launch
+# one on first use).
+if command -v Xvfb >/dev/null; then
+    display=":$((200 + $$ % 500))"
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    sleep 1
+    daemons_before=$(pgrep -c -f 'dbus-launch --autolaunch' || true)
+    env -u DBUS_SESSION_BUS_ADDRESS -u XDG_DATA_HOME HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
+        DISPLAY="$display" QT_QPA_PLATFORM=xcb "$usr/bin/orvella" >"$work/xwindow.txt" 2>&1 &
+    window=$!
+    sleep 3
+    kill -0 "$window" 2>/dev/null || fail "the window on a display ended early: $(cat "$work/xwindow.txt")"
+    kill "$window"
+    wait "$window" 2>/dev/null || true
+    window=
+    daemons_after=$(pgrep -c -f 'dbus-launch --autolaunch' || true)
+    [ "$daemons_after" -le "$daemons_before" ] || fail "the window left a D-Bus daemon behind"
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=
+else
+    echo "Xvfb not installed: the window was not run on a display" >&2
+fi
 
 # A per-user folder that cannot be made (its parent is a file, which stops
 # root too): a clear message, and the run still goes on with the defaults.

@@ -1,5 +1,7 @@
 #include "jobs/folderprocessing.h"
 
+#include "jobs/singleimage.h"
+
 #include "imaging/imageloader.h"
 #include "jobs/effectchain.h"
 #include "jobs/imagelist.h"
@@ -267,17 +269,22 @@ TEST_F(FolderRunTest, AnEmptyOrMissingFolder)
     EXPECT_EQ(host.texts(), QStringList(QStringLiteral("Folder not found: \r") + settings.CurDir));
 }
 
-TEST(SingleImageJob, WithoutALoadedImageItSaysSo)
+TEST(SingleImageJob, AJobThatSavesAnImageItCannotLoadSaysSoAndWritesNothing)
 {
-    Settings settings;
+    QTemporaryDir dir;
+    Settings settings = jobSettings(dir.path());
     WorkingPictures pictures;
     RecordingHost host;
     RunMemory run;
     JobContext job { settings, QStringLiteral("a.jpg"), pictures, host, run, QString() };
 
-    EXPECT_FALSE(createThumbnail(job));
+    const SingleImageResult result = runSingleImage(job, SingleImageSteps::LoadEffectsAndSave);
 
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_EQ(host.messages[0].text, QStringLiteral("No image loaded."));
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
+    EXPECT_FALSE(result.made);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(host.texts(),
+        QStringList({ QStringLiteral("Image file not found: \r") + dir.path() + "/a.jpg",
+            QStringLiteral("No image loaded.") }));
+    EXPECT_EQ(host.messages[1].icon, MessageIcon::None);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("index"))));
 }

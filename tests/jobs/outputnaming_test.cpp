@@ -98,7 +98,7 @@ protected:
 
 TEST_F(SaveThumbTest, WritesTheWorkingPictureIntoTheCreatedOutputFolder)
 {
-    ASSERT_EQ(GetThumb(pictures, settings, job.CurFile, host), ThumbResult::Made);
+    ASSERT_TRUE(GetThumb(pictures, settings, job.CurFile).ok());
 
     const Result<SaveResult> result = SaveThumb(job);
 
@@ -114,7 +114,7 @@ TEST_F(SaveThumbTest, AnUncreatableFolderEndsTheSaveBeforeAnythingIsWritten)
 {
     writeFile(dir.filePath(QStringLiteral("index")), "not a folder");
     settings.OutDir = QStringLiteral("\\index\\sub\\");
-    ASSERT_EQ(GetThumb(pictures, settings, job.CurFile, host), ThumbResult::Made);
+    ASSERT_TRUE(GetThumb(pictures, settings, job.CurFile).ok());
 
     const Result<SaveResult> result = SaveThumb(job);
 

@@ -6,13 +6,13 @@
 #include <QImageWriter>
 #include <QPainter>
 
-#include <gtest/gtest.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include <fcntl.h>
@@ -51,6 +51,15 @@ QImage quadrantImage(
 
 namespace {
 
+// A fixture that cannot be made fails the test that asked for it, in GoogleTest
+// and Qt Test programs alike: both report an exception from a test as a
+// failure.
+void require(bool holds, const QString &what)
+{
+    if (!holds)
+        throw std::runtime_error(("test fixture: " + what).toStdString());
+}
+
 QByteArray compress(const uchar *pixels, int width, int pitch, int height, int pixelFormat,
     int subsampling, int quality, int flags)
 {
@@ -59,7 +68,7 @@ QByteArray compress(const uchar *pixels, int width, int pitch, int height, int p
     unsigned long size = 0;
     const int status = tjCompress2(handle, pixels, width, pitch, height, pixelFormat, &jpeg, &size,
         subsampling, quality, flags);
-    EXPECT_EQ(status, 0) << tjGetErrorStr2(handle);
+    require(status == 0, QString::fromLocal8Bit(tjGetErrorStr2(handle)));
     QByteArray result(reinterpret_cast<const char *>(jpeg), qsizetype(size));
     tjFree(jpeg);
     tjDestroy(handle);
@@ -125,7 +134,7 @@ QByteArray encodeWithQt(const QImage &image, const char *format)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    EXPECT_TRUE(writer.write(image)) << qPrintable(writer.errorString());
+    require(writer.write(image), writer.errorString());
     return data;
 }
 
@@ -206,8 +215,8 @@ QByteArray makeGif(int width, int height, QColor first, QColor second, bool with
 void writeFile(const QString &path, const QByteArray &data)
 {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
-    ASSERT_EQ(file.write(data), data.size());
+    require(file.open(QIODevice::WriteOnly), QStringLiteral("cannot write ") + path);
+    require(file.write(data) == data.size(), QStringLiteral("cannot write all of ") + path);
 }
 
 QByteArray readFile(const QString &path)

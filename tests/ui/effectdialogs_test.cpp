@@ -57,13 +57,6 @@ void click(QDialog &dialog, const char *button)
     dialog.findChild<QPushButton *>(QLatin1String(button))->click();
 }
 
-// Lets the dialog load its controls (queued until it is built whole).
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 Settings odd()
 {
     Settings s = defaultSettings(QString(), QString());
@@ -124,7 +117,6 @@ private Q_SLOTS:
             const Settings before = settings;
             {
                 auto dialog = c.make(settings);
-                settle();
                 BoxAnswer yes(QMessageBox::Yes);
                 click(*dialog, "Defaults");
                 click(*dialog, "Cancel");
@@ -132,7 +124,6 @@ private Q_SLOTS:
             QVERIFY2(settings == before, c.name);
 
             auto dialog = c.make(settings);
-            settle();
             BoxAnswer yes(QMessageBox::Yes);
             click(*dialog, "Defaults");
             QVERIFY2(settings == before, c.name); // nothing stored before OK
@@ -148,7 +139,6 @@ private Q_SLOTS:
         settings.BorderWidth = 1; // the slider's own first value
         frmPixelSet border(settings, QString(), QString());
         frmBSets buttonizer(settings, QString(), QString());
-        settle();
 
         QCOMPARE(border.valueLabel(3)->text(), QStringLiteral("1"));
         QCOMPARE(border.valueLabel(0)->text(), QStringLiteral("1"));
@@ -165,7 +155,6 @@ private Q_SLOTS:
         Settings settings = odd();
         frmBSets dialog(settings, QString(), QString());
         dialog.show();
-        settle();
         HelpBox *help = dialog.helpBox();
         const QString general = help->text();
 
@@ -249,7 +238,6 @@ private Q_SLOTS:
         const Settings before = settings;
         {
             frmPatSet dialog(settings, QString(), QString());
-            settle();
             QCOMPARE(dialog.fileList()->count(), 3);
             QCOMPARE(dialog.fileList()->currentItem()->text(), QStringLiteral("b.jpg"));
             dialog.fileList()->setCurrentRow(2);
@@ -259,7 +247,6 @@ private Q_SLOTS:
         QVERIFY(settings == before);
 
         frmPatSet dialog(settings, QString(), QString());
-        settle();
         dialog.slider(1)->setValue(3);
         dialog.fileName()->setText(QStringLiteral("gone.jpg"));
         BoxAnswer ok(QMessageBox::Ok);

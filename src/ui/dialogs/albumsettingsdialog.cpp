@@ -1,6 +1,7 @@
 #include "ui/dialogs/albumsettingsdialog.h"
 
 #include "common/jobhost.h"
+#include "common/nameorder.h"
 #include "common/paths.h"
 #include "common/settingsranges.h"
 #include "frames/framelibrary.h"

@@ -76,6 +76,7 @@ frmPixelSet::frmPixelSet(
     addHelp(m_colourBar, tr(colourHelp));
     addHelp(sampleCaption, tr(sampleHelp));
     addHelp(m_sample, tr(sampleHelp));
+    load();
 }
 
 void frmPixelSet::showValues(const Settings &shown)

@@ -31,6 +31,7 @@ frmBSets::frmBSets(
     : EffectDialog(table, settings, curFile, programFolder, parent)
 {
     setObjectName(QStringLiteral("frmBSets"));
+    load();
 }
 
 } // namespace Orvella

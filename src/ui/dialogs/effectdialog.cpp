@@ -134,10 +134,6 @@ EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
     layout->addLayout(top);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // Loaded once the derived dialog has built its own controls.
-    QMetaObject::invokeMethod(
-        this, [this] { load(); }, Qt::QueuedConnection);
 }
 
 EffectDialog::~EffectDialog() = default;

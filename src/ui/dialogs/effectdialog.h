@@ -79,7 +79,9 @@ struct EffectDialogSpec
 // current image with the values shown, and "&Defaults", "&OK", "&Cancel".
 // It reads the settings when it opens; only OK stores into them. Dialogs
 // with more controls (the coloured border's sample, the pattern chooser)
-// add them through extraArea() and the virtual hooks. Modal, on the
+// add them through extraArea() and the virtual hooks, and every derived
+// dialog ends its constructor with load(), so a dialog is complete, its
+// controls showing the settings, once it is constructed. Modal, on the
 // user-interface thread.
 class EffectDialog : public QDialog
 {
@@ -112,9 +114,11 @@ protected:
     Settings &settings() const { return m_settings; }
     const QString &programFolder() const { return m_programFolder; }
     void addHelp(QWidget *control, const QString &text);
+    // Shows the settings in the controls (the hooks above see them): the last
+    // step of a derived dialog's constructor.
+    void load();
 
 private:
-    void load();
     void askDefaults();
 
     const EffectDialogSpec &m_table;

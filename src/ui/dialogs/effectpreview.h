@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QObject>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -13,17 +12,17 @@ namespace Orvella {
 
 // The live preview of an effect dialog: the current image's thumbnail with
 // one effect applied with the values the dialog shows. Made off the
-// user-interface thread from the image file; only the newest request is
+// user-interface thread from the image file, by the window's background work
+// (or its own when the dialog has no window); only the newest request is
 // shown. Never changes any settings and shows no message (a missing pattern
 // simply leaves the effect out of the preview). Used on the user-interface
-// thread; waits for its work when destroyed.
+// thread.
 class EffectPreview : public QObject
 {
     Q_OBJECT
 
 public:
     EffectPreview(QString curFile, QString programFolder, QObject *parent = nullptr);
-    ~EffectPreview() override;
 
     // Makes the preview of `settings` with only the effect `useSwitch` on.
     void request(const Settings &settings, qint16 Settings::*useSwitch);
@@ -36,7 +35,6 @@ Q_SIGNALS:
 private:
     QString m_curFile;
     QString m_programFolder;
-    QThreadPool m_pool;
     quint64 m_generation = 0;
     // Seen by the worker too: a request overtaken before it starts is skipped.
     std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);

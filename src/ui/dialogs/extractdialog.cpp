@@ -1,6 +1,7 @@
 #include "ui/dialogs/extractdialog.h"
 
 #include "frames/framelibrary.h"
+#include "jobs/jobmessages.h"
 #include "ui/windowhost.h"
 
 #include <QApplication>
@@ -229,7 +230,11 @@ void frmExtract::unpackingEnded()
             QStringLiteral("An error has occured: \n%1").arg(QString::fromLocal8Bit(error.what())));
     }
     m_summary.cancelled = m_summary.cancelled || m_cancelled;
-    finishPackageInstall(m_programFolder, m_library, m_settings, *m_bridge);
+    if (finishPackageInstall(m_programFolder, m_library, m_settings, *m_bridge)
+        == FrameLibrary::Scan::TooManyCategories) {
+        m_bridge->showMessage(
+            MessageIcon::None, tooManyCategoriesMessage(), JobHost::defaultTitle());
+    }
     m_rescanned = true;
     end(m_cancelled ? Rejected : Accepted);
 }

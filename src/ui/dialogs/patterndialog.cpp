@@ -1,5 +1,6 @@
 #include "ui/dialogs/patterndialog.h"
 
+#include "common/nameorder.h"
 #include "common/paths.h"
 #include "ui/folderlist.h"
 
@@ -43,10 +44,7 @@ QStringList patternFiles(const QString &folder)
         = QDir(folder).entryList({ QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
                                      QStringLiteral("*.jpeg"), QStringLiteral("*.gif") },
             QDir::Files | QDir::Readable);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = QString::compare(a, b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    sortNamesIgnoringCase(names);
     return names;
 }
 
@@ -100,6 +98,7 @@ frmPatSet::frmPatSet(
     } else {
         showFolder(QDir::homePath());
     }
+    load();
 }
 
 bool frmPatSet::showFolder(const QString &folder)

@@ -47,6 +47,7 @@ frmSepiaSets::frmSepiaSets(
     : EffectDialog(table, settings, curFile, programFolder, parent)
 {
     setObjectName(QStringLiteral("frmSepiaSets"));
+    load();
 }
 
 } // namespace Orvella

@@ -1,0 +1,49 @@
+#include "ui/backgroundwork.h"
+
+#include <algorithm>
+
+namespace Orvella {
+
+BackgroundWork::BackgroundWork(QObject *parent)
+    : QObject(parent)
+{
+    // Jobs, frame previews and effect previews may overlap; a folder run
+    // makes its own worker threads.
+    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+}
+
+BackgroundWork::~BackgroundWork()
+{
+    stop();
+}
+
+BackgroundWork *BackgroundWork::serving(QObject *object)
+{
+    for (; object; object = object->parent()) {
+        if (auto *owner
+            = object->findChild<BackgroundWork *>(QString(), Qt::FindDirectChildrenOnly))
+            return owner;
+    }
+    return nullptr;
+}
+
+void BackgroundWork::stop()
+{
+    if (!m_cancelled->exchange(true)) {
+        for (const std::function<void()> &hook : std::as_const(m_stopHooks))
+            hook();
+    }
+    m_pool.waitForDone();
+}
+
+bool BackgroundWork::waitForIdle(int milliseconds)
+{
+    return m_pool.waitForDone(milliseconds);
+}
+
+int BackgroundWork::running() const
+{
+    return m_pool.activeThreadCount();
+}
+
+} // namespace Orvella
