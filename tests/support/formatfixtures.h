@@ -4,6 +4,8 @@
 #include <QColorSpace>
 #include <QImage>
 
+#include <utility>
+
 // Files of the further formats, made in code so each test shows what it
 // feeds the loader: PNG and WebP with chunks added, TIFF written byte by
 // byte (16-bit, CMYK, several pages), HEIC and AVIF through libheif.
@@ -33,9 +35,16 @@ QByteArray exifBlock(int orientation);
 // (ink = 255 - the RGB value, no black) instead.
 struct TiffPage
 {
+    TiffPage(QImage image, bool cmyk = false, int orientation = 1, QByteArray icc = {})
+        : image(std::move(image))
+        , cmyk(cmyk)
+        , orientation(orientation)
+        , icc(std::move(icc))
+    { }
+
     QImage image;
-    bool cmyk = false;
-    int orientation = 1;
+    bool cmyk;
+    int orientation;
     QByteArray icc;
 };
 QByteArray makeTiff(const QList<TiffPage> &pages);
