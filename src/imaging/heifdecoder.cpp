@@ -93,8 +93,10 @@ QByteArray colourProfileOf(const heif_image_handle *handle)
     }
 }
 
-// The smallest thumbnail image at least twice the drawn size both ways.
-HeifPointer<const heif_image_handle> usableThumbnail(const heif_image_handle *primary, QSize drawn)
+// The smallest thumbnail image at least twice the drawn size both ways (and
+// no larger than the image itself, which a made-up file may claim).
+HeifPointer<const heif_image_handle> usableThumbnail(
+    const heif_image_handle *primary, QSize drawn, QSize fullSize)
 {
     const int count = heif_image_handle_get_number_of_thumbnails(primary);
     if (count <= 0 || drawn.isEmpty())
@@ -109,7 +111,8 @@ HeifPointer<const heif_image_handle> usableThumbnail(const heif_image_handle *pr
         HeifPointer<const heif_image_handle> thumbnail(raw);
         const int w = heif_image_handle_get_width(raw);
         const int h = heif_image_handle_get_height(raw);
-        if (w < 2 * drawn.width() || h < 2 * drawn.height())
+        if (w < 2 * drawn.width() || h < 2 * drawn.height() || w > fullSize.width()
+            || h > fullSize.height())
             continue;
         if (!best
             || qint64(w) * h < qint64(heif_image_handle_get_width(best.get()))
@@ -119,9 +122,11 @@ HeifPointer<const heif_image_handle> usableThumbnail(const heif_image_handle *pr
     return best;
 }
 
-// The handle's image decoded, upright, as an RGBA image of eight bits a channel.
+// The handle's image decoded, upright, as an RGBA image of eight bits a
+// channel; refused when its data make a larger picture than it declares.
 Result<QImage> decodeHandle(const heif_image_handle *handle)
 {
+    const QSize declared(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
     const HeifPointer<heif_decoding_options> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1; // the transformations are applied by default
     heif_image *raw = nullptr;
@@ -136,6 +141,8 @@ Result<QImage> decodeHandle(const heif_image_handle *handle)
     const int height = heif_image_get_primary_height(raw);
     if (!pixels || width <= 0 || height <= 0)
         return Error { QStringLiteral("The image has no pixels.") };
+    if (width > declared.width() || height > declared.height())
+        return Error { QStringLiteral("The image's data make a larger picture than it declares.") };
     // Copied out before libheif's image goes.
     QImage copy = QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
     if (copy.isNull())
@@ -185,7 +192,8 @@ Result<Picture> decodeHeif(const QByteArray &data, const DrawSizeRule &drawSize,
 
     const QByteArray profile = colourProfileOf(rawPrimary);
     const QSize drawn = drawSize ? drawSize(fullSize).boundedTo(fullSize) : fullSize;
-    const HeifPointer<const heif_image_handle> thumbnail = usableThumbnail(rawPrimary, drawn);
+    const HeifPointer<const heif_image_handle> thumbnail
+        = usableThumbnail(rawPrimary, drawn, fullSize);
     if (!thumbnail && pixels * BytesPerDecodedPixel > DecoderMemoryLimit)
         return Error { tooMuchMemoryMessage(DecoderMemoryLimit) };
 
