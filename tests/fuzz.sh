@@ -34,7 +34,9 @@ status=0
 for target in "${targets[@]}"; do
   binary="build-fuzz/fuzz/${target}_fuzz"
   corpus="build-fuzz/corpus/$target"
-  ORVELLA_FUZZ_WRITE_SEEDS="$corpus" "$binary"
+  # Writing the seeds encodes HEIC with libx265, which keeps an allocation
+  # to the end; the fuzzing itself checks for leaks.
+  ASAN_OPTIONS=detect_leaks=0 ORVELLA_FUZZ_WRITE_SEEDS="$corpus" "$binary"
   log="build-fuzz/findings/$target.log"
   echo "== $target: fuzzing for ${seconds} s (log: $log)" >&2
   # A decoded image may take a few hundred MB under AddressSanitizer; more
