@@ -122,6 +122,12 @@ Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint
     QBuffer device(&data);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
+    // The plugin package that brings TIFF and WebP brings readers of other
+    // formats too, which no camera writes; a file that merely pretends to be
+    // a photograph need not reach them.
+    static const QList<QByteArray> unwanted { "mng", "tga", "icns", "wbmp" };
+    if (unwanted.contains(reader.format()))
+        return Error { QStringLiteral("The file is not a picture Orvella reads.") };
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     const qint64 limit = std::min(maxPixels, PictureBuffer::MaxPixels);
@@ -134,6 +140,8 @@ Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint
     QImage image;
     if (!reader.read(&image))
         return Error { reader.errorString() };
+    if (image.isNull())
+        return Error { QStringLiteral("The image has no pixels.") };
     if (!furtherFormat)
         return Picture(opaqueEightBit(image));
 
