@@ -300,6 +300,9 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
         = decodePictureBytes(heifDeclaringSize(files[3], 15000, 15000), {}, generous);
     ASSERT_FALSE(hugeHeic);
     EXPECT_TRUE(hugeHeic.error().text.contains("1024 MB")) << qPrintable(hugeHeic.error().text);
+    // The plugins bring readers of formats no camera writes; they stay unused.
+    EXPECT_FALSE(decodePictureBytes(encodeWithQt(image, "wbmp")));
+
     // A PNG header declaring 60000 × 60000: refused under the default limit.
     // (PNG rows are decoded one at a time, so no size needs much memory.)
     const Result<Picture> hugePng = decodePictureBytes(pngDeclaringSize(files[0], 60000, 60000));
