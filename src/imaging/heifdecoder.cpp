@@ -40,9 +40,12 @@ constexpr qint64 BytesPerDecodedPixel = 6 + 4 + 4;
 QByteArray nclxProfile(const heif_image_handle *handle)
 {
     heif_color_profile_nclx *raw = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
-        return {};
+    const heif_error read = heif_image_handle_get_nclx_color_profile(handle, &raw);
+    // Owned even when libheif reports an error (it may fill it, then say the
+    // primaries are unknown).
     const HeifPointer<heif_color_profile_nclx> nclx(raw);
+    if (read.code != heif_error_Ok || !nclx)
+        return {};
     const auto primaries = nclx->color_primaries;
     if (primaries == heif_color_primaries_ITU_R_BT_709_5
         || primaries == heif_color_primaries_unspecified)
