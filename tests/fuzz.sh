@@ -30,13 +30,13 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR
 fi
 mkdir -p build-fuzz/findings
+# Leaks inside codec libraries that Orvella cannot free (see the file).
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt"
 status=0
 for target in "${targets[@]}"; do
   binary="build-fuzz/fuzz/${target}_fuzz"
   corpus="build-fuzz/corpus/$target"
-  # Writing the seeds encodes HEIC with libx265, which keeps an allocation
-  # to the end; the fuzzing itself checks for leaks.
-  ASAN_OPTIONS=detect_leaks=0 ORVELLA_FUZZ_WRITE_SEEDS="$corpus" "$binary"
+  ORVELLA_FUZZ_WRITE_SEEDS="$corpus" "$binary"
   log="build-fuzz/findings/$target.log"
   echo "== $target: fuzzing for ${seconds} s (log: $log)" >&2
   # A decoded image may take a few hundred MB under AddressSanitizer; more
