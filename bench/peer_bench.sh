@@ -12,6 +12,10 @@
 # the median elapsed time of each side, the throughput ratio (the peer's time
 # over Orvella's), Orvella's processor time, its system share and its peak
 # memory, then the peak memory of a keep-size run on one 50-megapixel JPEG.
+# Then the same thumbnail path on 12-megapixel HEIC files (carrying a
+# 320-pixel thumbnail image, as phones write them; vipsthumbnail also reads
+# them through libheif and uses that image) and PNGs, Orvella run with
+# --all-formats. FORMATS="jpg heic png" (the default) chooses the parts.
 #
 # The photographs are made once with orvella_samplemaker (5 scenes, copied
 # under N names) and kept in build/bench-data. libvips-tools is installed
@@ -47,25 +51,33 @@ export XDG_RUNTIME_DIR
 work="$(mktemp -d /tmp/orvella-peer.XXXXXX)"
 trap 'rm -rf "$XDG_RUNTIME_DIR" "$work"' EXIT
 
-# The photographs: five scenes, made once, then copied under N names.
-scenes="build/bench-data/scenes-5"
+formats="${FORMATS:-jpg heic png}"
+
+# The photographs of a format: five scenes, made once (HEIC is slow to
+# encode), then copied under N names into a folder of their own.
 shopt -s nullglob
-made=("$scenes"/large-*.jpg)
-if [ "${#made[@]}" -ne 5 ]; then
-    echo "Making 5 photographs in $scenes (slow, once)" >&2
-    mkdir -p build/bench-data
-    cmake --build build --target orvella_samplemaker >/dev/null
-    staging="$(mktemp -d build/bench-data/making.XXXXXX)"
-    build/tools/orvella_samplemaker large 5 "$staging" >/dev/null
-    rm -rf "$scenes"
-    mv "$staging" "$scenes"
-    made=("$scenes"/large-*.jpg)
-fi
-photos="$work/photos"
-mkdir -p "$photos"
-for ((i = 0; i < count; i++)); do
-    cp "${made[$((i % 5))]}" "$(printf '%s/photo-%03d.jpg' "$photos" "$i")"
-done
+photos_of() { # FORMAT
+    local format="$1" scenes="build/bench-data/scenes-5"
+    [ "$format" = jpg ] || scenes="build/bench-data/scenes-5-$format"
+    made=("$scenes"/large-*."$format")
+    if [ "${#made[@]}" -ne 5 ]; then
+        echo "Making 5 $format photographs in $scenes (slow, once)" >&2
+        mkdir -p build/bench-data
+        cmake --build build --target orvella_samplemaker >/dev/null
+        local staging
+        staging="$(mktemp -d build/bench-data/making.XXXXXX)"
+        build/tools/orvella_samplemaker large 5 "$staging" "$format" >/dev/null
+        rm -rf "$scenes"
+        mv "$staging" "$scenes"
+        made=("$scenes"/large-*."$format")
+    fi
+    photos="$work/photos-$format"
+    rm -rf "$photos"
+    mkdir -p "$photos"
+    for ((i = 0; i < count; i++)); do
+        cp "${made[$((i % 5))]}" "$(printf '%s/photo-%03d.%s' "$photos" "$i" "$format")"
+    done
+}
 
 # A program folder of its own, with the settings of each path.
 program="$work/program"
@@ -96,19 +108,20 @@ timed() { # RESULTFILE COMMAND...
     tail -n 1 "$work/time" >>"$out"
 }
 
-orvella_run() { # MAKETHUMB RESULTFILE
+orvella_run() { # MAKETHUMB RESULTFILE [OPTION]
     settings "$1"
     rm -rf "$photos/index"
-    timed "$2" "$program/orvella" "$photos"
+    timed "$2" "$program/orvella" ${3:+"$3"} "$photos"
 }
 
-peer_run() { # keep|thumb RESULTFILE
+peer_run() { # keep|thumb RESULTFILE [FORMAT]
+    local format="${3:-jpg}"
     rm -rf "$work/peer-out"
     mkdir -p "$work/peer-out"
     if [ "$1" = keep ]; then
         timed "$2" sh -c "cd '$photos' && ls *.jpg | xargs -P2 -I{} vips copy {} '$work/peer-out/{}[Q=90,no_subsample]'"
     else
-        timed "$2" sh -c "cd '$photos' && ls *.jpg | xargs -P2 -n4 vipsthumbnail -s 120 -o '$work/peer-out/%s.jpg[Q=90,no_subsample]'"
+        timed "$2" sh -c "cd '$photos' && ls *.$format | xargs -P2 -n4 vipsthumbnail -s 120 -o '$work/peer-out/%s.jpg[Q=90,no_subsample]'"
     fi
 }
 
@@ -134,20 +147,34 @@ report() { # NAME ORVELLAFILE PEERFILE PEERNAME
     }'
 }
 
-for ((r = 1; r <= runs; r++)); do
-    echo "round $r of $runs" >&2
-    orvella_run 0 "$work/keep.orvella"
-    peer_run keep "$work/keep.peer"
-    orvella_run 1 "$work/thumb.orvella"
-    peer_run thumb "$work/thumb.peer"
+for format in $formats; do
+    photos_of "$format"
+    if [ "$format" = jpg ]; then
+        for ((r = 1; r <= runs; r++)); do
+            echo "round $r of $runs" >&2
+            orvella_run 0 "$work/keep.orvella"
+            peer_run keep "$work/keep.peer"
+            orvella_run 1 "$work/thumb.orvella"
+            peer_run thumb "$work/thumb.peer"
+        done
+        report "keep-size" "$work/keep.orvella" "$work/keep.peer" "vips copy"
+        report "thumbnail" "$work/thumb.orvella" "$work/thumb.peer" "vipsthumbnail"
+        big_jpeg="${made[0]}"
+    else
+        for ((r = 1; r <= runs; r++)); do
+            echo "$format round $r of $runs" >&2
+            orvella_run 1 "$work/$format.orvella" --all-formats
+            peer_run thumb "$work/$format.peer" "$format"
+        done
+        report "$format thumbnail" "$work/$format.orvella" "$work/$format.peer" "vipsthumbnail"
+    fi
 done
-report "keep-size" "$work/keep.orvella" "$work/keep.peer" "vips copy"
-report "thumbnail" "$work/thumb.orvella" "$work/thumb.peer" "vipsthumbnail"
+[ -n "${big_jpeg:-}" ] || exit 0
 
 # One 50-megapixel photograph, kept at its size.
 big="$work/big"
 mkdir -p "$big"
-vips resize "${made[0]}" "$big/big.jpg[Q=90]" 2.165 --vscale 1.924334 --kernel linear
+vips resize "$big_jpeg" "$big/big.jpg[Q=90]" 2.165 --vscale 1.924334 --kernel linear
 settings 0
 timed "$work/big.orvella" "$program/orvella" "$big"
 awk -v size="$(vipsheader -f width "$big/big.jpg")x$(vipsheader -f height "$big/big.jpg")" '{

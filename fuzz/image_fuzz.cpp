@@ -1,5 +1,7 @@
 // Images are files from anywhere: arbitrary bytes go through the program's
-// own decoding (libjpeg-turbo for JPEG, Qt's readers for BMP and GIF), once at
+// own decoding (libjpeg-turbo for JPEG, Qt's readers for BMP, GIF, PNG, TIFF
+// and WebP, libheif for HEIC and AVIF, Little CMS for the colour profiles
+// they carry), once at
 // full size and once for a thumbnail (a reduced JPEG scale). Besides the
 // sanitizers, it checks that a picture decoded without an error has pixels,
 // no more than its full size.
@@ -15,10 +17,17 @@
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
+#include <QtEndian>
+
+#include <lcms2.h>
+#include <libheif/heif.h>
+
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Orvella;
 
@@ -75,6 +84,74 @@ QByteArray encoded(const QImage &image, const char *format, bool progressive = f
     return bytes;
 }
 
+heif_error appendTo(heif_context *, const void *data, size_t size, void *target)
+{
+    static_cast<QByteArray *>(target)->append(static_cast<const char *>(data), qsizetype(size));
+    return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
+}
+
+// A small HEIC or AVIF file through libheif's encoders.
+QByteArray encodedHeif(const QImage &source, heif_compression_format format)
+{
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    heif_context *context = heif_context_alloc();
+    heif_image *image = nullptr;
+    heif_encoder *encoder = nullptr;
+    heif_image_handle *handle = nullptr;
+    QByteArray bytes;
+    heif_writer writer { 1, appendTo };
+    if (heif_image_create(
+            rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image)
+                .code
+            != heif_error_Ok
+        || heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code
+            != heif_error_Ok)
+        fail("cannot make a HEIF seed");
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    if (heif_context_get_encoder_for_format(context, format, &encoder).code != heif_error_Ok
+        || heif_context_encode_image(context, image, encoder, nullptr, &handle).code
+            != heif_error_Ok
+        || heif_context_write(context, &writer, &bytes).code != heif_error_Ok)
+        fail("cannot encode a HEIF seed");
+    heif_image_handle_release(handle);
+    heif_encoder_release(encoder);
+    heif_image_release(image);
+    heif_context_free(context);
+    return bytes;
+}
+
+// A PNG with an iCCP chunk holding a profile that converts (sRGB's
+// primaries with a gamma of 1.8), so that the profile reader and the
+// conversion are reached.
+QByteArray withIccChunk(const QByteArray &png)
+{
+    const cmsCIExyY white { 0.3127, 0.3290, 1.0 };
+    const cmsCIExyYTRIPLE primaries { { 0.64, 0.33, 1.0 }, { 0.30, 0.60, 1.0 },
+        { 0.15, 0.06, 1.0 } };
+    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve *curves[3] = { gamma, gamma, gamma };
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray icc(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, icc.data(), &size);
+    cmsCloseProfile(profile);
+    const QByteArray body = QByteArray("icc\0\0", 5) + qCompress(icc).mid(4);
+    const QByteArray typed = "iCCP" + body;
+    const quint32 crc
+        = quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
+    auto be = [](quint32 v) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(v, bytes.data());
+        return bytes;
+    };
+    return png.left(33) + be(quint32(body.size())) + typed + be(crc) + png.mid(33);
+}
+
 void writeSeeds(const QString &folder)
 {
     QDir().mkpath(folder);
@@ -91,6 +168,13 @@ void writeSeeds(const QString &folder)
     write("greyscale.jpg", encoded(image.convertToFormat(QImage::Format_Grayscale8), "jpeg"));
     write("truecolour.bmp", encoded(image, "bmp"));
     write("palette.bmp", encoded(image.convertToFormat(QImage::Format_Indexed8), "bmp"));
+    write("rgb.png", encoded(image, "png"));
+    write("profiled.png", withIccChunk(encoded(image, "png")));
+    write("sixteen.png", encoded(image.convertToFormat(QImage::Format_RGBA64), "png"));
+    write("rgb.tif", encoded(image, "tiff"));
+    write("lossless.webp", encoded(image, "webp"));
+    write("small.heic", encodedHeif(image, heif_compression_HEVC));
+    write("small.avif", encodedHeif(image, heif_compression_AV1));
     // A 2 × 2 GIF of four colours (Qt writes no GIF): a global table, one
     // image whose LZW codes are clear, 0 1 2 (3 bits), 3 and end (4 bits).
     static const char gif[] = "GIF89a\x02\x00\x02\x00\x91\x00\x00"

@@ -172,6 +172,10 @@ int main(int argc, char **argv)
             .arg(Orvella::DefaultMaxImagePixels / 1000000),
         QStringLiteral("n"));
     parser.addOption(maxMegapixels);
+    const QCommandLineOption allFormats(QStringLiteral("all-formats"),
+        QStringLiteral("Also read PNG, TIFF, WebP, HEIC and AVIF photos (and JPEGs named .jpeg, "
+                       ".jpe, .jfif) for this run."));
+    parser.addOption(allFormats);
     parser.addPositionalArgument(QStringLiteral("path"),
         QStringLiteral("An image file or a folder of images; several may be given."),
         QStringLiteral("path..."));
@@ -232,6 +236,8 @@ int main(int argc, char **argv)
         settings.maxImagePixels = *maxImagePixels;
     if (style)
         settings.albumStyle = *style;
+    if (parser.isSet(allFormats))
+        settings.allFormats = true;
 
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QGuiApplication::clipboard()->setText(arguments.join(QLatin1Char(' ')));

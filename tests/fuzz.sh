@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (frame packages, the settings file, images)
 # with clang, AddressSanitizer and UBSan in build-fuzz/ and runs each on a
 # corpus seeded from real files: the default settings, a shipped frame packed
-# as a package, small JPEG (baseline and progressive), BMP and GIF images.
+# as a package, small JPEG (baseline and progressive), BMP, GIF, PNG (8- and
+# 16-bit, one with a colour profile), TIFF, WebP, HEIC and AVIF images.
 # Usage: tests/fuzz.sh [seconds per target, default 30]
 # Inputs that crash are kept in build-fuzz/findings/; the corpus grows in
 # build-fuzz/corpus/ from run to run.
@@ -29,6 +30,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR
 fi
 mkdir -p build-fuzz/findings
+# Leaks inside codec libraries that Orvella cannot free (see the file).
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt"
 status=0
 for target in "${targets[@]}"; do
   binary="build-fuzz/fuzz/${target}_fuzz"

@@ -70,10 +70,10 @@ QSize pictureSize(const QString &path)
     return reader.size();
 }
 
-QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes)
+QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bool allFormats)
 {
     QList<AlbumImage> images;
-    const QStringList names = listImageFiles(folder);
+    const QStringList names = listImageFiles(folder, allFormats);
     // Of images that share a thumbnail name the last one made the file.
     QHash<QString, QString> maker;
     for (const QString &name : names)
@@ -164,7 +164,7 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         title = job.host.askText(QStringLiteral("Please enter the title for this album:"),
             QStringLiteral("Album Title"), settings.HtmlTitle);
 
-    const AlbumPageInput input { settings, title, albumImages(folder, modern),
+    const AlbumPageInput input { settings, title, albumImages(folder, modern, settings.allFormats),
         placeBackground(settings, job.programFolder, folder, job.host), options.compiled };
     const QByteArray page = modern ? buildModernAlbumPage(input).toUtf8()
                                    : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";

@@ -48,7 +48,9 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
     if (summary.total == 0) {
         // Not a result to pipe on: what a script reads on standard output is
         // only what was written.
-        print(stderr, QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1").arg(path));
+        print(stderr,
+            QStringLiteral("No images (%1) in %2")
+                .arg(imagePatternText(settings.allFormats), path));
         return 0;
     }
     const QString where = QDir::cleanPath(QFileInfo(outputFolder(settings)).absoluteFilePath());
@@ -77,7 +79,8 @@ int runCommandLine(const QString &argument, Settings settings, const QString &pr
     const QString path = info.absoluteFilePath();
     // A path that does not exist is an image when it is named like one, so
     // the user hears that the image, not a folder, is missing.
-    const bool isImage = info.exists() ? !info.isDir() : hasImageExtension(given);
+    const bool isImage
+        = info.exists() ? !info.isDir() : hasImageExtension(given, settings.allFormats);
     if (isImage)
         return runOnImage(path, settings, programFolder, host, out);
     return runOnFolder(path, settings, programFolder, host, out);

@@ -3,78 +3,57 @@
 #include <QTransform>
 
 #include <cstring>
+#include <optional>
 
 namespace Orvella {
 
-namespace {
-
-// Reads integers of a TIFF block in its declared byte order, refusing any
-// read past its end.
-class TiffReader
-{
-public:
-    TiffReader(const uchar *data, qsizetype size, bool bigEndian)
-        : m_data(data)
-        , m_size(size)
-        , m_bigEndian(bigEndian)
-    { }
-
-    bool u16(qsizetype at, quint32 &value) const
-    {
-        if (at < 0 || at + 2 > m_size)
-            return false;
-        const uchar *p = m_data + at;
-        value = m_bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]);
-        return true;
-    }
-    bool u32(qsizetype at, quint32 &value) const
-    {
-        if (at < 0 || at + 4 > m_size)
-            return false;
-        const uchar *p = m_data + at;
-        value = m_bigEndian ? (quint32(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3])
-                            : (quint32(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0]);
-        return true;
-    }
-
-private:
-    const uchar *m_data;
-    qsizetype m_size;
-    bool m_bigEndian;
-};
-
-int orientationInTiff(const uchar *tiff, qsizetype size)
+std::optional<TiffValue> firstIfdTag(const uchar *tiff, qsizetype size, quint32 wanted)
 {
     if (size < 8)
-        return 1;
+        return std::nullopt;
     bool bigEndian;
     if (std::memcmp(tiff, "MM", 2) == 0)
         bigEndian = true;
     else if (std::memcmp(tiff, "II", 2) == 0)
         bigEndian = false;
     else
-        return 1;
+        return std::nullopt;
     const TiffReader reader(tiff, size, bigEndian);
     quint32 magic = 0, ifd = 0, count = 0;
     if (!reader.u16(2, magic) || magic != 42 || !reader.u32(4, ifd) || !reader.u16(ifd, count))
-        return 1;
-    constexpr quint32 OrientationTag = 0x0112;
-    constexpr quint32 ShortType = 3;
+        return std::nullopt;
     for (quint32 i = 0; i < count; ++i) {
         const qsizetype entry = qsizetype(ifd) + 2 + 12 * qsizetype(i);
-        quint32 tag = 0, type = 0, value = 0;
-        if (!reader.u16(entry, tag) || !reader.u16(entry + 2, type))
-            return 1;
-        if (tag != OrientationTag)
+        TiffValue value;
+        quint32 tag = 0, offset = 0;
+        if (!reader.u16(entry, tag) || !reader.u16(entry + 2, value.type)
+            || !reader.u32(entry + 4, value.count) || !reader.u32(entry + 8, offset))
+            return std::nullopt;
+        if (tag != wanted)
             continue;
-        if (type != ShortType || !reader.u16(entry + 8, value) || value < 1 || value > 8)
-            return 1;
-        return int(value);
+        constexpr quint32 ShortType = 3;
+        // Values of up to four bytes stand in the entry itself.
+        const qint64 bytes = qint64(value.count) * (value.type == ShortType ? 2 : 1);
+        value.at = bytes <= 4 ? entry + 8 : qsizetype(offset);
+        if (value.at + bytes > size)
+            return std::nullopt;
+        value.reader = reader;
+        return value;
     }
-    return 1;
+    return std::nullopt;
 }
 
-} // namespace
+int exifOrientationOfTiff(const uchar *tiff, qsizetype size)
+{
+    constexpr quint32 OrientationTag = 0x0112;
+    constexpr quint32 ShortType = 3;
+    const std::optional<TiffValue> entry = firstIfdTag(tiff, size, OrientationTag);
+    quint32 value = 0;
+    if (!entry || entry->type != ShortType || !entry->reader.u16(entry->at, value) || value < 1
+        || value > 8)
+        return 1;
+    return int(value);
+}
 
 int exifOrientation(const QByteArray &jpegData)
 {
@@ -101,7 +80,7 @@ int exifOrientation(const QByteArray &jpegData)
         const uchar *body = data + pos + 4;
         const qsizetype bodySize = length - 2;
         if (marker == 0xe1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0)
-            return orientationInTiff(body + 6, bodySize - 6);
+            return exifOrientationOfTiff(body + 6, bodySize - 6);
         pos += 2 + length;
     }
     return 1;

@@ -13,4 +13,10 @@ QString tooLargeImageMessage(QSize declared, qint64 maxPixels)
         .arg(double(maxPixels) / 1e6, 0, 'g', 6);
 }
 
+QString tooMuchMemoryMessage(qint64 limitBytes)
+{
+    return QStringLiteral("Decoding the image would take more than %1 MB of memory.")
+        .arg(limitBytes / (1024 * 1024));
+}
+
 } // namespace Orvella

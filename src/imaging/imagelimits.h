@@ -12,6 +12,10 @@ namespace Orvella {
 // 50-megapixel photograph needs 300 MB of at most.
 constexpr long JpegDecoderMemoryLimit = 1024L * 1024 * 1024;
 
+// The same limit for every other decoder: its own working memory and the
+// pixels it decodes before they are reduced to eight bits and drawn size.
+constexpr qint64 DecoderMemoryLimit = JpegDecoderMemoryLimit;
+
 // No encoder writes this many scans into one JPEG; a file with more is made
 // to keep its decoder busy.
 constexpr int MaxJpegScans = 500;
@@ -24,5 +28,8 @@ constexpr qint64 MaxJpegScanPixels = qint64(16) * 300 * 1000 * 1000;
 
 // Why a file declaring `declared` is refused under the limit `maxPixels`.
 QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
+
+// Why a file whose decoding would need more than `limitBytes` is refused.
+QString tooMuchMemoryMessage(qint64 limitBytes);
 
 } // namespace Orvella

@@ -1,14 +1,10 @@
 #include "imaging/imageloader.h"
 
-#include "imaging/picturebuffer.h"
+#include "imaging/heifdecoder.h"
+#include "imaging/pngdecoder.h"
+#include "imaging/qtdecoder.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
-#include <QPainter>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace Orvella {
 
@@ -30,112 +26,6 @@ Result<QByteArray> readWholeFile(const QString &path)
     if (data.isEmpty())
         return Error { QStringLiteral("The file is empty.") };
     return data;
-}
-
-QImage flattenedOnWhite(const QImage &image)
-{
-    QImage result(image.size(), PixelFormat);
-    result.fill(Qt::white);
-    QPainter painter(&result);
-    painter.drawImage(0, 0, image);
-    return result;
-}
-
-quint32 littleEndian(const QByteArray &data, qsizetype at, int bytes)
-{
-    quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | uchar(data[at + i]);
-    return value;
-}
-
-// Qt's BMP reader quietly fills in the rows a cut-off file lacks. For the
-// uncompressed kinds the header tells how long the file must be.
-bool isTruncatedBitmap(const QByteArray &data)
-{
-    if (data.size() < 30 || !data.startsWith("BM"))
-        return false;
-    const quint32 pixelOffset = littleEndian(data, 10, 4);
-    const quint32 headerSize = littleEndian(data, 14, 4);
-    if (headerSize < 40 || data.size() < 34)
-        return false; // the old OS/2 header: leave it to the reader
-    const qint64 width = qint32(littleEndian(data, 18, 4));
-    const qint64 height = std::abs(qint64(qint32(littleEndian(data, 22, 4))));
-    const quint32 bitsPerPixel = littleEndian(data, 28, 2);
-    const quint32 compression = littleEndian(data, 30, 4);
-    constexpr quint32 Uncompressed = 0, BitFields = 3;
-    if ((compression != Uncompressed && compression != BitFields) || width <= 0)
-        return false;
-    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    // Divided rather than multiplied: a made-up header's rows times height
-    // need not fit in 64 bits.
-    const qint64 available = qint64(data.size()) - qint64(pixelOffset);
-    return available < 0 || (rowBytes > 0 && height > available / rowBytes);
-}
-
-// Qt's GIF reader quietly pads a first frame whose data is cut off. The
-// frame's data ends with an empty block; a file that ends before it is cut.
-bool isTruncatedGif(const QByteArray &data)
-{
-    if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a"))
-        return false;
-    auto colourTableBytes
-        = [](uchar flags) { return (flags & 0x80) != 0 ? 3 * (qsizetype(2) << (flags & 7)) : 0; };
-    qsizetype at = 13;
-    if (data.size() < at)
-        return true;
-    at += colourTableBytes(uchar(data[10]));
-    // Blocks of a size byte and that many bytes, up to an empty one; false
-    // when the data ends first.
-    auto skipBlocks = [&] {
-        while (at < data.size()) {
-            const int size = uchar(data[at++]);
-            if (size == 0)
-                return true;
-            at += size;
-        }
-        return false;
-    };
-    while (at < data.size()) {
-        const uchar introducer = uchar(data[at++]);
-        if (introducer == 0x21) { // an extension: its label, then blocks
-            ++at;
-            if (!skipBlocks())
-                return true;
-        } else if (introducer == 0x2c) { // the first frame
-            if (at + 9 > data.size())
-                return true;
-            at += 9 + colourTableBytes(uchar(data[at + 8]));
-            ++at; // the code size
-            return !skipBlocks();
-        } else {
-            return false; // not ours to judge: the reader will say
-        }
-    }
-    return true;
-}
-
-Result<Picture> decodeWithQt(QByteArray data, qint64 maxPixels)
-{
-    if (isTruncatedBitmap(data))
-        return Error { QStringLiteral("The bitmap file ends before its last row.") };
-    if (isTruncatedGif(data))
-        return Error { QStringLiteral("The GIF file ends before its picture is complete.") };
-
-    QBuffer device(&data);
-    device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    const qint64 limit = std::min(maxPixels, PictureBuffer::MaxPixels);
-    if (size.isValid() && qint64(size.width()) * size.height() > limit)
-        return Error { tooLargeImageMessage(size, limit) };
-    QImage image;
-    if (!reader.read(&image))
-        return Error { reader.errorString() };
-    if (image.hasAlphaChannel())
-        image = flattenedOnWhite(image);
-    return Picture(image);
 }
 
 } // namespace
@@ -161,7 +51,11 @@ Result<Picture> decodePictureBytes(
 {
     if (looksLikeJpeg(data))
         return decodeJpeg(data, drawSize, maxPixels, pool);
-    return decodeWithQt(data, maxPixels);
+    if (looksLikePng(data))
+        return decodePng(data, drawSize, maxPixels);
+    if (looksLikeHeif(data))
+        return decodeHeif(data, drawSize, maxPixels);
+    return decodeWithQt(data, drawSize, maxPixels);
 }
 
 } // namespace Orvella

@@ -8,8 +8,11 @@
 
 namespace Orvella {
 
-// Decodes a BMP, JPEG or GIF file (the first frame of an animated GIF; any
-// other format Qt reads as well), recognised by its content, not its name.
+// Decodes a BMP, JPEG or GIF file (the first frame of an animated GIF), and
+// PNG, TIFF, WebP, HEIC and AVIF (any other format Qt reads as well),
+// recognised by its content, not its name: jpegdecoder.h, pngdecoder.h,
+// heifdecoder.h and qtdecoder.h say what each does. Pictures come out upright, opaque, eight
+// bits a channel and in sRGB (an embedded colour profile is applied).
 // A file cut off before its picture is complete is refused, as is one that
 // declares more pixels than DefaultMaxImagePixels.
 // An empty path gives the empty picture. A file that cannot be read or
@@ -18,7 +21,8 @@ namespace Orvella {
 Result<Picture> LoadPictureFile(const QString &path);
 
 // As above, for a picture that will be drawn at the size the rule gives:
-// large JPEGs are then decoded at a reduced scale (still covering that size).
+// large JPEGs are then decoded at a reduced scale (still covering that size),
+// other formats reduced to that size once decoded.
 // A file that declares more than maxPixels is refused before it is decoded.
 // A JPEG's pixels come from the pool when one is given.
 Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize,

@@ -1,8 +1,10 @@
 #include "imaging/jpegdecoder.h"
 
-#include "imaging/jpegscans.h"
-
+#include "imaging/colourprofile.h"
+#include "imaging/decodedimage.h"
 #include "imaging/exiforientation.h"
+#include "imaging/filemetadata.h"
+#include "imaging/jpegscans.h"
 #include "imaging/picturebuffer.h"
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -163,8 +165,7 @@ public:
         if (m_errors.refusal == Refusal::TooManyScans)
             return tooManyScansMessage();
         if (m_errors.refusal == Refusal::None && m_errors.pub.msg_code == JERR_NO_BACKING_STORE)
-            return QStringLiteral("Decoding the image would take more than %1 MB of memory.")
-                .arg(JpegDecoderMemoryLimit / (1024 * 1024));
+            return tooMuchMemoryMessage(JpegDecoderMemoryLimit);
         return QString::fromLocal8Bit(m_errors.text);
     }
 
@@ -268,6 +269,12 @@ Result<Picture> decodeJpeg(
         return Error { jpeg.failure() };
     if (jpeg.isCmyk())
         decoded = cmykToRgb(decoded);
+    // A photo in another colour space than sRGB (an Adobe RGB camera
+    // setting): reduced to the drawn size, then converted. Every other photo
+    // keeps its decoded pixels as they are.
+    const QByteArray profile = embeddedIccProfile(data);
+    if (changesColours(profile))
+        return finishedPicture(applyOrientation(decoded, orientation), fullSize, profile, drawSize);
     return Picture(applyOrientation(decoded, orientation), fullSize);
 }
 

@@ -21,7 +21,9 @@ bool looksLikeJpeg(const QByteArray &data);
 // Decodes a JPEG file's bytes (baseline, progressive, greyscale, CMYK) into an
 // upright picture: the EXIF orientation is applied. With a draw-size rule the
 // image is decoded at the smallest DCT scale whose pixels still cover the
-// drawn size; the picture keeps its full size either way.
+// drawn size; the picture keeps its full size either way. A photo with an
+// embedded colour profile other than sRGB is reduced to the drawn size and
+// converted to sRGB (decodedimage.h).
 //
 // Refused with a message saying why, before any pixel is decoded: a declared
 // size beyond maxPixels, more scans than any encoder writes, and more working

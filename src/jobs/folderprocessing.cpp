@@ -300,8 +300,8 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
         return summary;
     }
 
-    const QStringList names = listImageFiles(folder);
-    const QStringList untextual = imageFilesWithUntextualNames(folder);
+    const QStringList names = listImageFiles(folder, job.settings.allFormats);
+    const QStringList untextual = imageFilesWithUntextualNames(folder, job.settings.allFormats);
     if (!untextual.isEmpty()) {
         job.host.showMessage(MessageIcon::Exclamation,
             QStringLiteral("These images cannot be processed, because their names are not "

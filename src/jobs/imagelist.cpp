@@ -12,24 +12,52 @@
 
 namespace Orvella {
 
-bool hasImageExtension(const QString &fileName)
-{
-    for (const char *extension : { ".jpg", ".bmp", ".gif" }) {
-        if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
+namespace {
 
-QStringList listImageFiles(const QString &folder)
+QStringList imageNames(const QString &folder, const QStringList &extensions)
 {
     // QDir::Files follows links to files and leaves out hidden (dot) files.
     const QDir dir(folder);
     QStringList names;
     for (const QString &name : dir.entryList(QDir::Files)) {
-        if (hasImageExtension(name))
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0 && extensions.contains(name.mid(dot + 1), Qt::CaseInsensitive))
             names << name;
     }
+    return names;
+}
+
+} // namespace
+
+QStringList imageExtensions(bool allFormats)
+{
+    QStringList extensions { QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif") };
+    if (allFormats)
+        extensions << QStringLiteral("jpeg") << QStringLiteral("jpe") << QStringLiteral("jfif")
+                   << QStringLiteral("png") << QStringLiteral("tif") << QStringLiteral("tiff")
+                   << QStringLiteral("webp") << QStringLiteral("heic") << QStringLiteral("heif")
+                   << QStringLiteral("avif");
+    return extensions;
+}
+
+bool hasImageExtension(const QString &fileName, bool allFormats)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0
+        && imageExtensions(allFormats).contains(fileName.mid(dot + 1), Qt::CaseInsensitive);
+}
+
+QString imagePatternText(bool allFormats)
+{
+    QStringList patterns;
+    for (const QString &extension : imageExtensions(allFormats))
+        patterns << QStringLiteral("*.") + extension;
+    return patterns.join(QStringLiteral(", "));
+}
+
+QStringList listImageFiles(const QString &folder, bool allFormats)
+{
+    QStringList names = imageNames(folder, imageExtensions(allFormats));
     sortNamesIgnoringCase(names);
     return names;
 }
@@ -59,7 +87,7 @@ QString escapedName(const QByteArray &name)
     return shown;
 }
 
-QStringList imageFilesWithUntextualNames(const QString &folder)
+QStringList imageFilesWithUntextualNames(const QString &folder, bool allFormats)
 {
     QStringList names;
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(
@@ -70,12 +98,21 @@ QStringList imageFilesWithUntextualNames(const QString &folder)
         const QByteArray name(entry->d_name);
         if (name.startsWith('.') || isTextualName(name))
             continue;
-        const QByteArray lower = name.toLower();
-        if (lower.endsWith(".jpg") || lower.endsWith(".bmp") || lower.endsWith(".gif"))
+        // The extension is ASCII, so the replacement characters the
+        // decoding puts in place of the odd bytes do not change it.
+        if (hasImageExtension(QFile::decodeName(name), allFormats))
             names << escapedName(name);
     }
     names.sort();
     return names;
+}
+
+int countOtherFormatImages(const QString &folder)
+{
+    QStringList others = imageExtensions(true);
+    for (const QString &extension : imageExtensions(false))
+        others.removeAll(extension);
+    return int(imageNames(folder, others).size());
 }
 
 } // namespace Orvella

@@ -5,18 +5,31 @@
 
 namespace Orvella {
 
-// The image files of a folder as the image browser lists them: regular files
-// matching *.jpg, *.bmp or *.gif in any letter case, not hidden (a name
-// beginning with a dot), sorted by name without regard to case.
-QStringList listImageFiles(const QString &folder);
+// Which files are images, everywhere a folder is listed (the image browser,
+// folder runs, the album, the command line): *.jpg, *.bmp and *.gif, or with
+// the more-formats switch (Settings::allFormats) also *.jpeg, *.jpe, *.jfif,
+// *.png, *.tif, *.tiff, *.webp, *.heic, *.heif and *.avif; in any letter case.
+// The extensions without their dot, in the order shown to the user.
+QStringList imageExtensions(bool allFormats);
 
-bool hasImageExtension(const QString &fileName);
+bool hasImageExtension(const QString &fileName, bool allFormats);
+
+// The patterns as the user reads them: "*.jpg, *.bmp, *.gif" and so on.
+QString imagePatternText(bool allFormats);
+
+// The image files of a folder: regular files named like images (see
+// above), not hidden (a name beginning with a dot), sorted by name without
+// regard to case.
+QStringList listImageFiles(const QString &folder, bool allFormats);
+
+// How many files of the folder only the more-formats switch would list.
+int countOtherFormatImages(const QString &folder);
 
 // The image files of a folder whose names are bytes that are no UTF-8 text
 // (Latin-1 names from old disks and archives): the program's paths cannot
 // carry them, so they are named here, each byte outside the text shown as
 // \xHH, for the run to report. Sorted.
-QStringList imageFilesWithUntextualNames(const QString &folder);
+QStringList imageFilesWithUntextualNames(const QString &folder, bool allFormats);
 
 // A name as raw bytes, shown with each byte that is no UTF-8 text as \xHH.
 QString escapedName(const QByteArray &name);

@@ -4,6 +4,7 @@
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/picturebuffer.h"
+#include "jobs/imagelist.h"
 #include "jobs/jobmessages.h"
 
 #include <QFile>
@@ -32,7 +33,13 @@ QString outputFolder(const Settings &settings)
 
 QString outputFilePath(const Settings &settings, const QString &curFile)
 {
-    const QString base = curFile.left(std::max<qsizetype>(0, curFile.size() - 4));
+    // The last four characters are the dot and a three-letter extension. With
+    // the more-formats switch an image's longer extension goes whole, so that
+    // photo.heic and photo.jpeg give photo.jpg, where the album looks for it.
+    qsizetype cut = 4;
+    if (settings.allFormats && hasImageExtension(curFile, true))
+        cut = curFile.size() - curFile.lastIndexOf(QLatin1Char('.'));
+    const QString base = curFile.left(std::max<qsizetype>(0, curFile.size() - cut));
     return outputFolder(settings) + settings.OutPrefix + base + settings.OutSuffix
         + QStringLiteral(".jpg");
 }

@@ -18,6 +18,8 @@ QString outputFolder(const Settings &settings);
 
 // The output file of an image: folder + OutPrefix + the image's name without
 // its last four characters (the dot and extension) + OutSuffix + ".jpg".
+// With Settings::allFormats an image extension of any length is taken off
+// whole (photo.heic, photo.jpeg: photo.jpg).
 QString outputFilePath(const Settings &settings, const QString &curFile);
 
 // Creates every missing folder on the path up to its last '/'. A part after

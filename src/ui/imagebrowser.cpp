@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -15,7 +16,7 @@
 
 namespace Orvella {
 
-ImageBrowser::ImageBrowser(QWidget *parent)
+ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
     : QWidget(parent)
     , m_caption(new CaptionBar(tr("Image Browser"), this))
     , m_currentFile(new QLineEdit(this))
@@ -23,6 +24,8 @@ ImageBrowser::ImageBrowser(QWidget *parent)
     , m_files(new QListWidget(this))
     , m_folders(new FolderList(this))
     , m_watch(new QTimer(this))
+    , m_hint(new QLabel(m_files))
+    , m_settings(settings)
 {
     setToolTip(tr("Image browser"));
     m_caption->setToolTip(tr("Add a graininess in the tone of the display areas"));
@@ -33,6 +36,13 @@ ImageBrowser::ImageBrowser(QWidget *parent)
     m_files->setObjectName(QStringLiteral("File1"));
     m_folders->setObjectName(QStringLiteral("Dir1"));
     m_places->setToolTip(tr("Places"));
+    m_hint->setObjectName(QStringLiteral("formatsHint"));
+    m_hint->setWordWrap(true);
+    m_hint->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_hint->setMargin(4);
+    m_hint->setForegroundRole(QPalette::PlaceholderText);
+    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hint->hide();
     connect(m_caption, &CaptionBar::closeClicked, this, &ImageBrowser::closeClicked);
     connect(m_places, &PlacesBox::placeRequested, this, &ImageBrowser::placeChosen);
     connect(m_folders, &FolderList::folderRequested, this, &ImageBrowser::folderRequested);
@@ -74,7 +84,7 @@ bool ImageBrowser::setFolder(const QString &folder)
     m_folder = withTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
     m_folders->show(m_folder);
     m_places->showPlaceOf(m_folder);
-    showImages(listImageFiles(m_folder));
+    showImages(listImageFiles(m_folder, m_settings.allFormats));
     Q_EMIT folderShown(m_folder);
     if (!m_images.isEmpty())
         chooseImage(m_images.first());
@@ -97,6 +107,35 @@ void ImageBrowser::showImages(const QStringList &images)
     const QSignalBlocker quiet(m_files);
     m_files->clear();
     m_files->addItems(images);
+    updateHint();
+}
+
+void ImageBrowser::updateHint()
+{
+    // Photos of the other kinds are listed only with the switch on: say so
+    // where the list would show them, rather than leave it blank.
+    const int others
+        = m_images.isEmpty() && !m_settings.allFormats ? countOtherFormatImages(m_folder) : 0;
+    QString text;
+    if (others > 0) {
+        text = others == 1 ? tr("1 photo here is PNG, TIFF, WebP, HEIC or AVIF")
+                           : tr("%1 photos here are PNG, TIFF, WebP, HEIC or AVIF").arg(others);
+        text += tr(": to include them, tick \"Also read PNG, TIFF, WebP, HEIC and AVIF photos\" "
+                   "in Tools, Thumbnail Settings.");
+    }
+    m_hint->setText(text);
+    m_hint->setVisible(others > 0);
+    placeHint();
+}
+
+QString ImageBrowser::hint() const
+{
+    return m_hint->isVisible() ? m_hint->text() : QString();
+}
+
+void ImageBrowser::placeHint()
+{
+    m_hint->setGeometry(m_files->contentsRect());
 }
 
 QString ImageBrowser::currentFile() const
@@ -145,9 +184,11 @@ bool ImageBrowser::checkFolder()
     if (m_folder.isEmpty())
         return false;
     const bool foldersChanged = refreshFolders();
-    const QStringList fresh = listImageFiles(m_folder);
-    if (fresh == m_images)
+    const QStringList fresh = listImageFiles(m_folder, m_settings.allFormats);
+    if (fresh == m_images) {
+        updateHint(); // the switch may have changed, or the other photos
         return foldersChanged;
+    }
     // The images changed: list them again and choose the current image again
     // (it is reloaded), or the first one when it is gone.
     showImages(fresh);
@@ -186,6 +227,7 @@ void ImageBrowser::resizeEvent(QResizeEvent *)
     m_places->setGeometry(half + 4, 24, half - 2, 19);
     m_files->setGeometry(0, 48, half, h - 47);
     m_folders->setGeometry(half + 3, 48, half - 2, h - 47);
+    placeHint();
 }
 
 } // namespace Orvella

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/settings.h"
+
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -25,13 +28,16 @@ class PlacesBox;
 // the folder is listed again: new or vanished subfolders are shown, and when
 // its images changed the file list is refreshed and the current image chosen
 // again (or the first one).
+// With the more-formats switch off (read from the settings it is given,
+// which outlive it), a folder whose photos are all of the other kinds shows
+// a hint in the empty list saying how to include them.
 // Used on the user-interface thread only.
 class ImageBrowser : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ImageBrowser(QWidget *parent = nullptr);
+    explicit ImageBrowser(const Settings &settings, QWidget *parent = nullptr);
 
     // Shows the folder (a path ending in '/' or not) and chooses its first
     // image, if any. False when the folder cannot be listed; the browser then
@@ -49,11 +55,15 @@ public:
     // The folder watch: paused while a job runs, so the lists a job started
     // with stay as they were.
     void setWatching(bool watching);
-    // One turn of the folder watch; true when the folder had changed.
+    // One turn of the folder watch (also after the more-formats switch
+    // changed); true when the list of images changed.
     bool checkFolder();
     // Lists the shown folder's subfolders again (a folder a job made); true
     // when they had changed.
     bool refreshFolders();
+
+    // The hint shown in place of an empty list; empty when there is none.
+    QString hint() const;
 
     static constexpr int WatchInterval = 5000;
 
@@ -76,6 +86,8 @@ private:
     void fileClicked(QListWidgetItem *item);
     void fileSelected(QListWidgetItem *item);
     void showImages(const QStringList &images);
+    void updateHint();
+    void placeHint();
 
     CaptionBar *m_caption;
     QLineEdit *m_currentFile; // Text1
@@ -83,6 +95,8 @@ private:
     QListWidget *m_files; // File1
     FolderList *m_folders; // Dir1
     QTimer *m_watch; // Timer1
+    QLabel *m_hint; // over the empty file list
+    const Settings &m_settings;
     QString m_folder; // ends with '/'
     QStringList m_images;
     // The entry that was selected when the mouse went down on the list: a

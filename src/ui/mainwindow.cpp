@@ -64,7 +64,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     , m_host(new WindowHost(this))
     , m_frameBrowser(new FrameBrowserPane)
     , m_workSpace(new WorkSpace)
-    , m_imageBrowser(new ImageBrowser)
+    , m_imageBrowser(new ImageBrowser(m_settings))
     , m_paneRow(new PaneRow(m_frameBrowser, m_workSpace, m_imageBrowser))
     , m_progress(new QProgressBar)
     , m_status(new QLabel)

@@ -71,8 +71,9 @@ void MainWindow::run(Command command)
         return openDialog<frmPixelSet>(m_settings, m_curFile, m_programFolder);
     case Command::ThumbnailSettings:
         openDialog<frmImageSet>(m_settings);
-        // The preview takes the new size.
-        if (!m_curFile.isEmpty())
+        // The list follows the more-formats switch (choosing again when it
+        // changed); the preview takes the new size.
+        if (!m_imageBrowser->checkFolder() && !m_curFile.isEmpty())
             preview();
         return;
     case Command::OutputSettings:

@@ -2,6 +2,7 @@
 #include "common/settingsfile.h"
 #include "imaging/imageloader.h"
 #include "support/fixtures.h"
+#include "support/formatfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -537,4 +538,25 @@ TEST_F(CommandLineTest, ANameThatIsNoTextIsNamedAndCountedNeverSkippedInSilence)
     EXPECT_EQ(shell.exitCode(), 1);
     EXPECT_TRUE(directErr.contains(QStringLiteral("caf\\xE9.jpg"))) << qPrintable(directErr);
     EXPECT_FALSE(directErr.contains(QStringLiteral("not found"))) << qPrintable(directErr);
+}
+
+TEST_F(CommandLineTest, AllFormatsTakesTheOtherKindsForOneRunAndNamesTheirThumbnailsJpg)
+{
+    addPhoto(QStringLiteral("scan.PNG"), encodeWithQt(gradientImage(300, 200), "png"));
+    addPhoto(QStringLiteral("phone.heic"), encodeHeif(gradientImage(160, 120), HeifKind::Heic));
+    addPhoto(QStringLiteral("camera.jpeg"), encodeJpeg(gradientImage(300, 200)));
+    const QString index = photos() + QStringLiteral("/index");
+
+    const ProcessRun off = run({ photos() });
+    const ProcessRun on = run({ QStringLiteral("--all-formats"), photos() });
+    const ProcessRun offAgain = run({ photos() });
+
+    EXPECT_EQ(off.exitCode, 0);
+    EXPECT_TRUE(
+        off.err.contains(QStringLiteral("No images (*.jpg, *.bmp, *.gif) in %1\n").arg(photos())))
+        << qPrintable(off.err);
+    EXPECT_EQ(on.exitCode, 0) << qPrintable(on.err);
+    EXPECT_EQ(QDir(index).entryList(QDir::Files, QDir::Name),
+        QStringList({ "camera.jpg", "phone.jpg", "scan.jpg" }));
+    EXPECT_EQ(offAgain.err, off.err); // the switch was for that run only
 }

@@ -76,12 +76,21 @@ protected:
 TEST(ImageList, ImagesOfEveryCaseSortedWithoutRegardToCase)
 {
     QTemporaryDir dir;
-    for (const char *name :
-        { "b.JPG", "A.gif", "c.bmp", "notes.txt", ".hidden.jpg", "d.jpeg", "C.Bmp" })
+    for (const char *name : { "b.JPG", "A.gif", "c.bmp", "notes.txt", ".hidden.jpg", "d.jpeg",
+             "C.Bmp", "e.PNG", "f.tif", "g.tiff", "h.webp", "i.HEIC", "j.heif", "k.avif", "l.jpe",
+             "m.JFIF", "n.png.txt", ".hidden.heic" })
         writeFile(dir.filePath(QString::fromLatin1(name)), "x");
     QDir(dir.path()).mkdir(QStringLiteral("folder.jpg"));
+    QDir(dir.path()).mkdir(QStringLiteral("folder.png"));
 
-    EXPECT_EQ(listImageFiles(dir.path()), QStringList({ "A.gif", "b.JPG", "C.Bmp", "c.bmp" }));
+    // Off, the listing every earlier version made; on, the other kinds too.
+    EXPECT_EQ(
+        listImageFiles(dir.path(), false), QStringList({ "A.gif", "b.JPG", "C.Bmp", "c.bmp" }));
+    EXPECT_EQ(listImageFiles(dir.path(), true),
+        QStringList({ "A.gif", "b.JPG", "C.Bmp", "c.bmp", "d.jpeg", "e.PNG", "f.tif", "g.tiff",
+            "h.webp", "i.HEIC", "j.heif", "k.avif", "l.jpe", "m.JFIF" }));
+    EXPECT_EQ(countOtherFormatImages(dir.path()), 10);
+    EXPECT_EQ(imagePatternText(false), "*.jpg, *.bmp, *.gif");
 }
 
 TEST_F(FolderRunTest, EveryImageGetsAJpegThumbnailWithProgressCountedFromZero)

@@ -20,6 +20,7 @@ TEST(OutputNaming, NamesFollowTheFolderPrefixAndSuffixRules)
     const struct
     {
         QString curDir, outDir, prefix, suffix, curFile, expected;
+        bool allFormats = false;
     } cases[] = {
         { "/pics/", "\\index\\", "", "", "MyPhoto.JPG", "/pics/index/MyPhoto.jpg" },
         { "/pics", "\\index\\", "", "", "MyPhoto.JPG", "/pics/index/MyPhoto.jpg" },
@@ -34,6 +35,11 @@ TEST(OutputNaming, NamesFollowTheFolderPrefixAndSuffixRules)
         { "/pics/", "thumbs\\", "", "", "x.jpg",
             "/pics/thumbs/x.jpg" }, // relative: below the images
         { "/pics/", "", "t", "", "x.jpg", "/pics/tx.jpg" }, // empty: the image folder
+        // With the more-formats switch a longer image extension goes whole.
+        { "/pics/", "\\index\\", "", "", "photo.jpeg", "/pics/index/photo.jpg", true },
+        { "/pics/", "\\index\\", "t", "s", "IMG_1.HEIC", "/pics/index/tIMG_1s.jpg", true },
+        { "/pics/", "\\index\\", "", "", "scan.tif", "/pics/index/scan.jpg", true },
+        { "/pics/", "\\index\\", "", "", "notes.text", "/pics/index/notes..jpg", true },
     };
 
     for (const auto &c : cases) {
@@ -42,8 +48,9 @@ TEST(OutputNaming, NamesFollowTheFolderPrefixAndSuffixRules)
         settings.OutDir = c.outDir;
         settings.OutPrefix = c.prefix;
         settings.OutSuffix = c.suffix;
+        settings.allFormats = c.allFormats;
 
-        EXPECT_EQ(outputFilePath(settings, c.curFile), c.expected) << qPrintable(c.outDir);
+        EXPECT_EQ(outputFilePath(settings, c.curFile), c.expected) << qPrintable(c.curFile);
     }
 }
 

@@ -302,6 +302,21 @@ private Q_SLOTS:
         }
     }
 
+    void theMoreFormatsSwitchIsShownAndStoredOnlyOnOk()
+    {
+        for (const char *button : { "Cancel", "OK" }) {
+            Settings settings = odd();
+            settings.allFormats = false;
+            frmImageSet dialog(settings);
+            QVERIFY(!dialog.allFormats()->isChecked());
+
+            dialog.allFormats()->setChecked(true);
+            click(dialog, button);
+
+            QCOMPARE(settings.allFormats, QByteArray(button) == "OK");
+        }
+    }
+
     void theJpegDialogShowsItsQualityAndStoresOnlyOnOk()
     {
         Settings settings = odd();

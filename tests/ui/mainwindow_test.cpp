@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "ui/commandtable.h"
 #include "ui/desktopapplication.h"
+#include "ui/dialogs/imagesettingsdialog.h"
 #include "ui/dialogs/patterndialog.h"
 #include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
@@ -448,6 +450,30 @@ private Q_SLOTS:
         QCOMPARE(window->imageBrowser()->currentFile(), QStringLiteral("p000.jpg"));
         QCOMPARE(window->workSpace()->pictureGeometry(), preview);
         QCOMPARE(window->settings().CurDir, photos() + QLatin1Char('/'));
+    }
+
+    void otherKindsOfPhotosAreHintedAtUntilTheSwitchTakesThem()
+    {
+        Testing::writeFile(photos() + QStringLiteral("/scan.png"),
+            Testing::encodeWithQt(Testing::gradientImage(200, 150), "png"));
+        auto window = startWindow();
+        ImageBrowser *browser = window->imageBrowser();
+        QVERIFY(browser->imageNames().isEmpty());
+        QVERIFY(browser->hint().startsWith(QStringLiteral("1 photo here is PNG")));
+
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<frmImageSet *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->allFormats()->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+        });
+        window->run(Command::ThumbnailSettings);
+
+        QCOMPARE(browser->imageNames(), QStringList({ QStringLiteral("scan.png") }));
+        QCOMPARE(browser->hint(), QString());
+        QCOMPARE(window->currentFile(), QStringLiteral("scan.png"));
+        QTRY_COMPARE(
+            window->workSpace()->pictureGeometry().width(), int(window->settings().ThumbSize));
     }
 };
 

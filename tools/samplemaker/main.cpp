@@ -1,7 +1,10 @@
 // orvella_samplemaker: draws photo-like pictures for Orvella's bundled samples and benchmarks.
 //
 //   orvella_samplemaker samples OUTDIR        the sample photographs kept in samples/
-//   orvella_samplemaker large COUNT OUTDIR    COUNT 4000 x 3000 JPEGs, large-001.jpg ...
+//   orvella_samplemaker large COUNT OUTDIR [jpg|heic|png]
+//                                            COUNT 4000 x 3000 photographs, large-001.jpg ...
+//                                            (HEIC with a 320-pixel thumbnail image, as phones
+//                                            write)
 //
 // Every picture comes from a fixed seed, so a run writes the same bytes each time on a
 // given machine and Qt build. Scenes are laid out in fractions of the frame, so any of
@@ -22,7 +25,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: orvella_samplemaker samples OUTDIR\n"
-               "       orvella_samplemaker large COUNT OUTDIR\n",
+               "       orvella_samplemaker large COUNT OUTDIR [jpg|heic|png]\n",
         stderr);
     return 2;
 }
@@ -38,14 +41,21 @@ int main(int argc, char **argv)
 
     QString folder;
     int count = 0;
+    QString format = QStringLiteral("jpg");
     if (arguments.size() == 2 && arguments[0] == QLatin1String("samples")) {
         folder = arguments[1];
-    } else if (arguments.size() == 3 && arguments[0] == QLatin1String("large")) {
+    } else if ((arguments.size() == 3 || arguments.size() == 4)
+        && arguments[0] == QLatin1String("large")) {
         bool ok = false;
         count = arguments[1].toInt(&ok);
         if (!ok || count < 1)
             return usage();
         folder = arguments[2];
+        if (arguments.size() == 4)
+            format = arguments[3];
+        if (format != QLatin1String("jpg") && format != QLatin1String("heic")
+            && format != QLatin1String("png"))
+            return usage();
     } else {
         return usage();
     }
@@ -55,7 +65,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const Orvella::SampleMaker::Error error = count > 0
-        ? Orvella::SampleMaker::writeLarge(count, folder)
+        ? Orvella::SampleMaker::writeLarge(count, folder, format)
         : Orvella::SampleMaker::writeSamples(folder);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "orvella_samplemaker: %s\n", qPrintable(error));

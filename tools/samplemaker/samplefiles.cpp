@@ -3,6 +3,7 @@
 #include "daylight.h"
 #include "gif.h"
 #include "jpeg.h"
+#include "modernformats.h"
 #include "palette.h"
 #include "photo.h"
 
@@ -121,10 +122,29 @@ Error writeSamples(const QString &folder)
     if (!error.isEmpty())
         return error;
     report("BEACH.JPG");
+
+    // The further formats (read with the more-formats switch on).
+    error = writeHeic(dir.filePath("phone.heic"),
+        renderPhoto(Scene::Harbour, { 1600, 1200 }, 71, Morning, 5), 60, 320);
+    if (!error.isEmpty())
+        return error;
+    report("phone.heic");
+
+    error = writeAdobeRgbPng(
+        dir.filePath("adobe-rgb.png"), renderPhoto(Scene::Flowers, { 480, 360 }, 79, Noon, 3));
+    if (!error.isEmpty())
+        return error;
+    report("adobe-rgb.png");
+
+    error = writeSixteenBitPng(dir.filePath("scan-16bit.png"),
+        renderPhoto(Scene::Countryside, { 400, 300 }, 83, Golden, 3), 83);
+    if (!error.isEmpty())
+        return error;
+    report("scan-16bit.png");
     return {};
 }
 
-Error writeLarge(int count, const QString &folder)
+Error writeLarge(int count, const QString &folder, const QString &format)
 {
     const QDir dir(folder);
     const std::array<Scene, 5> scenes { Scene::Countryside, Scene::Beach, Scene::Lighthouse,
@@ -136,9 +156,18 @@ Error writeLarge(int count, const QString &folder)
         timer.start();
         const Scene scene = scenes[size_t((i - 1) % int(scenes.size()))];
         const Daylight &day = *days[size_t((i - 1) / int(scenes.size()) % int(days.size()))];
-        const QString name = QStringLiteral("large-%1.jpg").arg(i, digits, 10, QLatin1Char('0'));
-        const Error error = writeJpeg(
-            dir.filePath(name), renderPhoto(scene, { 4000, 3000 }, quint32(1000 + i), day, 6), 90);
+        const QString name
+            = QStringLiteral("large-%1.%2").arg(i, digits, 10, QLatin1Char('0')).arg(format);
+        const QImage photo = renderPhoto(scene, { 4000, 3000 }, quint32(1000 + i), day, 6);
+        Error error;
+        if (format == QLatin1String("heic"))
+            error = writeHeic(dir.filePath(name), photo, 60, 320);
+        else if (format == QLatin1String("png"))
+            error = QImageWriter(dir.filePath(name), "png").write(photo)
+                ? Error()
+                : QStringLiteral("cannot write %1").arg(name);
+        else
+            error = writeJpeg(dir.filePath(name), photo, 90);
         if (!error.isEmpty())
             return error;
         std::printf("%s %lld bytes, %lld ms\n", qPrintable(name),

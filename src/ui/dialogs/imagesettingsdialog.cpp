@@ -46,6 +46,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     , m_settings(settings)
     , m_check(new QCheckBox(tr("Create &Thumbnail"), this))
     , m_size(new QLineEdit(this))
+    , m_allFormats(new QCheckBox(tr("&Also read PNG, TIFF, WebP, HEIC and AVIF photos"), this))
     , m_upDown(SettingRanges::ThumbSize.held(settings.ThumbSize))
 {
     setObjectName(QStringLiteral("frmImageSet"));
@@ -53,6 +54,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     setModal(true);
     m_check->setObjectName(QStringLiteral("Check1"));
     m_size->setObjectName(QStringLiteral("Text3"));
+    m_allFormats->setObjectName(QStringLiteral("AllFormats"));
     m_size->setAlignment(Qt::AlignRight);
     m_size->setMaximumWidth(80);
 
@@ -86,6 +88,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, [this] {
         sizeBoxLeft(); // a size confirmed with Enter keeps to the same rules
         m_settings.MakeThumb = m_check->isChecked() ? 1 : 0;
+        m_settings.allFormats = m_allFormats->isChecked();
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -103,6 +106,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
            "width or height of the image."),
         this));
     layout->addLayout(sizeRow);
+    layout->addWidget(m_allFormats);
     layout->addWidget(buttons);
     setMinimumWidth(380);
 
@@ -116,6 +120,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     m_check->setChecked(settings.MakeThumb == 1);
     sizeUsable(m_check->isChecked());
     m_size->setText(QString::number(settings.ThumbSize));
+    m_allFormats->setChecked(settings.allFormats);
 }
 
 void frmImageSet::step(int by)

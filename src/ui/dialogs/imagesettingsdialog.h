@@ -14,6 +14,7 @@ namespace Orvella {
 // number below 1, beeps and takes the up-down's value; above 500 becomes 500;
 // a fraction rounds to the nearest whole number, halves to even. The size is
 // stored as soon as the box is left, whichever button closes the dialog.
+// Beside them, the more-formats switch (Settings::allFormats), stored on OK.
 class frmImageSet : public QDialog
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     frmImageSet(Settings &settings, QWidget *parent = nullptr);
 
     QCheckBox *createThumbnail() const { return m_check; }
+    QCheckBox *allFormats() const { return m_allFormats; }
     QLineEdit *sizeBox() const { return m_size; }
     int upDownValue() const { return m_upDown; }
 
@@ -36,6 +38,7 @@ private:
     Settings &m_settings;
     QCheckBox *m_check; // Check1
     QLineEdit *m_size; // Text3
+    QCheckBox *m_allFormats;
     int m_upDown = 0; // UpDown3's value
 };
 

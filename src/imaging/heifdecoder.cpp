@@ -1,0 +1,209 @@
+#include "imaging/heifdecoder.h"
+
+#include "imaging/colourprofile.h"
+#include "imaging/decodedimage.h"
+#include "imaging/imagelimits.h"
+#include "imaging/picturebuffer.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace Orvella {
+
+namespace {
+
+struct HeifDeleter
+{
+    void operator()(heif_context *context) const { heif_context_free(context); }
+    void operator()(const heif_image_handle *handle) const { heif_image_handle_release(handle); }
+    void operator()(const heif_image *image) const { heif_image_release(image); }
+    void operator()(heif_decoding_options *options) const { heif_decoding_options_free(options); }
+    void operator()(heif_color_profile_nclx *nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+template<typename T> using HeifPointer = std::unique_ptr<T, HeifDeleter>;
+
+QString reason(const heif_error &error)
+{
+    return QString::fromUtf8(error.message);
+}
+
+// What decoding an image of this many pixels costs at most: the coded
+// planes (up to 16 bits for each of three full-size channels), the
+// interleaved copy and our eight-bit picture.
+constexpr qint64 BytesPerDecodedPixel = 6 + 4 + 4;
+
+// A colour space given by numbers: its primaries and tone curve as a
+// profile, or nothing when they are sRGB's (or not said).
+QByteArray nclxProfile(const heif_image_handle *handle)
+{
+    heif_color_profile_nclx *raw = nullptr;
+    const heif_error read = heif_image_handle_get_nclx_color_profile(handle, &raw);
+    // Owned even when libheif reports an error (it may fill it, then say the
+    // primaries are unknown).
+    const HeifPointer<heif_color_profile_nclx> nclx(raw);
+    if (read.code != heif_error_Ok || !nclx)
+        return {};
+    const auto primaries = nclx->color_primaries;
+    if (primaries == heif_color_primaries_ITU_R_BT_709_5
+        || primaries == heif_color_primaries_unspecified)
+        return {};
+    ToneCurve curve = ToneCurve::Srgb;
+    switch (nclx->transfer_characteristics) {
+    case heif_transfer_characteristic_linear:
+        curve = ToneCurve::Linear;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M:
+        curve = ToneCurve::Gamma22;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G:
+        curve = ToneCurve::Gamma28;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit:
+        curve = ToneCurve::Bt709;
+        break;
+    default:
+        break; // sRGB's, and what eight bits cannot show anyway (PQ, HLG)
+    }
+    return iccProfileOf(
+        { nclx->color_primary_red_x, nclx->color_primary_red_y, nclx->color_primary_green_x,
+            nclx->color_primary_green_y, nclx->color_primary_blue_x, nclx->color_primary_blue_y,
+            nclx->color_primary_white_x, nclx->color_primary_white_y },
+        curve);
+}
+
+QByteArray colourProfileOf(const heif_image_handle *handle)
+{
+    switch (heif_image_handle_get_color_profile_type(handle)) {
+    case heif_color_profile_type_prof:
+    case heif_color_profile_type_rICC: {
+        QByteArray icc(
+            qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+        if (icc.isEmpty()
+            || heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return {};
+        return icc;
+    }
+    case heif_color_profile_type_nclx:
+        return nclxProfile(handle);
+    default:
+        return {};
+    }
+}
+
+// The smallest thumbnail image at least twice the drawn size both ways (and
+// no larger than the image itself, which a made-up file may claim).
+HeifPointer<const heif_image_handle> usableThumbnail(
+    const heif_image_handle *primary, QSize drawn, QSize fullSize)
+{
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0 || drawn.isEmpty())
+        return {};
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    HeifPointer<const heif_image_handle> best;
+    for (const heif_item_id id : ids) {
+        heif_image_handle *raw = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, id, &raw).code != heif_error_Ok || !raw)
+            continue;
+        HeifPointer<const heif_image_handle> thumbnail(raw);
+        const int w = heif_image_handle_get_width(raw);
+        const int h = heif_image_handle_get_height(raw);
+        if (w < 2 * drawn.width() || h < 2 * drawn.height() || w > fullSize.width()
+            || h > fullSize.height())
+            continue;
+        if (!best
+            || qint64(w) * h < qint64(heif_image_handle_get_width(best.get()))
+                    * heif_image_handle_get_height(best.get()))
+            best = std::move(thumbnail);
+    }
+    return best;
+}
+
+// The handle's image decoded, upright, as an RGBA image of eight bits a
+// channel; refused when its data make a larger picture than it declares.
+Result<QImage> decodeHandle(const heif_image_handle *handle)
+{
+    const QSize declared(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    const HeifPointer<heif_decoding_options> options(heif_decoding_options_alloc());
+    options->convert_hdr_to_8bit = 1; // the transformations are applied by default
+    heif_image *raw = nullptr;
+    const heif_error decoded = heif_decode_image(
+        handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get());
+    if (decoded.code != heif_error_Ok || !raw)
+        return Error { reason(decoded) };
+    const HeifPointer<const heif_image> image(raw);
+    int stride = 0;
+    const uint8_t *pixels = heif_image_get_plane_readonly(raw, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_primary_width(raw);
+    const int height = heif_image_get_primary_height(raw);
+    if (!pixels || width <= 0 || height <= 0)
+        return Error { QStringLiteral("The image has no pixels.") };
+    if (width > declared.width() || height > declared.height())
+        return Error { QStringLiteral("The image's data make a larger picture than it declares.") };
+    // Copied out before libheif's image goes.
+    QImage copy = QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
+    if (copy.isNull())
+        return Error { QStringLiteral("Not enough memory to decode the image.") };
+    return copy;
+}
+
+} // namespace
+
+bool looksLikeHeif(const QByteArray &data)
+{
+    if (data.size() < 12 || data.mid(4, 4) != "ftyp")
+        return false;
+    const heif_filetype_result type
+        = heif_check_filetype(reinterpret_cast<const uint8_t *>(data.constData()),
+            int(std::min<qsizetype>(data.size(), 64)));
+    return type == heif_filetype_yes_supported || type == heif_filetype_yes_unsupported;
+}
+
+Result<Picture> decodeHeif(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
+{
+    const HeifPointer<heif_context> context(heif_context_alloc());
+    if (!context)
+        return Error { QStringLiteral("Not enough memory to decode the image.") };
+    // Within one image our folder runs already use every core.
+    heif_context_set_max_decoding_threads(context.get(), 0);
+    const heif_error read = heif_context_read_from_memory_without_copy(
+        context.get(), data.constData(), std::size_t(data.size()), nullptr);
+    if (read.code != heif_error_Ok)
+        return Error { reason(read) };
+    heif_image_handle *rawPrimary = nullptr;
+    const heif_error primaryFound
+        = heif_context_get_primary_image_handle(context.get(), &rawPrimary);
+    if (primaryFound.code != heif_error_Ok || !rawPrimary)
+        return Error { reason(primaryFound) };
+    const HeifPointer<const heif_image_handle> primary(rawPrimary);
+
+    // The size after the image's own rotation.
+    const QSize fullSize(
+        heif_image_handle_get_width(rawPrimary), heif_image_handle_get_height(rawPrimary));
+    if (fullSize.isEmpty())
+        return Error { QStringLiteral("The image has no pixels.") };
+    const qint64 pixels = qint64(fullSize.width()) * fullSize.height();
+    const qint64 limit = std::min(maxPixels, PictureBuffer::MaxPixels);
+    if (pixels > limit)
+        return Error { tooLargeImageMessage(fullSize, limit) };
+
+    const QByteArray profile = colourProfileOf(rawPrimary);
+    const QSize drawn = drawSize ? drawSize(fullSize).boundedTo(fullSize) : fullSize;
+    const HeifPointer<const heif_image_handle> thumbnail
+        = usableThumbnail(rawPrimary, drawn, fullSize);
+    if (!thumbnail && pixels * BytesPerDecodedPixel > DecoderMemoryLimit)
+        return Error { tooMuchMemoryMessage(DecoderMemoryLimit) };
+
+    const Result<QImage> image = decodeHandle(thumbnail ? thumbnail.get() : rawPrimary);
+    if (!image)
+        return image.error();
+    return finishedPicture(*image, fullSize, profile, drawSize);
+}
+
+} // namespace Orvella

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/result.h"
+#include "imaging/jpegdecoder.h"
+#include "imaging/picture.h"
+
+#include <QByteArray>
+
+namespace Orvella {
+
+// HEIF files: HEIC (HEVC, through libheif and libde265) and AVIF (AV1,
+// through libheif and its AV1 decoder), recognised by their content.
+bool looksLikeHeif(const QByteArray &data);
+
+// Decodes the primary image with its own rotation and mirroring applied,
+// ten and twelve bits reduced to eight, transparency on white, then reduced
+// to the drawn size and converted to sRGB from its colour profile (an ICC
+// profile, or the primaries and tone curve of its nclx colour information).
+// With a draw-size rule, a thumbnail image that the file carries is decoded
+// instead when it is at least twice the drawn size both ways: phones store
+// one, and it is what the drawn size needs, at a fraction of the cost.
+//
+// Refused with a message saying why, before any pixel is decoded: a declared
+// size beyond maxPixels, and decoding that would need more than
+// DecoderMemoryLimit. A file whose data ends early is refused (libheif
+// reports it).
+Result<Picture> decodeHeif(const QByteArray &data, const DrawSizeRule &drawSize = {},
+    qint64 maxPixels = DefaultMaxImagePixels);
+
+} // namespace Orvella

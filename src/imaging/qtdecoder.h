@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/result.h"
+#include "imaging/jpegdecoder.h"
+#include "imaging/picture.h"
+
+#include <QByteArray>
+
+namespace Orvella {
+
+// Decodes, with Qt's image readers, BMP and GIF (the first frame), and TIFF
+// (the first page) and WebP (through the plugins of
+// qt6-image-formats-plugins, over libtiff and libwebp). BMP and GIF come out
+// as Qt reads them, with transparent areas on white. TIFF and WebP are
+// turned upright (TIFF's orientation tag, the EXIF orientation of a WebP),
+// made opaque on white with 16-bit channels rounded to 8, reduced to the
+// drawn size and converted from their embedded colour profile to sRGB
+// (finishedPicture); so would a PNG, which pngdecoder.h reads faster.
+// CMYK TIFFs are converted to RGB by libtiff.
+//
+// Refused with a message saying why, before the pixels are decoded: a
+// declared size beyond maxPixels, and decoding that would need more than
+// DecoderMemoryLimit. A file that ends before its picture is complete is
+// refused too (Qt's readers say so for TIFF and WebP; cut-off BMP and GIF
+// files are recognised here, since Qt pads them).
+Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels);
+
+} // namespace Orvella

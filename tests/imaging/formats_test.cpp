@@ -1,0 +1,312 @@
+// PNG, TIFF, WebP, HEIC and AVIF, and colour profiles in every format: what
+// comes out is upright, eight-bit, opaque sRGB; hostile files are refused.
+#include "imaging/imageloader.h"
+
+#include "support/fixtures.h"
+#include "support/formatfixtures.h"
+
+#include <QColorSpace>
+#include <QTransform>
+
+#include <lcms2.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+const QColor TopLeft(220, 30, 30);
+const QColor TopRight(30, 200, 40);
+const QColor BottomLeft(40, 50, 210);
+const QColor BottomRight(240, 240, 240);
+
+QImage quadrants(int width = 64, int height = 48)
+{
+    return quadrantImage(width, height, TopLeft, TopRight, BottomLeft, BottomRight);
+}
+
+// The largest channel difference, over the middles of the four quadrants,
+// between the picture and the quadrant colours.
+int quadrantError(const Picture &picture)
+{
+    const PictureBuffer buffer = bufferWith(picture.fullSizeImage());
+    const int w = buffer.width();
+    const int h = buffer.height();
+    return std::max({ channelDistance(TopLeft, ReadPixel(buffer, w / 4, h / 4)),
+        channelDistance(TopRight, ReadPixel(buffer, 3 * w / 4, h / 4)),
+        channelDistance(BottomLeft, ReadPixel(buffer, w / 4, 3 * h / 4)),
+        channelDistance(BottomRight, ReadPixel(buffer, 3 * w / 4, 3 * h / 4)) });
+}
+
+QImage stored(const QImage &upright, int orientation)
+{
+    // What a camera stores for an upright picture under each orientation.
+    switch (orientation) {
+    case 3:
+        return upright.transformed(QTransform().rotate(180));
+    case 6:
+        return upright.transformed(QTransform().rotate(-90));
+    case 8:
+        return upright.transformed(QTransform().rotate(90));
+    default:
+        return upright;
+    }
+}
+
+QImage sixteenBit(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGBA64);
+}
+
+// The mean channel difference between two images of one size. (Single
+// pixels at the edge of the gamut may differ more: eight bits of Adobe RGB
+// cannot hold every sRGB colour exactly.)
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    qint64 sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q));
+        }
+    return double(sum) / (3.0 * x.width() * x.height());
+}
+
+// The JPEG with the profile in APP2 segments right after its start, split
+// into parts of at most partSize bytes as large profiles are.
+QByteArray jpegWithIccProfile(const QByteArray &jpeg, const QByteArray &profile, int partSize)
+{
+    QByteArray segments;
+    const int count = int((profile.size() + partSize - 1) / partSize);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray part = profile.mid(qsizetype(i) * partSize, partSize);
+        const int length = int(2 + 14 + part.size());
+        segments += QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length)
+            + QByteArray("ICC_PROFILE\0", 12) + char(i + 1) + char(count) + part;
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+QByteArray srgbProfile()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// The PNG declaring another size in its header (with the header's checksum
+// made right again, so that nothing but the size is wrong).
+QByteArray pngDeclaringSize(QByteArray png, quint32 width, quint32 height)
+{
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    const quint32 crc
+        = quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + 12), 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
+const DrawSizeRule ThumbnailRule = [](QSize) { return QSize(120, 90); };
+
+} // namespace
+
+TEST(FurtherFormats, EachLoadsUprightWithItsColours)
+{
+    const QImage upright = quadrants();
+    const struct
+    {
+        const char *what;
+        std::function<QByteArray()> make;
+        int tolerance;
+    } cases[] = {
+        { "PNG", [&] { return encodeWithQt(upright, "png"); }, 0 },
+        { "16-bit PNG", [&] { return encodeWithQt(sixteenBit(upright), "png"); }, 0 },
+        { "PNG turned by its eXIf",
+            [&] {
+                return pngWithChunk(encodeWithQt(stored(upright, 6), "png"), "eXIf", exifBlock(6));
+            },
+            0 },
+        { "TIFF", [&] { return makeTiff({ { upright } }); }, 0 },
+        { "16-bit TIFF", [&] { return makeTiff({ { sixteenBit(upright) } }); }, 0 },
+        { "CMYK TIFF",
+            [&] {
+                return makeTiff({ { upright, true } });
+            },
+            1 },
+        { "TIFF turned by its orientation tag",
+            [&] {
+                return makeTiff({ { stored(upright, 3), false, 3 } });
+            },
+            0 },
+        { "multi-page TIFF: its first page",
+            [&] {
+                return makeTiff({ { upright },
+                    { quadrantImage(64, 48, Qt::black, Qt::black, Qt::black, Qt::black) } });
+            },
+            0 },
+        { "WebP", [&] { return encodeWithQt(upright, "webp"); }, 4 },
+        { "WebP turned by its EXIF",
+            [&] {
+                return webpWithChunks(encodeWithQt(stored(upright, 8), "webp"), {}, exifBlock(8));
+            },
+            4 },
+        { "HEIC", [&] { return encodeHeif(upright, HeifKind::Heic); }, 6 },
+        { "HEIC turned by its own rotation",
+            [&] { return encodeHeif(stored(upright, 6), HeifKind::Heic, 6); }, 6 },
+        { "AVIF", [&] { return encodeHeif(upright, HeifKind::Avif); }, 6 },
+    };
+
+    for (const auto &c : cases) {
+        const Result<Picture> loaded = decodePictureBytes(c.make());
+
+        ASSERT_TRUE(loaded) << c.what << ": " << qPrintable(loaded.error().text);
+        EXPECT_EQ(loaded->size(), upright.size()) << c.what;
+        EXPECT_LE(quadrantError(*loaded), c.tolerance) << c.what;
+    }
+}
+
+TEST(FurtherFormats, SixteenBitChannelsAreRoundedAndTransparencyIsOnWhite)
+{
+    QImage image(3, 1, QImage::Format_RGBA64);
+    image.setPixelColor(
+        0, 0, QColor::fromRgba64(255, 0x8080, 0xffff, 0xffff)); // 255: 0.99 of a level
+    image.setPixelColor(1, 0, QColor::fromRgba64(0, 0, 0, 0)); // transparent
+    image.setPixelColor(2, 0, QColor::fromRgba64(0, 0, 0, 0x8000)); // half
+
+    for (const char *format : { "png", "tiff" }) {
+        const Result<Picture> loaded = decodePictureBytes(encodeWithQt(image, format));
+
+        ASSERT_TRUE(loaded) << format;
+        const PictureBuffer buffer = bufferWith(loaded->pixels());
+        EXPECT_EQ(ReadPixel(buffer, 0, 0), rgb(1, 128, 255)) << format; // not 0, 128, 255
+        EXPECT_EQ(ReadPixel(buffer, 1, 0), rgb(255, 255, 255)) << format;
+        EXPECT_LE(channelDistance(QColor(127, 127, 127), ReadPixel(buffer, 2, 0)), 1) << format;
+    }
+}
+
+TEST(ColourProfiles, AProfiledPhotosThumbnailMatchesItsSrgbReference)
+{
+    const QImage srgb = gradientImage(480, 360);
+    const QImage reference = srgb.scaled(120, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage adobe = inAdobeRgb(srgb);
+    const QByteArray profile = adobeRgbProfile();
+    const struct
+    {
+        const char *what;
+        QByteArray tagged, untagged;
+        double tolerance;
+    } cases[] = {
+        { "JPEG, profile in two segments", jpegWithIccProfile(encodeJpeg(adobe), profile, 300),
+            encodeJpeg(adobe), 1.0 },
+        { "PNG", pngWithIccProfile(encodeWithQt(adobe, "png"), profile), encodeWithQt(adobe, "png"),
+            0.75 },
+        { "TIFF", makeTiff({ { adobe, false, 1, profile } }), makeTiff({ { adobe } }), 0.5 },
+        { "WebP", webpWithChunks(encodeWithQt(adobe, "webp"), profile, {}),
+            encodeWithQt(adobe, "webp"), 1.5 },
+        { "HEIC", encodeHeif(adobe, HeifKind::Heic, 1, profile), encodeHeif(adobe, HeifKind::Heic),
+            1.5 },
+        { "HEIC in Display P3 by its nclx colour information",
+            encodeHeif(inColourSpace(srgb, QColorSpace::DisplayP3), HeifKind::Heic, 1, {}, 0, 12),
+            encodeHeif(inColourSpace(srgb, QColorSpace::DisplayP3), HeifKind::Heic), 1.5 },
+    };
+
+    for (const auto &c : cases) {
+        const Result<Picture> tagged = decodePictureBytes(c.tagged, ThumbnailRule);
+        const Result<Picture> untagged = decodePictureBytes(c.untagged, ThumbnailRule);
+
+        ASSERT_TRUE(tagged && untagged) << c.what;
+        const QImage drawn
+            = tagged->pixels().scaled(120, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(meanDifference(drawn, reference), c.tolerance) << c.what;
+        // Read as sRGB, the same numbers are far off: the test can tell.
+        const QImage dull
+            = untagged->pixels().scaled(120, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_GT(meanDifference(dull, reference), 4 * c.tolerance) << c.what;
+    }
+}
+
+TEST(ColourProfiles, UntaggedSrgbAndUnreadableProfilesLeaveThePixelsAsTheyAre)
+{
+    const QByteArray jpeg = encodeJpeg(gradientImage(400, 300));
+    const QByteArray png = encodeWithQt(gradientImage(40, 30), "png");
+    const Picture plainJpeg = *decodePictureBytes(jpeg, ThumbnailRule);
+    const Picture plainPng = *decodePictureBytes(png);
+
+    EXPECT_EQ(plainPng.pixels(), gradientImage(40, 30).convertToFormat(PixelFormat));
+    for (const QByteArray &profile : { srgbProfile(), QByteArray("not a profile at all", 20) }) {
+        const Result<Picture> taggedJpeg
+            = decodePictureBytes(jpegWithIccProfile(jpeg, profile, 60000), ThumbnailRule);
+        const Result<Picture> taggedPng = decodePictureBytes(pngWithIccProfile(png, profile));
+        ASSERT_TRUE(taggedJpeg && taggedPng);
+        EXPECT_TRUE(*taggedJpeg == plainJpeg);
+        EXPECT_TRUE(*taggedPng == plainPng);
+    }
+}
+
+TEST(ColourProfiles, AHeicThumbnailItemServesASmallThumbnail)
+{
+    const QImage upright = quadrants(640, 480);
+    const QByteArray heic = encodeHeif(upright, HeifKind::Heic, 1, {}, 320);
+
+    const Result<Picture> small = decodePictureBytes(heic, ThumbnailRule);
+    const Result<Picture> large = decodePictureBytes(heic, [](QSize) { return QSize(400, 300); });
+
+    ASSERT_TRUE(small && large);
+    EXPECT_EQ(small->size(), QSize(640, 480));
+    EXPECT_EQ(small->pixels().size(), QSize(120, 90));
+    EXPECT_LE(quadrantError(*small), 6);
+    EXPECT_EQ(large->pixels().size(), QSize(400, 300)); // 320 is less than twice 300
+    EXPECT_LE(quadrantError(*large), 6);
+}
+
+TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
+{
+    const QImage image = quadrants();
+    const QByteArray files[]
+        = { encodeWithQt(image, "png"), makeTiff({ { image } }), encodeWithQt(image, "webp"),
+              encodeHeif(image, HeifKind::Heic), encodeHeif(image, HeifKind::Avif) };
+
+    for (const QByteArray &file : files) {
+        // More pixels than the limit (here a tiny one): refused by the declared size.
+        const Result<Picture> tooLarge = decodePictureBytes(file, {}, 1000);
+        ASSERT_FALSE(tooLarge) << file.left(12).toHex().constData();
+        EXPECT_TRUE(tooLarge.error().text.contains("megapixels"))
+            << qPrintable(tooLarge.error().text);
+
+        // Cut short: unreadable, not a picture.
+        EXPECT_FALSE(decodePictureBytes(file.left(file.size() * 6 / 10)))
+            << file.left(12).toHex().constData();
+    }
+
+    // A few bytes declaring 225 megapixels that would take gigabytes to
+    // decode: refused for their memory, with the pixel limit raised past them.
+    const qint64 generous = qint64(1000) * 1000 * 1000;
+    const Result<Picture> hugeHeic
+        = decodePictureBytes(heifDeclaringSize(files[3], 15000, 15000), {}, generous);
+    ASSERT_FALSE(hugeHeic);
+    EXPECT_TRUE(hugeHeic.error().text.contains("1024 MB")) << qPrintable(hugeHeic.error().text);
+    // The plugins bring readers of formats no camera writes; they stay unused.
+    EXPECT_FALSE(decodePictureBytes(encodeWithQt(image, "wbmp")));
+
+    // A PNG header declaring 60000 × 60000: refused under the default limit.
+    // (PNG rows are decoded one at a time, so no size needs much memory.)
+    const Result<Picture> hugePng = decodePictureBytes(pngDeclaringSize(files[0], 60000, 60000));
+    ASSERT_FALSE(hugePng);
+    EXPECT_TRUE(hugePng.error().text.contains("3600.0 megapixels"))
+        << qPrintable(hugePng.error().text);
+}

@@ -1,0 +1,298 @@
+#include "support/formatfixtures.h"
+
+#include <QColorSpace>
+#include <QtEndian>
+
+#include <lcms2.h>
+#include <libheif/heif.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace Orvella::Testing {
+
+namespace {
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray littleEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += char(value >> (8 * i));
+    return out;
+}
+
+QByteArray zlibCompressed(const QByteArray &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), '\0');
+    if (compress(reinterpret_cast<Bytef *>(out.data()), &size,
+            reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()))
+        != Z_OK)
+        throw std::runtime_error("compress failed");
+    out.resize(qsizetype(size));
+    return out;
+}
+
+} // namespace
+
+QByteArray adobeRgbProfile()
+{
+    const cmsCIExyY white { 0.3127, 0.3290, 1.0 };
+    const cmsCIExyYTRIPLE primaries { { 0.64, 0.33, 1.0 }, { 0.21, 0.71, 1.0 },
+        { 0.15, 0.06, 1.0 } };
+    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve *curves[3] = { gamma, gamma, gamma };
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QImage inColourSpace(const QImage &srgb, QColorSpace::NamedColorSpace space)
+{
+    QImage image = srgb.convertToFormat(QImage::Format_RGB32);
+    image.setColorSpace(QColorSpace::SRgb);
+    image.convertToColorSpace(space);
+    image.setColorSpace(QColorSpace());
+    return image;
+}
+
+QImage inAdobeRgb(const QImage &srgb)
+{
+    return inColourSpace(srgb, QColorSpace::AdobeRgb);
+}
+
+QByteArray pngWithChunk(const QByteArray &png, const QByteArray &type, const QByteArray &body)
+{
+    const QByteArray typed = type + body;
+    const quint32 crc
+        = quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
+    const qsizetype afterHeader = 8 + 12 + 13; // signature, IHDR
+    return png.left(afterHeader) + bigEndian32(quint32(body.size())) + typed + bigEndian32(crc)
+        + png.mid(afterHeader);
+}
+
+QByteArray pngWithIccProfile(const QByteArray &png, const QByteArray &profile)
+{
+    return pngWithChunk(png, "iCCP", QByteArray("photo\0\0", 7) + zlibCompressed(profile));
+}
+
+QByteArray webpWithChunks(const QByteArray &webp, const QByteArray &icc, const QByteArray &exif)
+{
+    // Simple layout: "RIFF" size "WEBP", then one VP8 or VP8L chunk.
+    const QByteArray image = webp.mid(12);
+    const QByteArray fourcc = image.left(4);
+    const uchar *p = reinterpret_cast<const uchar *>(image.constData()) + 8;
+    int width, height;
+    if (fourcc == "VP8L") {
+        const quint32 bits
+            = quint32(p[1]) | quint32(p[2]) << 8 | quint32(p[3]) << 16 | quint32(p[4]) << 24;
+        width = int(bits & 0x3fff) + 1;
+        height = int((bits >> 14) & 0x3fff) + 1;
+    } else {
+        width = (p[6] | p[7] << 8) & 0x3fff;
+        height = (p[8] | p[9] << 8) & 0x3fff;
+    }
+    auto chunk = [](const char *type, const QByteArray &body) {
+        QByteArray out = QByteArray(type) + littleEndian(quint32(body.size()), 4) + body;
+        if (body.size() % 2)
+            out += '\0';
+        return out;
+    };
+    const char flags = char((icc.isEmpty() ? 0 : 0x20) | (exif.isEmpty() ? 0 : 0x08));
+    QByteArray body = chunk("VP8X",
+        QByteArray(1, flags) + QByteArray(3, '\0') + littleEndian(quint32(width - 1), 3)
+            + littleEndian(quint32(height - 1), 3));
+    if (!icc.isEmpty())
+        body += chunk("ICCP", icc);
+    body += image;
+    if (!exif.isEmpty())
+        body += chunk("EXIF", exif);
+    return "RIFF" + littleEndian(quint32(body.size() + 4), 4) + "WEBP" + body;
+}
+
+QByteArray exifBlock(int orientation)
+{
+    return QByteArray("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 18) + QByteArray(1, '\0')
+        + char(orientation) + QByteArray(6, '\0');
+}
+
+QByteArray makeTiff(const QList<TiffPage> &pages)
+{
+    QByteArray file("II*\0", 4);
+    file += littleEndian(8, 4);
+    for (int page = 0; page < pages.size(); ++page) {
+        const TiffPage &p = pages[page];
+        const bool sixteen = p.image.format() == QImage::Format_RGBA64;
+        const int samples = p.cmyk ? 4 : 3;
+        const int bits = sixteen ? 16 : 8;
+        QByteArray pixels;
+        for (int y = 0; y < p.image.height(); ++y) {
+            for (int x = 0; x < p.image.width(); ++x) {
+                if (sixteen) {
+                    const QRgba64 c = p.image.pixelColor(x, y).rgba64();
+                    for (quint16 v : { c.red(), c.green(), c.blue() })
+                        pixels += littleEndian(v, 2);
+                } else {
+                    const QRgb c = p.image.pixel(x, y);
+                    if (p.cmyk) {
+                        for (int v : { 255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), 0 })
+                            pixels += char(v);
+                    } else {
+                        for (int v : { qRed(c), qGreen(c), qBlue(c) })
+                            pixels += char(v);
+                    }
+                }
+            }
+        }
+        struct Entry
+        {
+            quint16 tag, type;
+            quint32 count;
+            QByteArray value; // the bytes of the value, inline when four or fewer
+        };
+        const quint16 Short = 3, Long = 4, Undefined = 7;
+        QList<Entry> entries {
+            { 256, Long, 1, littleEndian(quint32(p.image.width()), 4) },
+            { 257, Long, 1, littleEndian(quint32(p.image.height()), 4) },
+            { 258, Short, quint32(samples), littleEndian(bits, 2).repeated(samples) },
+            { 259, Short, 1, littleEndian(1, 2) },
+            { 262, Short, 1, littleEndian(p.cmyk ? 5 : 2, 2) },
+            { 273, Long, 1, {} }, // the strip's offset, filled in below
+        };
+        if (p.orientation != 1)
+            entries.append({ 274, Short, 1, littleEndian(quint32(p.orientation), 2) });
+        entries.append({ 277, Short, 1, littleEndian(quint32(samples), 2) });
+        entries.append({ 278, Long, 1, littleEndian(quint32(p.image.height()), 4) });
+        entries.append({ 279, Long, 1, littleEndian(quint32(pixels.size()), 4) });
+        entries.append({ 284, Short, 1, littleEndian(1, 2) });
+        if (!p.icc.isEmpty())
+            entries.append({ 34675, Undefined, quint32(p.icc.size()), p.icc });
+
+        const qsizetype ifdAt = file.size();
+        const qsizetype ifdSize = 2 + 12 * entries.size() + 4;
+        QByteArray extra; // values longer than four bytes, after the IFD
+        qsizetype pixelsAt = ifdAt + ifdSize;
+        for (const Entry &e : entries)
+            if (e.value.size() > 4)
+                pixelsAt += e.value.size() + (e.value.size() % 2);
+        QByteArray ifd = littleEndian(quint32(entries.size()), 2);
+        for (Entry e : entries) {
+            if (e.tag == 273)
+                e.value = littleEndian(quint32(pixelsAt), 4);
+            ifd += littleEndian(e.tag, 2) + littleEndian(e.type, 2) + littleEndian(e.count, 4);
+            if (e.value.size() <= 4) {
+                ifd += e.value + QByteArray(4 - e.value.size(), '\0');
+            } else {
+                ifd += littleEndian(quint32(ifdAt + ifdSize + extra.size()), 4);
+                extra += e.value;
+                if (e.value.size() % 2)
+                    extra += '\0';
+            }
+        }
+        const bool last = page == pages.size() - 1;
+        const qsizetype nextAt = pixelsAt + pixels.size() + (pixels.size() % 2);
+        ifd += littleEndian(last ? 0 : quint32(nextAt), 4);
+        file += ifd + extra + pixels;
+        if (pixels.size() % 2)
+            file += '\0';
+    }
+    return file;
+}
+
+namespace {
+
+heif_error writeToArray(heif_context *, const void *data, size_t size, void *target)
+{
+    static_cast<QByteArray *>(target)->append(static_cast<const char *>(data), qsizetype(size));
+    return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
+}
+
+void check(const heif_error &error)
+{
+    if (error.code != heif_error_Ok)
+        throw std::runtime_error(error.message);
+}
+
+} // namespace
+
+QByteArray encodeHeif(const QImage &source, HeifKind kind, int orientation, const QByteArray &icc,
+    int thumbnailSide, int nclxPrimaries)
+{
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    heif_context *context = heif_context_alloc();
+    heif_image *image = nullptr;
+    check(heif_image_create(
+        rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image));
+    check(heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8));
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    if (!icc.isEmpty())
+        check(heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size())));
+    if (nclxPrimaries != 0) {
+        heif_color_profile_nclx *nclx = heif_nclx_color_profile_alloc();
+        check(heif_nclx_color_profile_set_color_primaries(nclx, uint16_t(nclxPrimaries)));
+        check(heif_nclx_color_profile_set_transfer_characteristics(
+            nclx, heif_transfer_characteristic_IEC_61966_2_1));
+        check(heif_nclx_color_profile_set_matrix_coefficients(
+            nclx, heif_matrix_coefficients_ITU_R_BT_601_6));
+        nclx->full_range_flag = 1;
+        check(heif_image_set_nclx_color_profile(image, nclx));
+        heif_nclx_color_profile_free(nclx);
+    }
+    heif_encoder *encoder = nullptr;
+    check(heif_context_get_encoder_for_format(
+        context, kind == HeifKind::Heic ? heif_compression_HEVC : heif_compression_AV1, &encoder));
+    check(heif_encoder_set_lossy_quality(encoder, 90));
+    heif_encoding_options *options = heif_encoding_options_alloc();
+    options->image_orientation = heif_orientation(orientation);
+    // libheif leaves the nclx box out unless told not to.
+    options->macOS_compatibility_workaround_no_nclx_profile = nclxPrimaries == 0;
+    heif_image_handle *handle = nullptr;
+    check(heif_context_encode_image(context, image, encoder, options, &handle));
+    if (thumbnailSide > 0) {
+        heif_image_handle *thumbnail = nullptr;
+        check(heif_context_encode_thumbnail(
+            context, image, handle, encoder, options, thumbnailSide, &thumbnail));
+        if (thumbnail)
+            heif_image_handle_release(thumbnail);
+    }
+    QByteArray bytes;
+    heif_writer writer { 1, writeToArray };
+    check(heif_context_write(context, &writer, &bytes));
+    heif_image_handle_release(handle);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    heif_image_release(image);
+    heif_context_free(context);
+    return bytes;
+}
+
+QByteArray heifDeclaringSize(QByteArray heif, quint32 width, quint32 height)
+{
+    // ispe: size, "ispe", version and flags (4 bytes), width, height.
+    qsizetype at = heif.indexOf("ispe");
+    if (at < 0)
+        throw std::runtime_error("no ispe box");
+    for (; at >= 0; at = heif.indexOf("ispe", at + 4)) {
+        std::memcpy(heif.data() + at + 8, bigEndian32(width).constData(), 4);
+        std::memcpy(heif.data() + at + 12, bigEndian32(height).constData(), 4);
+    }
+    return heif;
+}
+
+} // namespace Orvella::Testing
