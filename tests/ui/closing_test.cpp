@@ -180,11 +180,14 @@ private Q_SLOTS:
             },
             [&](std::optional<int>, const QString &) { delivered = true; });
 
-        std::thread([&] {
+        // Joined before the test ends: the work may never start (stop() skips
+        // work still queued), and nothing may then write to this frame.
+        std::thread releaser([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             release = true;
-        }).detach();
+        });
         work.stop();
+        releaser.join();
         bool ranAfterStop = false;
         work.run<int>(
             &receiver, [&] { return ranAfterStop = true, 2; },
