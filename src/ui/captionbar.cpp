@@ -43,6 +43,8 @@ CaptionBar::CaptionBar(const QString &title, QWidget *parent)
     m_close->setIcon(crossIcon(bar.color(QPalette::HighlightedText)));
     m_close->setAutoRaise(true);
     m_close->setToolTip(tr("Close"));
+    // An icon-only button is nameless to a screen reader without this.
+    m_close->setAccessibleName(tr("Close %1").arg(m_title->text()));
     connect(m_close, &QToolButton::clicked, this, &CaptionBar::closeClicked);
 }
 

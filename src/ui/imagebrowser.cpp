@@ -31,6 +31,10 @@ ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
     m_caption->setToolTip(tr("Add a graininess in the tone of the display areas"));
     m_currentFile->setReadOnly(true);
     m_currentFile->setToolTip(tr("Current file"));
+    // What a screen reader says for controls that show no caption of their own.
+    m_currentFile->setAccessibleName(tr("Current file"));
+    m_files->setAccessibleName(tr("Images"));
+    m_folders->setAccessibleName(tr("Folders"));
     m_currentFile->setObjectName(QStringLiteral("Text1"));
     m_places->setObjectName(QStringLiteral("Drive1"));
     m_files->setObjectName(QStringLiteral("File1"));

@@ -185,6 +185,7 @@ void MainWindow::BuildToolbars()
     }
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setToolTip(tr("Progress of directory processing"));
+    m_progress->setAccessibleName(tr("Progress"));
     m_progress->setFixedHeight(17);
     m_progress->setTextVisible(false);
     toolBar(ToolBarId::Progress)->addWidget(m_progress);
