@@ -86,6 +86,7 @@ bool ImageBrowser::setFolder(const QString &folder)
     if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
         return false;
     m_folder = withTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
+    m_toldUnreadable = false;
     m_folders->show(m_folder);
     m_places->showPlaceOf(m_folder);
     showImages(listImageFiles(m_folder, m_settings.allFormats));
@@ -187,6 +188,19 @@ bool ImageBrowser::checkFolder()
 {
     if (m_folder.isEmpty())
         return false;
+    // A folder that can no longer be read (removed, unmounted, its rights
+    // taken away) is said once; the lists keep what they showed until it can
+    // be read again.
+    const QString problem = folderProblem(m_folder);
+    if (!problem.isEmpty()) {
+        if (!m_toldUnreadable) {
+            m_toldUnreadable = true;
+            Q_EMIT accessFailed(
+                tr("The folder can no longer be read:\r%1\r%2").arg(m_folder, problem));
+        }
+        return false;
+    }
+    m_toldUnreadable = false;
     const bool foldersChanged = refreshFolders();
     const QStringList fresh = listImageFiles(m_folder, m_settings.allFormats);
     if (fresh == m_images) {

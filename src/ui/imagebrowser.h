@@ -27,7 +27,8 @@ class PlacesBox;
 // folder without images keeps the previous current image. Every 5 seconds
 // the folder is listed again: new or vanished subfolders are shown, and when
 // its images changed the file list is refreshed and the current image chosen
-// again (or the first one).
+// again (or the first one). A shown folder that can no longer be read is
+// reported once (accessFailed) and reported again only after it was readable.
 // With the more-formats switch off (read from the settings it is given,
 // which outlive it), a folder whose photos are all of the other kinds shows
 // a hint in the empty list saying how to include them.
@@ -99,6 +100,7 @@ private:
     const Settings &m_settings;
     QString m_folder; // ends with '/'
     QStringList m_images;
+    bool m_toldUnreadable = false; // the watch said the folder cannot be read
     // The entry that was selected when the mouse went down on the list: a
     // click on it loads it again, a click elsewhere selects (and so loads).
     QListWidgetItem *m_selectedBeforePress = nullptr;

@@ -165,6 +165,41 @@ private Q_SLOTS:
         QCOMPARE(window->currentFile(), QStringLiteral("a.jpg"));
     }
 
+    void aShownFolderThatCanNoLongerBeReadIsToldOnce()
+    {
+        addPhoto(QStringLiteral("a.jpg"), 320, 240);
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        ImageBrowser *browser = window->imageBrowser();
+        QStringList texts;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(10);
+        const QString shown = browser->folder();
+        const QString away = m_dir.filePath(QStringLiteral("away"));
+
+        QVERIFY(QDir().rename(photos(), away));
+        for (int turn = 0; turn < 3; ++turn)
+            QVERIFY(!browser->checkFolder());
+        QTRY_COMPARE(texts.size(), 1);
+        QCOMPARE(texts.first(),
+            QStringLiteral("The folder can no longer be read:\n%1\nNo such file or directory")
+                .arg(shown));
+        QCOMPARE(browser->imageNames(), QStringList { QStringLiteral("a.jpg") });
+
+        // Readable again: the watch goes on, and a later loss is told again.
+        QVERIFY(QDir().rename(away, photos()));
+        QVERIFY(!browser->checkFolder());
+        QVERIFY(QDir().rename(photos(), away));
+        QVERIFY(!browser->checkFolder());
+        QTRY_COMPARE(texts.size(), 2);
+    }
+
     void anUnreachablePlaceIsNamedAsItIsWithTheSystemsReason()
     {
         auto window = startWindow();
