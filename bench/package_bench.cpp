@@ -1,8 +1,9 @@
 // Unpacking a frame package of many small entries, as the installer does at
-// start-up, without a window (the package's own cost) and through the
-// installer window's host.
+// start-up, without a window: the package's own cost. The installer window's
+// cost is measured by orvella_installer_bench.
 #include "frames/packageinstaller.h"
 #include "support/fixtures.h"
+#include "support/packagefixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,20 +14,6 @@ using namespace Orvella;
 using namespace Orvella::Testing;
 
 namespace {
-
-// Entries of 64 bytes spread over 100 frame folders.
-QByteArray manyEntryPackage(int entries)
-{
-    QByteArray index = "Bench\tMany frames\tFrames\\Bench\\\t";
-    QByteArray data;
-    for (int i = 0; i < entries; ++i) {
-        const QByteArray bytes(64, char('a' + i % 26));
-        index += QByteArray::number(bytes.size() - 1) + '\t' + "F" + QByteArray::number(i % 100)
-            + "\\E" + QByteArray::number(i) + ".bmp\t";
-        data += bytes;
-    }
-    return index + '\0' + data;
-}
 
 class QuietHost : public PackageInstallHost
 {

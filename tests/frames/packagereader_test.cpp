@@ -2,8 +2,8 @@
 
 #include "frames/packageinstaller.h"
 
-#include "frames/packagefixtures.h"
 #include "support/fixtures.h"
+#include "support/packagefixtures.h"
 #include "support/qtprinters.h"
 
 #include <QBuffer>

@@ -4,6 +4,7 @@
 // is read.
 #include "frames/framelibrary.h"
 #include "support/fixtures.h"
+#include "support/packagefixtures.h"
 #include "ui/dialogs/extractdialog.h"
 
 #include <QDir>
@@ -19,30 +20,12 @@ using namespace Orvella;
 
 namespace {
 
-struct Entry
-{
-    QByteArray path;
-    QByteArray data;
-};
-
-QByteArray package(const QByteArray &destination, const QList<Entry> &entries,
-    const QByteArray &content = "Roses", const QByteArray &source = "Pack")
-{
-    QByteArray bytes = source + '\t' + content + '\t' + destination + '\t';
-    for (const Entry &e : entries)
-        bytes += QByteArray::number(e.data.size() - 1) + '\t' + e.path + '\t';
-    bytes += '\0';
-    for (const Entry &e : entries)
-        bytes += e.data;
-    return bytes;
-}
-
 // The nine elements of a frame named `frame`, as package entries.
-QList<Entry> frameEntries(const QByteArray &frame)
+QList<Testing::FixtureEntry> frameEntries(const QByteArray &frame)
 {
     QTemporaryDir scratch;
     Testing::makeFrameFolder(scratch.path());
-    QList<Entry> entries;
+    QList<Testing::FixtureEntry> entries;
     for (const QString &name : QDir(scratch.path()).entryList(QDir::Files, QDir::Name))
         entries.append(
             { frame + '\\' + name.toLatin1(), Testing::readFile(scratch.filePath(name)) });
@@ -77,7 +60,8 @@ private Q_SLOTS:
     void onePackageIsAnnouncedUnpackedAndTheLibraryRescanned()
     {
         addPackage("roses.cfp",
-            package("Frames\\Modern\\", frameEntries("Lace"), "Lace Frame", "Orvella Frames 2"));
+            Testing::makePackage(
+                "Frames\\Modern\\", frameEntries("Lace"), "Lace Frame", "Orvella Frames 2"));
         frmExtract window(program(), m_library, m_settings);
 
         const int result = window.exec();
@@ -103,9 +87,9 @@ private Q_SLOTS:
 
     void threePackagesAreAnnouncedInThePlural()
     {
-        addPackage("a.cfp", package("Frames\\Classic\\", frameEntries("Oak")));
-        addPackage("b.cfp", package("Frames\\Classic\\", frameEntries("Pine")));
-        addPackage("c.cfp", package("Frames\\Natural\\", frameEntries("Reed")));
+        addPackage("a.cfp", Testing::makePackage("Frames\\Classic\\", frameEntries("Oak")));
+        addPackage("b.cfp", Testing::makePackage("Frames\\Classic\\", frameEntries("Pine")));
+        addPackage("c.cfp", Testing::makePackage("Frames\\Natural\\", frameEntries("Reed")));
         frmExtract window(program(), m_library, m_settings);
 
         QCOMPARE(window.exec(), int(QDialog::Accepted));
@@ -129,7 +113,8 @@ private Q_SLOTS:
     void cancelBeforeTheSecondEntry()
     {
         QFETCH(QString, how);
-        const QByteArray bytes = package("", { { "one.bmp", "1" }, { "two.bmp", "2" } });
+        const QByteArray bytes
+            = Testing::makePackage("", { { "one.bmp", "1" }, { "two.bmp", "2" } });
         addPackage("a.cfp", bytes);
         Testing::makeFrameFolder(program() + "/Frames/Modern/Knit");
         frmExtract window(program(), m_library, m_settings);
@@ -162,7 +147,7 @@ private Q_SLOTS:
 
     void cancelWhileWaitingUnpacksAndRescansNothing()
     {
-        const QByteArray bytes = package("", { { "one.bmp", "1" } });
+        const QByteArray bytes = Testing::makePackage("", { { "one.bmp", "1" } });
         addPackage("a.cfp", bytes);
         frmExtract window(program(), m_library, m_settings);
         QTimer::singleShot(50, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });

@@ -1,6 +1,7 @@
 #pragma once
 
-// Frame packages made in code, for the reader's and the installer's tests.
+// Frame packages made in code, for the tests and benchmarks of the reader,
+// the installer and its window.
 #include <QByteArray>
 #include <QList>
 
@@ -27,6 +28,18 @@ inline QByteArray makePackage(const QByteArray &destination, const QList<Fixture
     for (const FixtureEntry &e : entries)
         bytes += e.data;
     return bytes;
+}
+
+// `entries` entries of 64 bytes spread over 100 frame folders under
+// Frames/Bench/: the shape of a large package, for benchmarks.
+inline QByteArray manyEntryPackage(int entries)
+{
+    QList<FixtureEntry> list;
+    list.reserve(entries);
+    for (int i = 0; i < entries; ++i)
+        list.append({ "F" + QByteArray::number(i % 100) + "\\E" + QByteArray::number(i) + ".bmp",
+            QByteArray(64, char('a' + i % 26)) });
+    return makePackage("Frames\\Bench\\", list, "Many frames", "Bench");
 }
 
 inline QByteArray filler(int length, char first = 'a')
