@@ -10,6 +10,7 @@
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
 #include "ui/panerow.h"
+#include "ui/statusreport.h"
 #include "ui/toolbarbands.h"
 #include "ui/windowhost.h"
 #include "ui/workspace.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     , m_paneRow(new PaneRow(m_frameBrowser, m_workSpace, m_imageBrowser))
     , m_progress(new QProgressBar)
     , m_status(new QLabel)
+    , m_report(new StatusReport)
     , m_clock(new QLabel)
     , m_date(new QLabel)
     , m_clockTimer(new QTimer(this))
@@ -218,6 +220,7 @@ void MainWindow::buildStatusBar()
     m_status->setObjectName(QStringLiteral("StatusPanel"));
     m_status->setText(tr("Ready"));
     statusBar()->addWidget(m_status, 1);
+    statusBar()->addWidget(m_report, 2);
     statusBar()->addPermanentWidget(m_clock);
     statusBar()->addPermanentWidget(m_date);
     const auto tick = [this] {
