@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "jobs/imagelist.h"
 #include "ui/captionbar.h"
+#include "ui/filenamedelegate.h"
 #include "ui/folderlist.h"
 
 #include <QDir>
@@ -34,6 +35,8 @@ ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
     // What a screen reader says for controls that show no caption of their own.
     m_currentFile->setAccessibleName(tr("Current file"));
     m_files->setAccessibleName(tr("Images"));
+    // Whole names: shortened in the middle, full in the tool tip.
+    m_files->setItemDelegate(new FileNameDelegate(m_files, [this] { return m_folder; }));
     m_folders->setAccessibleName(tr("Folders"));
     m_currentFile->setObjectName(QStringLiteral("Text1"));
     m_places->setObjectName(QStringLiteral("Drive1"));
