@@ -10,6 +10,7 @@
 #include "ui/backgroundwork.h"
 #include "ui/captionbar.h"
 #include "ui/frameslotlayout.h"
+#include "ui/windowaccess.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -56,6 +57,9 @@ FrameBrowserPane::FrameBrowserPane(QWidget *parent)
     setToolTip(tr("Frame browser"));
     m_categories->setObjectName(QStringLiteral("Combo1"));
     m_categories->setToolTip(tr("Frame categories"));
+    m_categoryCaption->setBuddy(m_categories);
+    nameComboBox(m_categories, tr("Frame category"));
+    m_viewport->setAccessibleName(tr("Frames"));
     m_viewport->setObjectName(QStringLiteral("Picture5"));
     m_viewport->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_viewport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,9 +70,7 @@ FrameBrowserPane::FrameBrowserPane(QWidget *parent)
     m_viewport->setWidget(m_strip);
     m_highlight->setObjectName(QStringLiteral("Shape1"));
     m_highlight->setAutoFillBackground(true);
-    QPalette marked = m_highlight->palette();
-    marked.setColor(QPalette::Window, marked.color(QPalette::Highlight));
-    m_highlight->setPalette(marked);
+    m_highlight->setBackgroundRole(QPalette::Highlight);
     m_highlight->hide();
     connect(m_caption, &CaptionBar::closeClicked, this, &FrameBrowserPane::closeClicked);
     connect(
@@ -115,6 +117,8 @@ void FrameBrowserPane::ensureSlot(int n)
         const int number = int(m_slots.size());
         auto *picture = new QLabel(m_strip);
         picture->setToolTip(tr("Click to select"));
+        picture->setAccessibleDescription(
+            tr("Frame preview: a click chooses it, a double click makes the thumbnail with it"));
         picture->setProperty("slot", number);
         picture->installEventFilter(this);
         picture->setCursor(Qt::PointingHandCursor);
@@ -161,6 +165,8 @@ void FrameBrowserPane::FillFrameBrowser(int index)
         ensureSlot(n);
         m_slots[n].name->setText(name);
         m_slots[n].name->adjustSize();
+        // The picture is what a screen reader announces, by the frame's name.
+        m_slots[n].picture->setAccessibleName(name);
         // Until its preview is ready the slot shows a grey square.
         QPixmap waiting(64, 64);
         waiting.fill(palette().color(QPalette::Mid));
@@ -208,7 +214,11 @@ void FrameBrowserPane::requestPreview(int n, const QString &folder)
 
 void FrameBrowserPane::setPreview(int n, const QImage &image)
 {
-    m_slots[n].picture->setPixmap(QPixmap::fromImage(image));
+    // At its true pixel size, as the work space shows the thumbnail: sharp on
+    // a high-density screen, and the frame at the scale it will have there.
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    m_slots[n].picture->setPixmap(pixmap);
     m_slots[n].picture->adjustSize();
     LayoutFrameBrowser();
 }

@@ -142,6 +142,11 @@ HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
     m_search->setObjectName(QStringLiteral("Search"));
     m_search->setClearButtonEnabled(true);
     m_keywords->setObjectName(QStringLiteral("Keywords"));
+    // Lists and the page show no caption a screen reader could take.
+    m_keywords->setAccessibleName(tr("Keywords"));
+    m_contents->setAccessibleName(tr("Contents"));
+    m_browser->setAccessibleName(tr("Help page"));
+    m_tabs->setAccessibleName(tr("Contents and index"));
     indexLayout->addWidget(prompt);
     indexLayout->addWidget(m_search);
     indexLayout->addWidget(m_keywords);

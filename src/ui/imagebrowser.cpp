@@ -5,6 +5,7 @@
 #include "ui/captionbar.h"
 #include "ui/filenamedelegate.h"
 #include "ui/folderlist.h"
+#include "ui/windowaccess.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,7 @@ ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
     m_files->setObjectName(QStringLiteral("File1"));
     m_folders->setObjectName(QStringLiteral("Dir1"));
     m_places->setToolTip(tr("Places"));
+    nameComboBox(m_places, tr("Places"));
     m_hint->setObjectName(QStringLiteral("formatsHint"));
     m_hint->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -12,6 +12,7 @@
 #include "ui/panerow.h"
 #include "ui/statusreport.h"
 #include "ui/toolbarbands.h"
+#include "ui/windowaccess.h"
 #include "ui/windowhost.h"
 #include "ui/workspace.h"
 
@@ -90,6 +91,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
 
     BuildMenus();
     buildStatusBar();
+    addStopKey(this);
 
     // A folder without images leaves the preview and CurDir as they were, but
     // no image is current: Save and Create then say "No image loaded.".
@@ -169,6 +171,7 @@ void MainWindow::BuildToolbars()
         auto *bar = new QToolBar(barTitle(ToolBarId(id)), this);
         bar->setObjectName(QLatin1String(barNames[id]));
         bar->setIconSize(QSize(32, 32));
+        nameToolBarExtension(bar);
         m_bars[std::size_t(id)] = bar;
     }
     for (const ToolButtonEntry &entry : toolButtonEntries()) {
