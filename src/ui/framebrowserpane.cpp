@@ -227,8 +227,13 @@ void FrameBrowserPane::LayoutFrameBrowser()
 {
     const int available = m_viewport->viewport()->width();
     QList<QSize> pictures;
-    for (int i = 0; i <= m_lastSlot; ++i)
-        pictures << m_slots[i].picture->size();
+    // A name wider than its picture (a small preview on a dense screen)
+    // widens its slot, so it never runs under the next picture.
+    for (int i = 0; i <= m_lastSlot; ++i) {
+        const QSize picture = m_slots[i].picture->size();
+        pictures << QSize(
+            std::max(picture.width(), m_slots[i].name->width() + 2), picture.height());
+    }
     const FrameSlotLayout layout = layoutFrameSlots(pictures, available);
     for (int i = 0; i <= m_lastSlot; ++i) {
         m_slots[i].picture->move(layout.pictures[i]);
@@ -254,8 +259,8 @@ void FrameBrowserPane::showHighlight()
         return;
     }
     const Slot &slot = m_slots[current];
-    m_highlight->setGeometry(
-        slot.picture->x(), slot.name->y() - 2, slot.picture->width(), slot.name->height() + 4);
+    m_highlight->setGeometry(slot.picture->x(), slot.name->y() - 2,
+        std::max(slot.picture->width(), slot.name->width() + 4), slot.name->height() + 4);
     m_highlight->show();
     m_highlight->lower();
     slot.name->setForegroundRole(QPalette::HighlightedText);

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -30,6 +31,8 @@ void nameComboBox(QComboBox *box, const QString &name)
     box->setAccessibleName(name);
     box->setAccessibleDescription(name);
     box->view()->setAccessibleName(name);
+    if (box->lineEdit())
+        box->lineEdit()->setAccessibleName(name);
 }
 
 void nameToolBarExtension(QToolBar *bar)

@@ -289,8 +289,8 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
     fontCaption->setObjectName(QStringLiteral("Label7"));
     m_font->setObjectName(QStringLiteral("Combo1"));
     fontCaption->setBuddy(m_font);
-    nameComboBox(m_font, tr("Title Font"));
     m_font->setEditable(true);
+    nameComboBox(m_font, tr("Title Font"));
     // What is typed is stored as typed: Return does not add it to the list,
     // and completion never changes the letter case.
     m_font->setInsertPolicy(QComboBox::NoInsert);
