@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes screenshots of the main window under a virtual X display, as a user
 # would see it: with both browser panes, with none, during a folder run and
-# minimised during one, at 1280 x 800 and 1920 x 1080. Needs xvfb, xdotool
+# minimised during one, at 1280 x 800 and 1920 x 1080; then once at scale
+# factor 2 (2560 x 1600) and once under a dark palette. Needs xvfb, xdotool
 # and imagemagick (ORVELLA_SETUP_EXTRAS="xvfb xauth xdotool imagemagick"
 # scripts/setup.sh); with openbox installed the windows get a desktop's frame.
 # Usage: tools/screenshots.sh [OUTPUT_FOLDER]   (default build/screenshots)
@@ -78,3 +79,53 @@ for size in 1280x800 1920x1080; do
     rm -f "$work/program/Orvella.ini"
     rm -rf "$work/home/Pictures/index"
 done
+
+# One more look each: a dense screen (scale factor 2 on 2560 x 1600) and a
+# dark desktop palette, the one a KDE session with a dark colour scheme
+# hands to Qt (its kdeglobals in the test's home).
+mkdir -p "$work/dark/.config"
+cat > "$work/dark/.config/kdeglobals" <<'COLOURS'
+[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+[Colors:View]
+BackgroundNormal=35,38,41
+ForegroundNormal=239,240,241
+[Colors:Window]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+COLOURS
+oneshot() { # oneshot NAME SIZE [VARIABLE=VALUE...]
+    local name=$1 size=$2
+    shift 2
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    wm=
+    if command -v openbox >/dev/null; then
+        DISPLAY=$display openbox >/dev/null 2>&1 &
+        wm=$!
+        sleep 0.5
+    fi
+    env HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=$display "$@" "$work/program/orvella" &
+    app=$!
+    DISPLAY=$display xdotool search --sync --onlyvisible --name '^Orvella$' >/dev/null
+    shot "$name" 3
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -f "$work/program/Orvella.ini"
+}
+oneshot window-2560x1600-scale-2 2560x1600 QT_SCALE_FACTOR=2
+cp "$work/dark/.config/kdeglobals" "$work/home/.config/" 2>/dev/null \
+    || { mkdir -p "$work/home/.config" && cp "$work/dark/.config/kdeglobals" "$work/home/.config/"; }
+oneshot window-1280x800-dark-palette 1280x800 XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 \
+    QT_QPA_PLATFORMTHEME=

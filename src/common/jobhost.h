@@ -64,6 +64,11 @@ public:
     // Opens a file with the desktop's program for it (a page in the browser).
     virtual void openDocument(const QString &path);
 
+    // The messages that follow are about this image (its full path); empty:
+    // about the run as a whole. A front end may use it to list problems by
+    // file. Returns at once.
+    virtual void aboutImage(const QString &path) { Q_UNUSED(path); }
+
     // Polled at the points where a long job may end early.
     virtual bool stopRequested() const { return false; }
 

@@ -44,6 +44,7 @@ struct ImageOutcome
     QList<HeldMessage> chainMessages; // loading and effects: before the Stop check
     QList<HeldMessage> saveMessages; // encoding: part of the save
     std::optional<QByteArray> jpeg; // nothing to save when absent
+    bool loadFailed = false; // the image could not be loaded (told)
     bool fatal = false; // an unexpected error: the run ends here
 };
 
@@ -96,6 +97,23 @@ QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &sh
     }
     return text;
 }
+
+// Tells the host which image the messages in its scope are about.
+class ImageSubject
+{
+public:
+    ImageSubject(JobHost &host, const QString &path)
+        : m_host(host)
+    {
+        m_host.aboutImage(path);
+    }
+    ~ImageSubject() { m_host.aboutImage({}); }
+    ImageSubject(const ImageSubject &) = delete;
+    ImageSubject &operator=(const ImageSubject &) = delete;
+
+private:
+    JobHost &m_host;
+};
 
 QString unexpectedErrorMessage(const QString &what)
 {
@@ -152,6 +170,8 @@ private:
             = QString::number(summary.total - 1) + QStringLiteral(" Images processed...");
         for (int i = 0; i < summary.total; ++i) {
             const ImageOutcome outcome = waitForOutcome(i);
+            // What is told from here on concerns this image, until the next.
+            const ImageSubject subject(m_job.host, joinPath(m_job.settings.CurDir, m_names[i]));
             replay(outcome.chainMessages);
             if (outcome.fatal) {
                 summary.failed = true;
@@ -162,6 +182,10 @@ private:
                 return;
             }
             replay(outcome.saveMessages);
+            if (outcome.loadFailed)
+                ++summary.notRead;
+            else if (!outcome.jpeg)
+                ++summary.notSaved;
             if (outcome.jpeg) {
                 const Result<void> folder = createOutputFolder(outputFolder(m_job.settings));
                 if (!folder) {
@@ -171,10 +195,12 @@ private:
                 }
                 const Result<void, JpegError> written
                     = writeJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]));
-                if (written)
+                if (written) {
                     m_written.insert(outputFilePath(m_job.settings, m_names[i]));
-                else
+                } else {
                     reportJpegError(m_job.host, written.error());
+                    ++summary.notSaved;
+                }
             }
             m_job.host.progress(
                 i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
@@ -216,7 +242,8 @@ private:
         try {
             if (host.stopRequested())
                 return outcome; // the run will not save it
-            if (runSingleImage(job, SingleImageSteps::LoadAndEffects).made) {
+            outcome.loadFailed = !runSingleImage(job, SingleImageSteps::LoadAndEffects).made;
+            if (!outcome.loadFailed) {
                 outcome.chainMessages = host.takeMessages();
                 if (!host.stopRequested()) {
                     const Result<QByteArray, JpegError> jpeg

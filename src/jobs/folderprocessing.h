@@ -11,6 +11,9 @@ struct FolderRunSummary
     // images share a thumbnail name (photo.jpg and photo.bmp).
     int outputs = 0;
     int saved = 0; // thumbnail files written
+    int notRead = 0; // images that could not be loaded (told)
+    // Images loaded whose thumbnail could not be made or written (told).
+    int notSaved = 0;
     // Images whose names are no UTF-8 text, which the run cannot open (told).
     int untextual = 0;
     bool stopped = false; // the user stopped the run
@@ -33,6 +36,9 @@ struct FolderRunOptions
 //  - Stop is looked at before each save: the images before it are saved, none
 //    after it;
 //  - a file that vanished or cannot be decoded is reported and skipped;
+//  - the messages of each image are told after host.aboutImage(its path),
+//    and the run's own messages after aboutImage(""), so a front end can
+//    list problems by file;
 //  - an output folder that cannot be created ends the run, reported;
 //  - images whose names are no UTF-8 text are named (escaped) before the
 //    first image and counted as not saved;

@@ -1,5 +1,6 @@
 #include "ui/buttonicons.h"
 
+#include "ui/commandpictograms.h"
 #include "ui/commandtable.h"
 
 #include <QLinearGradient>
@@ -104,7 +105,8 @@ void drawEffect(QPainter &p, int image, const QRectF &r)
         break;
     }
     default:
-        drawPhoto(p, r);
+        if (!drawCommandPictogram(p, image, r))
+            drawPhoto(p, r);
         break;
     }
 }
@@ -115,9 +117,11 @@ bool hasSlider(int image)
     return (image >= 18 && image <= 21) || image == 23;
 }
 
-QIcon drawnIcon(int image)
+QPixmap drawnPixmap(int image, qreal density)
 {
-    QPixmap pixmap(IconSize, IconSize);
+    // Drawn at the screen's pixel density, so the lines stay crisp.
+    QPixmap pixmap(QSize(IconSize, IconSize) * density);
+    pixmap.setDevicePixelRatio(density);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -132,7 +136,15 @@ QIcon drawnIcon(int image)
         p.drawRect(QRectF(IconSize / 2.0 - 3, IconSize - 10, 6, 9));
     }
     p.end();
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+QIcon drawnIcon(int image)
+{
+    QIcon icon;
+    for (const qreal density : { 1.0, 1.5, 2.0, 3.0 })
+        icon.addPixmap(drawnPixmap(image, density));
+    return icon;
 }
 
 } // namespace
@@ -153,9 +165,22 @@ void prepareIconTheme()
 QIcon buttonIcon(int image)
 {
     const QString name = themeIconName(image);
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    return drawnIcon(image);
+    if (name.isEmpty() || !QIcon::hasThemeIcon(name))
+        return drawnIcon(image);
+    // The theme's picture where it has one at least as large as the button
+    // needs; for denser screens than its pictures serve, the drawn one.
+    const QIcon themed = QIcon::fromTheme(name);
+    int largest = 0;
+    for (const QSize &size : themed.availableSizes())
+        largest = std::max(largest, size.width());
+    QIcon icon;
+    for (const qreal density : { 1.0, 1.5, 2.0, 3.0 }) {
+        if (largest >= IconSize * density)
+            icon.addPixmap(themed.pixmap(QSize(IconSize, IconSize), density));
+        else
+            icon.addPixmap(drawnPixmap(image, density));
+    }
+    return icon;
 }
 
 } // namespace Orvella

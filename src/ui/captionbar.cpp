@@ -1,5 +1,6 @@
 #include "ui/captionbar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -9,16 +10,23 @@ namespace Orvella {
 
 namespace {
 
+// The close glyph in the caption's text colour, drawn for each pixel density.
 QIcon crossIcon(const QColor &colour)
 {
-    QPixmap pixmap(9, 9);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour, 1.6));
-    p.drawLine(QPointF(1.5, 1.5), QPointF(7.5, 7.5));
-    p.drawLine(QPointF(7.5, 1.5), QPointF(1.5, 7.5));
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const qreal density : { 1.0, 1.5, 2.0, 3.0 }) {
+        QPixmap pixmap(QSize(9, 9) * density);
+        pixmap.setDevicePixelRatio(density);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colour, 1.6));
+        p.drawLine(QPointF(1.5, 1.5), QPointF(7.5, 7.5));
+        p.drawLine(QPointF(7.5, 1.5), QPointF(1.5, 7.5));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
@@ -30,22 +38,28 @@ CaptionBar::CaptionBar(const QString &title, QWidget *parent)
 {
     setFixedHeight(17);
     setAutoFillBackground(true);
-    QPalette bar = palette();
-    bar.setColor(QPalette::Window, bar.color(QPalette::Highlight));
-    bar.setColor(QPalette::WindowText, bar.color(QPalette::HighlightedText));
-    setPalette(bar);
+    // The palette's selection colours, whatever palette is in force.
+    setBackgroundRole(QPalette::Highlight);
+    m_title->setForegroundRole(QPalette::HighlightedText);
     m_title->move(4, 1);
     QFont font = m_title->font();
     font.setBold(true);
     m_title->setFont(font);
     m_title->adjustSize();
     m_close->setFixedSize(13, 13);
-    m_close->setIcon(crossIcon(bar.color(QPalette::HighlightedText)));
+    m_close->setIcon(crossIcon(palette().color(QPalette::HighlightedText)));
     m_close->setAutoRaise(true);
     m_close->setToolTip(tr("Close"));
     // An icon-only button is nameless to a screen reader without this.
     m_close->setAccessibleName(tr("Close %1").arg(m_title->text()));
     connect(m_close, &QToolButton::clicked, this, &CaptionBar::closeClicked);
+}
+
+void CaptionBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_close->setIcon(crossIcon(palette().color(QPalette::HighlightedText)));
 }
 
 void CaptionBar::resizeEvent(QResizeEvent *)

@@ -10,6 +10,7 @@
 #include "ui/backgroundwork.h"
 #include "ui/captionbar.h"
 #include "ui/frameslotlayout.h"
+#include "ui/windowaccess.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -56,6 +57,9 @@ FrameBrowserPane::FrameBrowserPane(QWidget *parent)
     setToolTip(tr("Frame browser"));
     m_categories->setObjectName(QStringLiteral("Combo1"));
     m_categories->setToolTip(tr("Frame categories"));
+    m_categoryCaption->setBuddy(m_categories);
+    nameComboBox(m_categories, tr("Frame category"));
+    m_viewport->setAccessibleName(tr("Frames"));
     m_viewport->setObjectName(QStringLiteral("Picture5"));
     m_viewport->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_viewport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,9 +70,7 @@ FrameBrowserPane::FrameBrowserPane(QWidget *parent)
     m_viewport->setWidget(m_strip);
     m_highlight->setObjectName(QStringLiteral("Shape1"));
     m_highlight->setAutoFillBackground(true);
-    QPalette marked = m_highlight->palette();
-    marked.setColor(QPalette::Window, marked.color(QPalette::Highlight));
-    m_highlight->setPalette(marked);
+    m_highlight->setBackgroundRole(QPalette::Highlight);
     m_highlight->hide();
     connect(m_caption, &CaptionBar::closeClicked, this, &FrameBrowserPane::closeClicked);
     connect(
@@ -115,6 +117,8 @@ void FrameBrowserPane::ensureSlot(int n)
         const int number = int(m_slots.size());
         auto *picture = new QLabel(m_strip);
         picture->setToolTip(tr("Click to select"));
+        picture->setAccessibleDescription(
+            tr("Frame preview: a click chooses it, a double click makes the thumbnail with it"));
         picture->setProperty("slot", number);
         picture->installEventFilter(this);
         picture->setCursor(Qt::PointingHandCursor);
@@ -161,6 +165,8 @@ void FrameBrowserPane::FillFrameBrowser(int index)
         ensureSlot(n);
         m_slots[n].name->setText(name);
         m_slots[n].name->adjustSize();
+        // The picture is what a screen reader announces, by the frame's name.
+        m_slots[n].picture->setAccessibleName(name);
         // Until its preview is ready the slot shows a grey square.
         QPixmap waiting(64, 64);
         waiting.fill(palette().color(QPalette::Mid));
@@ -208,7 +214,11 @@ void FrameBrowserPane::requestPreview(int n, const QString &folder)
 
 void FrameBrowserPane::setPreview(int n, const QImage &image)
 {
-    m_slots[n].picture->setPixmap(QPixmap::fromImage(image));
+    // At its true pixel size, as the work space shows the thumbnail: sharp on
+    // a high-density screen, and the frame at the scale it will have there.
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    m_slots[n].picture->setPixmap(pixmap);
     m_slots[n].picture->adjustSize();
     LayoutFrameBrowser();
 }
@@ -217,8 +227,13 @@ void FrameBrowserPane::LayoutFrameBrowser()
 {
     const int available = m_viewport->viewport()->width();
     QList<QSize> pictures;
-    for (int i = 0; i <= m_lastSlot; ++i)
-        pictures << m_slots[i].picture->size();
+    // A name wider than its picture (a small preview on a dense screen)
+    // widens its slot, so it never runs under the next picture.
+    for (int i = 0; i <= m_lastSlot; ++i) {
+        const QSize picture = m_slots[i].picture->size();
+        pictures << QSize(
+            std::max(picture.width(), m_slots[i].name->width() + 2), picture.height());
+    }
     const FrameSlotLayout layout = layoutFrameSlots(pictures, available);
     for (int i = 0; i <= m_lastSlot; ++i) {
         m_slots[i].picture->move(layout.pictures[i]);
@@ -244,8 +259,8 @@ void FrameBrowserPane::showHighlight()
         return;
     }
     const Slot &slot = m_slots[current];
-    m_highlight->setGeometry(
-        slot.picture->x(), slot.name->y() - 2, slot.picture->width(), slot.name->height() + 4);
+    m_highlight->setGeometry(slot.picture->x(), slot.name->y() - 2,
+        std::max(slot.picture->width(), slot.name->width() + 4), slot.name->height() + 4);
     m_highlight->show();
     m_highlight->lower();
     slot.name->setForegroundRole(QPalette::HighlightedText);

@@ -1,6 +1,7 @@
 #include "ui/helpwindow.h"
 
 #include "common/paths.h"
+#include "ui/windowaccess.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
@@ -108,7 +110,8 @@ HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
     setWindowTitle(tr("Orvella Help"));
     resize(920, 640);
 
-    auto *bar = new QToolBar(this);
+    auto *bar = new QToolBar(tr("Help"), this);
+    nameToolBarExtension(bar);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
     QAction *back = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), tr("&Back"));
@@ -141,7 +144,15 @@ HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
     prompt->setBuddy(m_search);
     m_search->setObjectName(QStringLiteral("Search"));
     m_search->setClearButtonEnabled(true);
+    // The clear button Qt puts in the box.
+    for (QToolButton *clear : m_search->findChildren<QToolButton *>())
+        clear->setAccessibleName(tr("Clear"));
     m_keywords->setObjectName(QStringLiteral("Keywords"));
+    // Lists and the page show no caption a screen reader could take.
+    m_keywords->setAccessibleName(tr("Keywords"));
+    m_contents->setAccessibleName(tr("Contents"));
+    m_browser->setAccessibleName(tr("Help page"));
+    m_tabs->setAccessibleName(tr("Contents and index"));
     indexLayout->addWidget(prompt);
     indexLayout->addWidget(m_search);
     indexLayout->addWidget(m_keywords);

@@ -3,7 +3,9 @@
 #include "common/paths.h"
 #include "jobs/imagelist.h"
 #include "ui/captionbar.h"
+#include "ui/filenamedelegate.h"
 #include "ui/folderlist.h"
+#include "ui/windowaccess.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,12 +36,15 @@ ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
     // What a screen reader says for controls that show no caption of their own.
     m_currentFile->setAccessibleName(tr("Current file"));
     m_files->setAccessibleName(tr("Images"));
+    // Whole names: shortened in the middle, full in the tool tip.
+    m_files->setItemDelegate(new FileNameDelegate(m_files, [this] { return m_folder; }));
     m_folders->setAccessibleName(tr("Folders"));
     m_currentFile->setObjectName(QStringLiteral("Text1"));
     m_places->setObjectName(QStringLiteral("Drive1"));
     m_files->setObjectName(QStringLiteral("File1"));
     m_folders->setObjectName(QStringLiteral("Dir1"));
     m_places->setToolTip(tr("Places"));
+    nameComboBox(m_places, tr("Places"));
     m_hint->setObjectName(QStringLiteral("formatsHint"));
     m_hint->setWordWrap(true);
     m_hint->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -10,7 +10,9 @@
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
 #include "ui/panerow.h"
+#include "ui/statusreport.h"
 #include "ui/toolbarbands.h"
+#include "ui/windowaccess.h"
 #include "ui/windowhost.h"
 #include "ui/workspace.h"
 
@@ -68,6 +70,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     , m_paneRow(new PaneRow(m_frameBrowser, m_workSpace, m_imageBrowser))
     , m_progress(new QProgressBar)
     , m_status(new QLabel)
+    , m_report(new StatusReport)
     , m_clock(new QLabel)
     , m_date(new QLabel)
     , m_clockTimer(new QTimer(this))
@@ -88,6 +91,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
 
     BuildMenus();
     buildStatusBar();
+    addStopKey(this);
 
     // A folder without images leaves the preview and CurDir as they were, but
     // no image is current: Save and Create then say "No image loaded.".
@@ -167,6 +171,7 @@ void MainWindow::BuildToolbars()
         auto *bar = new QToolBar(barTitle(ToolBarId(id)), this);
         bar->setObjectName(QLatin1String(barNames[id]));
         bar->setIconSize(QSize(32, 32));
+        nameToolBarExtension(bar);
         m_bars[std::size_t(id)] = bar;
     }
     for (const ToolButtonEntry &entry : toolButtonEntries()) {
@@ -218,6 +223,7 @@ void MainWindow::buildStatusBar()
     m_status->setObjectName(QStringLiteral("StatusPanel"));
     m_status->setText(tr("Ready"));
     statusBar()->addWidget(m_status, 1);
+    statusBar()->addWidget(m_report, 2);
     statusBar()->addPermanentWidget(m_clock);
     statusBar()->addPermanentWidget(m_date);
     const auto tick = [this] {

@@ -25,6 +25,7 @@ class FrameBrowserPane;
 class HelpWindow;
 class ImageBrowser;
 class PaneRow;
+class StatusReport;
 class WindowHost;
 class WorkSpace;
 
@@ -73,6 +74,7 @@ public:
     BackgroundWork &backgroundWork() const { return *m_work; }
     QString currentFile() const { return m_curFile; }
     QString statusText() const;
+    StatusReport *statusReport() const { return m_report; }
 
     // The settings as saving would write them: the record with the window's
     // pane widths, visibilities and tool-bar bands.
@@ -148,6 +150,7 @@ private:
     std::array<QToolBar *, 4> m_bars {};
     QProgressBar *m_progress;
     QLabel *m_status;
+    StatusReport *m_report; // what the last command did
     QLabel *m_clock;
     QLabel *m_date;
     QTimer *m_clockTimer;

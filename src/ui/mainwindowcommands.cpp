@@ -8,6 +8,7 @@
 #include "jobs/heldmessages.h"
 #include "jobs/jobcontext.h"
 #include "jobs/jobmessages.h"
+#include "jobs/outputnaming.h"
 #include "jobs/singleimage.h"
 #include "ui/backgroundwork.h"
 #include "ui/clipboard.h"
@@ -24,6 +25,7 @@
 #include "ui/imagebrowser.h"
 #include "ui/panerow.h"
 #include "ui/printing.h"
+#include "ui/statusreport.h"
 #include "ui/webcommand.h"
 #include "ui/windowhost.h"
 #include "ui/workspace.h"
@@ -205,6 +207,7 @@ void MainWindow::imageChosen(const QString &folder, const QString &fileName)
 {
     m_settings.CurDir = folder;
     m_curFile = fileName;
+    m_report->clearOutcome();
     preview();
 }
 
@@ -248,6 +251,7 @@ void MainWindow::runJob(
     std::function<Result()> work, std::function<void(std::optional<Result>)> done)
 {
     SetBusy(false);
+    m_report->clearOutcome();
     m_jobRunning = true;
     m_runMinimized = isMinimized();
     ++m_previewGeneration; // a preview still loading is not shown over the job's result
@@ -278,6 +282,7 @@ void MainWindow::takePicture(WorkingPictures pictures)
 {
     m_pictures = std::move(pictures);
     showPicture();
+    m_report->showImage(imageReport(m_settings.CurDir, m_curFile, m_pictures));
 }
 
 void MainWindow::dropPicture()
@@ -287,6 +292,7 @@ void MainWindow::dropPicture()
     m_pictures = WorkingPictures();
     m_curFile.clear();
     m_workSpace->showPicture(QImage());
+    m_report->showImage({});
     Q_EMIT pictureShown();
 }
 
@@ -337,19 +343,27 @@ void MainWindow::save()
     const QString programFolder = m_programFolder;
     auto pictures = std::make_shared<WorkingPictures>(m_pictures);
     // A failed save is told once the window is usable again, picture shown.
-    using Messages = QList<HeldMessagesHost::Message>;
-    runJob<Messages>(
+    struct Saving
+    {
+        QList<HeldMessagesHost::Message> messages;
+        bool saved = false;
+    };
+    runJob<Saving>(
         [settings, file, programFolder, pictures] {
             HeldMessagesHost host;
             RunMemory run;
             JobContext job { settings, file, *pictures, host, run, programFolder };
-            saveThumbnail(job);
-            return host.takeMessages();
+            Saving saving;
+            saving.saved = saveThumbnail(job);
+            saving.messages = host.takeMessages();
+            return saving;
         },
-        [this](std::optional<Messages> messages) {
+        [this, path = outputFilePath(settings, file)](std::optional<Saving> saving) {
             RunMemory run;
-            if (messages)
-                HeldMessagesHost::replay(*messages, *m_host, run);
+            if (saving)
+                HeldMessagesHost::replay(saving->messages, *m_host, run);
+            if (saving && saving->saved)
+                m_report->reportOutcome(savedReport(path));
         });
 }
 
@@ -358,6 +372,7 @@ void MainWindow::processFolder()
     const Settings settings = m_settings;
     const QString programFolder = m_programFolder;
     WindowHost *host = m_host;
+    m_host->beginRun();
     runJob<FolderRunSummary>(
         [settings, programFolder, host] {
             WorkingPictures pictures;
@@ -365,12 +380,15 @@ void MainWindow::processFolder()
             JobContext job { settings, QString(), pictures, *host, run, programFolder };
             return ProcessFolder(job);
         },
-        [this](std::optional<FolderRunSummary> summary) {
+        [this, output = outputFolder(settings)](std::optional<FolderRunSummary> summary) {
             // The image selected before the run is shown again, by name.
             if (!m_curFile.isEmpty())
                 preview();
             if (summary && !summary->failed)
                 QApplication::beep();
+            if (summary)
+                m_report->reportOutcome(folderRunReport(*summary, output));
+            showRunProblems(m_host->endRun(), this);
         });
 }
 
@@ -380,6 +398,7 @@ void MainWindow::makeAlbum()
     const Settings settings = m_settings;
     const QString programFolder = m_programFolder;
     WindowHost *host = m_host;
+    m_host->beginRun();
     runJob<AlbumResult>(
         [settings, programFolder, host] {
             WorkingPictures pictures;
@@ -392,6 +411,9 @@ void MainWindow::makeAlbum()
                 preview();
             if (album && album->thumbnailsMade && !album->thumbnails.failed)
                 QApplication::beep();
+            if (album)
+                m_report->reportOutcome(albumReport(*album));
+            showRunProblems(m_host->endRun(), this);
         });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/panelayout.h"
 
+#include <algorithm>
+
 namespace Orvella {
 
 PaneGeometry ArrangePanes(const PaneLayoutInput &in)
@@ -29,6 +31,25 @@ int frameBrowserWidthAfterDrag(int leftSplitterLeft, int x, int dragStart)
 int imageBrowserWidthAfterDrag(int scaleWidth, int rightSplitterLeft, int x, int dragStart)
 {
     return scaleWidth - (rightSplitterLeft + SplitterWidth) - x + dragStart;
+}
+
+int maximumFrameBrowserWidth(const PaneLayoutInput &in)
+{
+    // The work space's width with the frame browser at width 0.
+    PaneLayoutInput none = in;
+    none.frameBrowserWidth = 0;
+    none.frameBrowserShown = true;
+    const int room = ArrangePanes(none).workSpace.width();
+    return std::max(0, room - MinimumWorkSpaceWidth);
+}
+
+int maximumImageBrowserWidth(const PaneLayoutInput &in)
+{
+    PaneLayoutInput none = in;
+    none.imageBrowserWidth = 0;
+    none.imageBrowserShown = true;
+    const int room = ArrangePanes(none).workSpace.width();
+    return std::max(0, room - MinimumWorkSpaceWidth);
 }
 
 QRect centredIn(const QRect &workSpace, QSize picture)

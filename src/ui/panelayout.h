@@ -45,6 +45,13 @@ PaneGeometry ArrangePanes(const PaneLayoutInput &in);
 int frameBrowserWidthAfterDrag(int leftSplitterLeft, int x, int dragStart);
 int imageBrowserWidthAfterDrag(int scaleWidth, int rightSplitterLeft, int x, int dragStart);
 
+// The widest a drag may make a browser: both splitters stay in the row, in
+// their order, with at least MinimumWorkSpaceWidth pixels of work space
+// between them, so no splitter can be dragged out of reach. Never below 0.
+constexpr int MinimumWorkSpaceWidth = 24;
+int maximumFrameBrowserWidth(const PaneLayoutInput &in);
+int maximumImageBrowserWidth(const PaneLayoutInput &in);
+
 // Where a picture of `picture` size stands, centred in the work space (it may
 // stand out on any side when larger).
 QRect centredIn(const QRect &workSpace, QSize picture);

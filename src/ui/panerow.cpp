@@ -21,6 +21,9 @@ PaneRow::PaneRow(FrameBrowserPane *frameBrowser, WorkSpace *workSpace, ImageBrow
     for (QWidget *pane : { static_cast<QWidget *>(frameBrowser), static_cast<QWidget *>(workSpace),
              static_cast<QWidget *>(imageBrowser) })
         pane->setParent(this);
+    // Over the panes, so a pane that runs under a splitter never hides it.
+    m_leftSplitter->raise();
+    m_rightSplitter->raise();
     connect(m_leftSplitter, &PaneSplitter::dragged, this, &PaneRow::leftDragged);
     connect(m_rightSplitter, &PaneSplitter::dragged, this, &PaneRow::rightDragged);
 }
@@ -51,7 +54,7 @@ void PaneRow::setImageBrowserShown(bool shown)
     ArrangePanes();
 }
 
-void PaneRow::ArrangePanes()
+PaneLayoutInput PaneRow::layoutInput() const
 {
     PaneLayoutInput in;
     in.scaleWidth = width();
@@ -62,7 +65,12 @@ void PaneRow::ArrangePanes()
     in.imageBrowserWidth = m_imageBrowserWidth;
     in.frameBrowserShown = m_frameBrowserShown;
     in.imageBrowserShown = m_imageBrowserShown;
-    m_geometry = Orvella::ArrangePanes(in);
+    return in;
+}
+
+void PaneRow::ArrangePanes()
+{
+    m_geometry = Orvella::ArrangePanes(layoutInput());
     m_frameBrowser->setGeometry(m_geometry.frameBrowser);
     m_leftSplitter->setGeometry(m_geometry.leftSplitter);
     m_imageBrowser->setGeometry(m_geometry.imageBrowser);
@@ -77,14 +85,18 @@ void PaneRow::resizeEvent(QResizeEvent *)
     ArrangePanes();
 }
 
+// A width below zero is skipped (the drag goes on); one that would push a
+// splitter out of reach stops at the widest allowed.
 void PaneRow::leftDragged(int x, int dragStart)
 {
-    setPaneWidths(frameBrowserWidthAfterDrag(m_leftSplitter->x(), x, dragStart), -1);
+    const int wanted = frameBrowserWidthAfterDrag(m_leftSplitter->x(), x, dragStart);
+    setPaneWidths(wanted < 0 ? -1 : std::min(wanted, maximumFrameBrowserWidth(layoutInput())), -1);
 }
 
 void PaneRow::rightDragged(int x, int dragStart)
 {
-    setPaneWidths(-1, imageBrowserWidthAfterDrag(width(), m_rightSplitter->x(), x, dragStart));
+    const int wanted = imageBrowserWidthAfterDrag(width(), m_rightSplitter->x(), x, dragStart);
+    setPaneWidths(-1, wanted < 0 ? -1 : std::min(wanted, maximumImageBrowserWidth(layoutInput())));
 }
 
 } // namespace Orvella

@@ -43,6 +43,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    PaneLayoutInput layoutInput() const;
     void leftDragged(int x, int dragStart);
     void rightDragged(int x, int dragStart);
 

@@ -1,6 +1,7 @@
 #include "ui/windowhost.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -89,21 +90,62 @@ Answer WindowHost::answerOnWindowThread(Answer cancelAnswer, std::function<Answe
 
 void WindowHost::showMessage(MessageIcon icon, const QString &text, const QString &title)
 {
-    answerOnWindowThread<bool>(false, [this, icon, text, title] {
-        QMessageBox box(boxIcon(icon), title, boxText(text), QMessageBox::Ok, m_window);
-        box.exec();
+    answerOnWindowThread<bool>(false, [this, icon, text, title, file = subject()] {
+        showBox(icon, title, text, {}, file);
         return true;
     });
 }
 
 void WindowHost::showMessageWithDetail(MessageIcon icon, const QString &text, const QString &detail)
 {
-    answerOnWindowThread<bool>(false, [this, icon, text, detail] {
-        QMessageBox box(boxIcon(icon), defaultTitle(), boxText(text), QMessageBox::Ok, m_window);
-        box.setDetailedText(boxText(detail));
-        box.exec();
+    answerOnWindowThread<bool>(false, [this, icon, text, detail, file = subject()] {
+        showBox(icon, defaultTitle(), text, detail, file);
         return true;
     });
+}
+
+void WindowHost::showBox(MessageIcon icon, const QString &title, const QString &text,
+    const QString &detail, const QString &file)
+{
+    if (m_run && m_run->isSilenced(icon, text)) {
+        m_run->add(file, text, detail);
+        return;
+    }
+    QMessageBox box(boxIcon(icon), title, boxText(text), QMessageBox::Ok, m_window);
+    if (!detail.isEmpty())
+        box.setDetailedText(boxText(detail));
+    if (m_run) {
+        auto *silence = new QCheckBox(tr("Don't show again during this run"), &box);
+        silence->setObjectName(QStringLiteral("DontShowAgain"));
+        box.setCheckBox(silence);
+    }
+    box.exec();
+    if (m_run && box.checkBox() && box.checkBox()->isChecked())
+        m_run->silence(icon, text);
+}
+
+void WindowHost::aboutImage(const QString &path)
+{
+    const std::lock_guard lock(m_subjectMutex);
+    m_subject = path;
+}
+
+QString WindowHost::subject() const
+{
+    const std::lock_guard lock(m_subjectMutex);
+    return m_subject;
+}
+
+void WindowHost::beginRun()
+{
+    m_run.emplace();
+}
+
+RunProblems WindowHost::endRun()
+{
+    RunProblems problems = m_run.value_or(RunProblems());
+    m_run.reset();
+    return problems;
 }
 
 QString WindowHost::choosePatternFile(const QString &current)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/jobhost.h"
+#include "ui/runproblems.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +22,10 @@ namespace Orvella {
 // answer (a call from the user-interface thread itself is made directly).
 // Progress, beeps and opening a page are queued and return at once; Stop is
 // an atomic flag.
+//
+// Between beginRun() and endRun() (a folder run) each message box offers
+// "Don't show again during this run"; messages of a kind the user silenced
+// are kept with the image they were about (aboutImage) instead of shown.
 //
 // Once the window is closing (setClosing), nothing more is shown: every
 // question takes its cancel answer at once (No, the offered text refused, no
@@ -44,6 +50,11 @@ public:
     void progress(int position, int count, const QString &text) override;
     void progressDone() override;
     void beep() override;
+    void aboutImage(const QString &path) override;
+
+    // Called on the user-interface thread around a run.
+    void beginRun();
+    RunProblems endRun();
 
     // What asks the user for another pattern file; runs on the
     // user-interface thread.
@@ -67,6 +78,10 @@ private:
     // what it shows: a worker let go early no longer holds what it passed.
     template<typename Answer>
     Answer answerOnWindowThread(Answer cancelAnswer, std::function<Answer()> ask);
+    // A message box, or the message kept when its kind is silenced.
+    void showBox(MessageIcon icon, const QString &title, const QString &text, const QString &detail,
+        const QString &file);
+    QString subject() const;
 
     QPointer<QWidget> m_window;
     std::function<QString(const QString &)> m_patternChooser;
@@ -74,6 +89,9 @@ private:
     std::atomic<bool> m_closing = false;
     std::mutex m_mutex; // guards the answers workers wait for
     std::condition_variable m_answered;
+    mutable std::mutex m_subjectMutex;
+    QString m_subject; // what the job's messages are about
+    std::optional<RunProblems> m_run; // user-interface thread only
 };
 
 } // namespace Orvella

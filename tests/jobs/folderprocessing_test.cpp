@@ -34,10 +34,20 @@ public:
             onProgress(position);
     }
     void beep() override { ++beeps; }
+    void aboutImage(const QString &path) override { m_subject = path; }
+    void showMessage(MessageIcon icon, const QString &text, const QString &title) override
+    {
+        subjects << m_subject;
+        RecordingHost::showMessage(icon, text, title);
+    }
 
+    QStringList subjects; // what aboutImage said when each message came
     QStringList progressLines;
     int beeps = 0;
     std::function<void(int)> onProgress;
+
+private:
+    QString m_subject;
 };
 
 class FolderRunTest : public testing::Test
@@ -155,13 +165,37 @@ TEST_F(FolderRunTest, BrokenAndVanishedImagesAreReportedInOrderAndSkipped)
 
     EXPECT_FALSE(summary.allSaved());
     EXPECT_EQ(summary.saved, 2);
+    EXPECT_EQ(summary.notRead, 3);
+    EXPECT_EQ(summary.notSaved, 0);
     EXPECT_EQ(outputs(), QStringList({ "a.jpg", "c.jpg" }));
     ASSERT_EQ(host.messages.size(), 3);
+    EXPECT_EQ(host.subjects,
+        QStringList(
+            { settings.CurDir + "b.jpg", settings.CurDir + "d.bmp", settings.CurDir + "e.jpg" }));
     EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("b.jpg")));
     EXPECT_TRUE(host.messages[1].text.contains(QStringLiteral("d.bmp")));
     EXPECT_EQ(host.messages[2].text,
         QStringLiteral("Image file not found: \r") + settings.CurDir + QStringLiteral("e.jpg"));
     EXPECT_EQ(host.progressLines.size(), 5);
+}
+
+TEST_F(FolderRunTest, AThumbnailThatCannotBeWrittenIsCountedAndTheRunGoesOn)
+{
+    addImage(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(64, 48)));
+    addImage(QStringLiteral("b.jpg"), encodeJpeg(gradientImage(64, 48)));
+    addImage(QStringLiteral("c.jpg"), encodeJpeg(gradientImage(64, 48)));
+    // A folder where b's thumbnail would go.
+    QDir().mkpath(dir.filePath(QStringLiteral("index/b.jpg")));
+
+    const FolderRunSummary summary = run();
+
+    EXPECT_FALSE(summary.allSaved());
+    EXPECT_EQ(summary.saved, 2);
+    EXPECT_EQ(summary.notRead, 0);
+    EXPECT_EQ(summary.notSaved, 1);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0].text, QStringLiteral("Failed to save to JPG"));
+    EXPECT_EQ(host.subjects, QStringList({ settings.CurDir + "b.jpg" }));
 }
 
 TEST_F(FolderRunTest, MessagesArriveInListOrderWhateverTheWorkersDo)

@@ -8,6 +8,7 @@
 #include "ui/dialogs/colourpicker.h"
 #include "ui/dialogs/helpbox.h"
 #include "ui/dialogs/toolwindow.h"
+#include "ui/windowaccess.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -229,6 +230,7 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
     perRowRow->addStretch();
     perRowRow->addWidget(m_perRowValue);
     m_perRow->setObjectName(QStringLiteral("Slider1"));
+    perRowCaption->setBuddy(m_perRow);
     m_perRow->setRange(SettingRanges::HtmlPerRow.minimum, SettingRanges::HtmlPerRow.maximum);
     m_perRow->setSingleStep(1);
     m_perRow->setPageStep(5);
@@ -262,6 +264,8 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
     backgroundCaption->setObjectName(QStringLiteral("Label5"));
     backgroundCaption->setBuddy(m_backgrounds);
     m_backgrounds->setObjectName(QStringLiteral("List1"));
+    // A list is not named by its buddy label.
+    m_backgrounds->setAccessibleName(tr("Background image"));
     addHelp(m_backgrounds, tr(backgroundHelp));
     formatLayout->addWidget(backgroundCaption);
     formatLayout->addWidget(m_backgrounds);
@@ -284,7 +288,9 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
     auto *fontCaption = new QLabel(tr("Title Font"), format);
     fontCaption->setObjectName(QStringLiteral("Label7"));
     m_font->setObjectName(QStringLiteral("Combo1"));
+    fontCaption->setBuddy(m_font);
     m_font->setEditable(true);
+    nameComboBox(m_font, tr("Title Font"));
     // What is typed is stored as typed: Return does not add it to the list,
     // and completion never changes the letter case.
     m_font->setInsertPolicy(QComboBox::NoInsert);

@@ -56,6 +56,7 @@ frmColors::frmColors(RgbTriple colour, QWidget *parent)
         auto *caption = new QLabel(tr(channels[i].caption), this);
         auto *slider = new QSlider(Qt::Horizontal, this);
         slider->setObjectName(QStringLiteral("Slider1(%1)").arg(i));
+        caption->setBuddy(slider);
         slider->setRange(range.minimum, range.maximum);
         slider->setSingleStep(1);
         slider->setPageStep(8);

@@ -104,10 +104,15 @@ EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
     m_preview->setWordWrap(true);
     m_preview->setToolTip(tr("The current image with these settings"));
     connect(m_previewMaker, &EffectPreview::ready, this, [this](const QImage &image) {
-        const QImage shown = image.width() > PreviewSize || image.height() > PreviewSize
-            ? image.scaled(PreviewSize, PreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        // Fitted in the box in screen pixels: sharp on a high-density screen.
+        const qreal density = m_preview->devicePixelRatioF();
+        const int box = qRound(PreviewSize * density);
+        const QImage shown = image.width() > box || image.height() > box
+            ? image.scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
             : image;
-        m_preview->setPixmap(QPixmap::fromImage(shown));
+        QPixmap pixmap = QPixmap::fromImage(shown);
+        pixmap.setDevicePixelRatio(density);
+        m_preview->setPixmap(pixmap);
     });
 
     auto *buttons = new QDialogButtonBox(this);

@@ -64,6 +64,8 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     down->setArrowType(Qt::DownArrow);
     up->setAutoRepeat(true);
     down->setAutoRepeat(true);
+    up->setAccessibleName(tr("Larger"));
+    down->setAccessibleName(tr("Smaller"));
     connect(up, &QToolButton::clicked, this, [this] { step(1); });
     connect(down, &QToolButton::clicked, this, [this] { step(-1); });
     auto *arrows = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include "common/nameorder.h"
 #include "common/paths.h"
 #include "ui/folderlist.h"
+#include "ui/windowaccess.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,10 @@ frmPatSet::frmPatSet(
     m_files->setObjectName(QStringLiteral("File1"));
     m_places->setObjectName(QStringLiteral("Drive1"));
     m_folders->setObjectName(QStringLiteral("Dir1"));
+    // Lists and the place box show no caption of their own.
+    m_files->setAccessibleName(tr("Pattern files"));
+    m_folders->setAccessibleName(tr("Folders"));
+    nameComboBox(m_places, tr("Places"));
     auto *frame = new QGroupBox(tr("Pattern File"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *grid = new QGridLayout(frame);

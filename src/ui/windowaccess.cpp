@@ -1,0 +1,45 @@
+#include "ui/windowaccess.h"
+
+#include "ui/mainwindow.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace Orvella {
+
+void addStopKey(MainWindow *window)
+{
+    auto *stop = new QAction(QObject::tr("Stop"), window);
+    stop->setObjectName(QStringLiteral("StopKey"));
+    stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    stop->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(stop, &QAction::triggered, window, [window] {
+        if (window->jobRunning())
+            window->run(Command::Stop);
+    });
+    window->addAction(stop);
+}
+
+void nameComboBox(QComboBox *box, const QString &name)
+{
+    // On Linux Qt reads a combo box by its current entry; the name serves
+    // elsewhere, and the description carries it everywhere.
+    box->setAccessibleName(name);
+    box->setAccessibleDescription(name);
+    box->view()->setAccessibleName(name);
+    if (box->lineEdit())
+        box->lineEdit()->setAccessibleName(name);
+}
+
+void nameToolBarExtension(QToolBar *bar)
+{
+    // Qt's own name for the button Qt makes.
+    if (auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QObject::tr("More buttons of %1").arg(bar->windowTitle()));
+}
+
+} // namespace Orvella

@@ -1,0 +1,234 @@
+// What a screen reader meets: every control of the window and of each dialog
+// that a user can reach has a name (the accessible name a screen reader
+// says, however it is given: by the control, a buddy label or its text), the
+// tab order follows the panes from left to right, and Stop has a key.
+#include "common/paths.h"
+#include "frames/framelibrary.h"
+#include "support/fixtures.h"
+#include "ui/commandtable.h"
+#include "ui/dialogs/aboutdialog.h"
+#include "ui/dialogs/albumsettingsdialog.h"
+#include "ui/dialogs/borderdialog.h"
+#include "ui/dialogs/buttonizerdialog.h"
+#include "ui/dialogs/colourpicker.h"
+#include "ui/dialogs/extractdialog.h"
+#include "ui/dialogs/imagesettingsdialog.h"
+#include "ui/dialogs/jpegdialog.h"
+#include "ui/dialogs/outputsettingsdialog.h"
+#include "ui/dialogs/patterndialog.h"
+#include "ui/dialogs/sepiadialog.h"
+#include "ui/framebrowserpane.h"
+#include "ui/helpwindow.h"
+#include "ui/imagebrowser.h"
+#include "ui/mainwindow.h"
+#include "ui/panerow.h"
+#include "ui/runproblems.h"
+#include "ui/windowhost.h"
+#include "ui/workspace.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Orvella;
+
+namespace {
+
+bool isInteractive(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QAbstractSlider *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractItemView *>(w)
+        || (w->focusPolicy() & Qt::TabFocus);
+}
+
+// A part Qt builds inside one of its controls, spoken as that control (a
+// spin box's or an editable combo box's text field).
+bool isPartOfAControl(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    return qobject_cast<const QLineEdit *>(w)
+        && (qobject_cast<const QAbstractSpinBox *>(parent)
+            || qobject_cast<const QComboBox *>(parent));
+}
+
+QString nameOf(QWidget *w)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The reachable controls under `root` that a screen reader could not name.
+QStringList nameless(QWidget *root)
+{
+    QStringList missing;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        // A scroll bar is announced by its role and direction.
+        if (!w->isVisibleTo(root) || !isInteractive(w) || qobject_cast<QScrollBar *>(w)
+            || isPartOfAControl(w))
+            continue;
+        if (nameOf(w).isEmpty()) {
+            missing << QStringLiteral("%1 %2 in %3")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
+                               w->parentWidget()->objectName());
+        }
+    }
+    return missing;
+}
+
+QString shippedHelp()
+{
+    return QDir::cleanPath(
+        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../assets/help")));
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir().mkpath(photos());
+        Testing::writeFile(photos() + QStringLiteral("a.jpg"),
+            Testing::encodeJpeg(Testing::gradientImage(320, 240)));
+        for (int i = 0; i < 3; ++i) {
+            Testing::makeFrameFolder(
+                programFolder() + QStringLiteral("/Frames/Classic/Frame %1/").arg(i));
+        }
+    }
+
+    void everyControlOfTheWindowHasAName()
+    {
+        MainWindow window(programFolder(), photos());
+        window.startUp();
+        QVERIFY(QTest::qWaitFor([&] { return window.frameBrowser()->previewsReady(); }, 10000));
+
+        const QStringList missing = nameless(&window);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        // The frame previews, which a click chooses, say which frame they are.
+        QCOMPARE(nameOf(window.frameBrowser()->slotPicture(1)), QStringLiteral("Frame 1"));
+    }
+
+    void everyControlOfEachDialogHasAName_data()
+    {
+        QTest::addColumn<std::function<QWidget *()>>("make");
+        static Settings settings = defaultSettings(programFolder(), photos());
+        settings.CurDir = photos();
+        static FrameLibrary library;
+        static RunProblems problems;
+        problems.add(
+            photos() + QStringLiteral("b.jpg"), QStringLiteral("Image file not found: "), {});
+        const QString program = programFolder();
+        const QString image = QStringLiteral("a.jpg");
+        QTest::newRow("buttonizer")
+            << std::function<QWidget *()>([=] { return new frmBSets(settings, image, program); });
+        QTest::newRow("pattern") << std::function<QWidget *()>(
+            [=] { return new frmPatSet(settings, image, program); });
+        QTest::newRow("sepia") << std::function<QWidget *()>(
+            [=] { return new frmSepiaSets(settings, image, program); });
+        QTest::newRow("border") << std::function<QWidget *()>(
+            [=] { return new frmPixelSet(settings, image, program); });
+        QTest::newRow("thumbnail")
+            << std::function<QWidget *()>([] { return new frmImageSet(settings); });
+        QTest::newRow("output") << std::function<QWidget *()>(
+            [] { return new frmOutName(settings); });
+        QTest::newRow("jpeg") << std::function<QWidget *()>(
+            [] { return new frmJPEGComp(settings); });
+        QTest::newRow("album") << std::function<QWidget *()>(
+            [=] { return new frmHTMLSet(settings, program); });
+        QTest::newRow("colours") << std::function<QWidget *()>([] {
+            return new frmColors(RgbTriple { 10, 20, 30 });
+        });
+        QTest::newRow("about") << std::function<QWidget *()>([] { return new frmAbout; });
+        QTest::newRow("packages") << std::function<QWidget *()>(
+            [=] { return new frmExtract(program, library, settings); });
+        QTest::newRow("help") << std::function<QWidget *()>([] {
+            auto *help = new HelpWindow(shippedHelp());
+            help->showIndex();
+            return help;
+        });
+        QTest::newRow("run problems")
+            << std::function<QWidget *()>([] { return new RunProblemsDialog(problems); });
+    }
+
+    void everyControlOfEachDialogHasAName()
+    {
+        QFETCH(std::function<QWidget *()>, make);
+        std::unique_ptr<QWidget> dialog(make());
+
+        const QStringList missing = nameless(dialog.get());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+
+    void tabGoesThroughThePanesFromLeftToRight()
+    {
+        MainWindow window(programFolder(), photos());
+        window.startUp();
+        // Top to bottom in each pane, the panes from left to right.
+        const QStringList visual = { "Close Frame Browser", "Combo1", "Picture5", "picWorkSp",
+            "Close Image Browser", "Text1", "Drive1", "File1", "Dir1" };
+
+        QStringList order;
+        QWidget *w = window.paneRow();
+        do {
+            w = w->nextInFocusChain();
+            if (w->isVisibleTo(&window) && (w->focusPolicy() & Qt::TabFocus)
+                && window.paneRow()->isAncestorOf(w))
+                order << (w->objectName().isEmpty() ? nameOf(w) : w->objectName());
+        } while (w != window.paneRow());
+
+        QCOMPARE(order, visual);
+    }
+
+    void escapeStopsARunWhoseMenusAreGrey()
+    {
+        for (int i = 0; i < 30; ++i) {
+            Testing::writeFile(photos() + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                Testing::encodeJpeg(Testing::gradientImage(800, 600)));
+        }
+        MainWindow window(programFolder(), photos());
+        window.startUp();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy finished(&window, &MainWindow::jobFinished);
+        connect(&window.host(), &WindowHost::progressChanged, this, [&](int position) {
+            if (position == 1)
+                QTest::keyClick(&window, Qt::Key_Escape);
+        });
+
+        window.run(Command::ProcessFolder);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+
+        const qsizetype made
+            = QDir(photos() + QStringLiteral("index")).entryList(QDir::Files).size();
+        QVERIFY2(made < 30, qPrintable(QString::number(made)));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

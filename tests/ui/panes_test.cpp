@@ -1,0 +1,161 @@
+// The panes hide nothing: the file list shows whole names (shortened in the
+// middle, full in the tool tip), a picture larger than the work space
+// scrolls instead of being cut off, and no splitter can be dragged out of
+// reach.
+#include "support/fixtures.h"
+#include "ui/mainwindow.h"
+#include "ui/panelayout.h"
+#include "ui/panerow.h"
+#include "ui/panesplitter.h"
+#include "ui/workspace.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+using namespace Orvella;
+
+class PanesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
+
+    std::unique_ptr<MainWindow> startWindow()
+    {
+        auto window = std::make_unique<MainWindow>(programFolder(), photos());
+        window->startUp();
+        return window;
+    }
+
+    static void drag(PaneSplitter *splitter, int from, int to)
+    {
+        QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(from, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(to, 100),
+            splitter->mapToGlobal(QPointF(to, 100)), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(splitter, &move);
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(to, 100));
+    }
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(programFolder());
+        QDir().mkpath(photos());
+    }
+
+    void aLongFileNameKeepsItsExtensionInViewAndItsToolTipIsWhole()
+    {
+        const QString longName = QStringLiteral(
+            "Holiday at the seaside with the whole family and the dog, summer 2024 (edited).jpg");
+        const QByteArray jpeg = Testing::encodeJpeg(Testing::gradientImage(64, 48));
+        Testing::writeFile(photos() + longName, jpeg);
+        Testing::writeFile(photos() + QStringLiteral("a.jpg"), jpeg);
+        auto window = startWindow();
+        window->resize(1000, 700);
+        window->show();
+        auto *files = window->findChild<QListWidget *>(QStringLiteral("File1"));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QModelIndex entry = files->model()->index(1, 0);
+        QCOMPARE(entry.data().toString(), longName);
+
+        const QRect shown = files->visualRect(entry);
+
+        QVERIFY(shown.width() <= files->viewport()->width());
+        QVERIFY(!files->horizontalScrollBar()->isVisible());
+        QCOMPARE(files->textElideMode(), Qt::ElideMiddle);
+        // What the style draws in that room still ends with the extension.
+        const QString drawn
+            = files->fontMetrics().elidedText(longName, files->textElideMode(), shown.width() - 8);
+        QVERIFY2(drawn.size() < longName.size() && drawn.endsWith(QStringLiteral(").jpg")),
+            qPrintable(drawn));
+
+        QHelpEvent help(
+            QEvent::ToolTip, shown.center(), files->viewport()->mapToGlobal(shown.center()));
+        QApplication::sendEvent(files->viewport(), &help);
+
+        QTRY_COMPARE(QToolTip::text(),
+            longName + QLatin1Char('\n')
+                + QLocale().formattedDataSize(jpeg.size(), 1, QLocale::DataSizeSIFormat));
+    }
+
+    void aPictureLargerThanTheWorkSpaceScrollsAndAnotherIsCentred()
+    {
+        WorkSpace space;
+        space.resize(400, 300);
+        space.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&space));
+
+        space.showPicture(Testing::gradientImage(1200, 900));
+
+        QTRY_VERIFY(space.horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(space.verticalScrollBar()->isVisible());
+        QCOMPARE(space.horizontalScrollBar()->maximum(), 1200 - space.viewport()->width());
+        QCOMPARE(space.pictureGeometry().topLeft(), space.viewport()->mapTo(&space, QPoint(0, 0)));
+        // The keys scroll it once the work space has the focus.
+        space.setFocus();
+        QTest::keyClick(&space, Qt::Key_Right);
+        QTest::keyClick(&space, Qt::Key_PageDown);
+        QVERIFY(space.horizontalScrollBar()->value() > 0);
+        QVERIFY(space.verticalScrollBar()->value() > 0);
+
+        // Wide but short: scrolls sideways only, centred top to bottom.
+        space.showPicture(Testing::gradientImage(1200, 100));
+        QTRY_VERIFY(!space.verticalScrollBar()->isVisible());
+        QVERIFY(space.horizontalScrollBar()->isVisible());
+
+        space.showPicture(Testing::gradientImage(120, 90));
+
+        QTRY_VERIFY(!space.horizontalScrollBar()->isVisible());
+        QVERIFY(!space.verticalScrollBar()->isVisible());
+        QCOMPARE(space.pictureGeometry(), centredIn(space.rect(), QSize(120, 90)));
+    }
+
+    void noSplitterCanBeDraggedOutOfReach()
+    {
+        auto window = startWindow();
+        PaneRow *row = window->paneRow();
+        row->resize(1000, 600);
+        const int imageBrowser = row->imageBrowserWidth();
+
+        drag(row->leftSplitter(), 2, 5000); // far past the other splitter
+
+        const PaneGeometry g = row->paneGeometry();
+        QCOMPARE(g.workSpace.width(), MinimumWorkSpaceWidth);
+        QVERIFY(g.leftSplitter.right() < g.rightSplitter.left());
+        QCOMPARE(row->imageBrowserWidth(), imageBrowser);
+
+        drag(row->rightSplitter(), 2, -5000); // the image browser pulled wider than the row
+        QCOMPARE(row->paneGeometry().rightSplitter.left(), g.rightSplitter.left());
+
+        drag(row->leftSplitter(), 2, -5000); // narrower than nothing: skipped
+        QCOMPARE(row->frameBrowserWidth(), g.frameBrowser.width());
+
+        drag(row->leftSplitter(), 2, -100);
+        drag(row->rightSplitter(), 2, -4000);
+
+        const PaneGeometry after = row->paneGeometry();
+        QCOMPARE(after.workSpace.width(), MinimumWorkSpaceWidth);
+        QVERIFY(after.leftSplitter.right() < after.rightSplitter.left());
+        QVERIFY(after.leftSplitter.left() >= 0);
+    }
+};
+
+QTEST_MAIN(PanesTest)
+#include "panes_test.moc"

@@ -1,0 +1,147 @@
+// A folder run with many bad files: each of its message boxes offers "Don't
+// show again during this run"; what that left out is listed, file and
+// reason, in one dialog at the end, and nothing outside a run offers it.
+#include "support/fixtures.h"
+#include "ui/commandtable.h"
+#include "ui/mainwindow.h"
+#include "ui/runproblems.h"
+#include "ui/workspace.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Orvella;
+
+class RunProblemsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(programFolder());
+        QDir().mkpath(photos());
+    }
+
+    void aSilencedKindIsKeptWithItsFileAndReason()
+    {
+        RunProblems problems;
+        const QString unreadable
+            = QStringLiteral("Image file could not be read: \r/p/b.jpg\rNot a JPEG file");
+
+        problems.silence(MessageIcon::Critical, unreadable);
+        problems.add(QStringLiteral("/p/c.jpg"),
+            QStringLiteral("Image file could not be read: \r/p/c.jpg\rPremature end"), {});
+        problems.add(QStringLiteral("/p/d.jpg"), QStringLiteral("Failed to save to JPG"),
+            QStringLiteral("/p/index/d.jpg: Is a directory"));
+
+        QVERIFY(problems.isSilenced(MessageIcon::Critical,
+            QStringLiteral("Image file could not be read: \r/p/x.jpg\rwhatever")));
+        // Another kind, or the same words with another icon, still shows.
+        QVERIFY(!problems.isSilenced(
+            MessageIcon::Critical, QStringLiteral("Image file not found: \r/p/b.jpg")));
+        QVERIFY(!problems.isSilenced(MessageIcon::Exclamation, unreadable));
+        QCOMPARE(problems.asText(),
+            QStringLiteral("/p/c.jpg\tImage file could not be read: Premature end\n"
+                           "/p/d.jpg\tFailed to save to JPG: /p/index/d.jpg: Is a directory"));
+    }
+
+    void boxesSilencedDuringARunAreListedAtItsEnd()
+    {
+        const QByteArray good = Testing::encodeJpeg(Testing::gradientImage(200, 150));
+        const QStringList broken = { "b1.jpg", "b2.jpg", "b3.jpg", "b4.jpg" };
+        Testing::writeFile(photos() + QStringLiteral("a.jpg"), good);
+        for (const QString &name : broken)
+            Testing::writeFile(photos() + name, "no picture");
+        MainWindow window(programFolder(), photos());
+        window.startUp();
+        QTRY_VERIFY(window.workSpace()->pictureGeometry().width() > 0);
+        QStringList boxes;
+        QString listed;
+        QString heading;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                // The first box of the run: not again, please.
+                if (box->checkBox())
+                    box->checkBox()->setChecked(true);
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto *dialog = qobject_cast<RunProblemsDialog *>(modal)) {
+                listed = dialog->list()->toPlainText();
+                heading = dialog->findChild<QLabel *>()->text();
+                dialog->findChild<QPushButton *>(QStringLiteral("Copy"))->click();
+                dialog->reject();
+            }
+        });
+        answer.start(10);
+        QSignalSpy finished(&window, &MainWindow::jobFinished);
+
+        window.run(Command::ProcessFolder);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QTRY_VERIFY(!listed.isEmpty());
+
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(QStringLiteral("b1.jpg")), qPrintable(boxes[0]));
+        const QStringList lines = listed.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString file = photos() + broken[i + 1];
+            QVERIFY2(lines[i].startsWith(file + QStringLiteral("\tImage file could not be read")),
+                qPrintable(lines[i]));
+        }
+        QCOMPARE(heading, QStringLiteral("3 problems were not shown during the run:"));
+        QCOMPARE(QApplication::clipboard()->text(), listed);
+
+        // The next run starts afresh: its first box shows again.
+        boxes.clear();
+        listed.clear();
+        window.run(Command::ProcessFolder);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+        QTRY_VERIFY(!listed.isEmpty());
+        QCOMPARE(boxes.size(), 1);
+    }
+
+    void aBoxOutsideARunOffersNoSilence()
+    {
+        Testing::writeFile(photos() + QStringLiteral("a.jpg"), "no picture");
+        bool offered = true;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                offered = box->checkBox() != nullptr;
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answer.start(10);
+        MainWindow window(programFolder(), photos());
+        window.startUp(); // the preview of a.jpg fails
+
+        QTRY_VERIFY(!offered);
+    }
+};
+
+QTEST_MAIN(RunProblemsTest)
+#include "runproblems_test.moc"

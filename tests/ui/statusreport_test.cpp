@@ -1,0 +1,195 @@
+// The status bar's second panel says what the last command did (a save, a
+// folder run whole, stopped or with failures) and, while idle, the current
+// image's facts; the first panel keeps its "Ready".
+#include "album/album.h"
+#include "jobs/folderprocessing.h"
+#include "support/fixtures.h"
+#include "ui/commandtable.h"
+#include "ui/imagebrowser.h"
+#include "ui/mainwindow.h"
+#include "ui/statusreport.h"
+#include "ui/windowhost.h"
+#include "ui/workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Orvella;
+
+class StatusReportTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
+
+    void addPhotos(int count, int width = 320)
+    {
+        for (int i = 0; i < count; ++i) {
+            Testing::writeFile(photos() + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                Testing::encodeJpeg(Testing::gradientImage(width, width * 3 / 4)));
+        }
+    }
+
+    std::unique_ptr<MainWindow> startWindow()
+    {
+        auto window = std::make_unique<MainWindow>(programFolder(), photos());
+        window->startUp();
+        return window;
+    }
+
+    static QString report(MainWindow &window) { return window.statusReport()->fullText(); }
+
+    // Runs a command that starts a job and waits for its end.
+    static void runJob(MainWindow &window, Command command)
+    {
+        QSignalSpy finished(&window, &MainWindow::jobFinished);
+        window.run(command);
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 30000));
+    }
+
+    QTemporaryDir m_dir;
+    QTimer m_closer; // closes every message box the window opens
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        connect(&m_closer, &QTimer::timeout, this, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->close();
+        });
+        m_closer.start(10);
+    }
+
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(programFolder());
+        QDir().mkpath(photos());
+    }
+
+    void outcomesAreWordedForWhatHappened()
+    {
+        const auto summary = [](int total, int saved, int notRead, int notSaved, bool stopped) {
+            FolderRunSummary s;
+            s.total = s.outputs = total;
+            s.saved = saved;
+            s.notRead = notRead;
+            s.notSaved = notSaved;
+            s.stopped = stopped;
+            return s;
+        };
+        FolderRunSummary failed = summary(10, 4, 0, 0, false);
+        failed.failed = true;
+        FolderRunSummary untextual = summary(3, 3, 0, 0, false);
+        untextual.untextual = 2;
+        const struct
+        {
+            FolderRunSummary summary;
+            const char *expected;
+        } cases[] = {
+            { summary(150, 150, 0, 0, false), "150 thumbnails saved in /p/index/" },
+            { summary(1, 1, 0, 0, false), "1 thumbnail saved in /p/index/" },
+            { summary(150, 50, 0, 0, true), "Stopped: 50 of 150 saved" },
+            { summary(150, 148, 2, 0, false), "148 saved, 2 could not be read" },
+            { summary(150, 147, 2, 1, false),
+                "147 saved, 2 could not be read, 1 could not be saved" },
+            { untextual, "3 saved, 2 could not be read" },
+            { failed, "Ended by an error: 4 of 10 saved" },
+            { summary(0, 0, 0, 0, false), "No images to process" },
+        };
+
+        for (const auto &c : cases)
+            QCOMPARE(
+                folderRunReport(c.summary, QStringLiteral("/p/index/")), QLatin1String(c.expected));
+        QCOMPARE(
+            savedReport(QStringLiteral("/p/index/x.jpg")), QStringLiteral("Saved /p/index/x.jpg"));
+        QCOMPARE(imageReport(QStringLiteral("x.jpg"), QSize(4000, 3000), 2'412'345, QSize(120, 90)),
+            QStringLiteral("x.jpg: 4000 × 3000 pixels, 2.4 MB; thumbnail 120 × 90"));
+        AlbumResult album;
+        album.written = true;
+        album.pagePath = QStringLiteral("/p/index.html");
+        album.thumbnailsMade = true;
+        album.thumbnails = summary(5, 4, 1, 0, false);
+        QCOMPARE(albumReport(album),
+            QStringLiteral(
+                "Album saved as /p/index.html. Thumbnails: 4 saved, 1 could not be read"));
+    }
+
+    void idleShowsTheCurrentImageAndASaveSaysWhereItWent()
+    {
+        addPhotos(2);
+        auto window = startWindow();
+        const QString size = QLocale().formattedDataSize(
+            QFileInfo(photos() + QStringLiteral("p00.jpg")).size(), 1, QLocale::DataSizeSIFormat);
+
+        QTRY_COMPARE(report(*window),
+            QStringLiteral("p00.jpg: 320 × 240 pixels, %1; thumbnail 120 × 90").arg(size));
+
+        runJob(*window, Command::Save);
+
+        QCOMPARE(
+            report(*window), QStringLiteral("Saved ") + photos() + QStringLiteral("index/p00.jpg"));
+        QCOMPARE(window->statusText(), QStringLiteral("Ready"));
+        QCOMPARE(window->statusReport()->toolTip(), report(*window));
+
+        // Choosing another image: the save is no longer news.
+        window->imageBrowser()->chooseImage(QStringLiteral("p01.jpg"));
+
+        QTRY_VERIFY2(report(*window).startsWith(QStringLiteral("p01.jpg: 320 × 240 pixels")),
+            qPrintable(report(*window)));
+    }
+
+    void aFolderRunSaysHowItEnded()
+    {
+        addPhotos(3);
+        Testing::writeFile(photos() + QStringLiteral("p03.jpg"), "no picture");
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+
+        runJob(*window, Command::ProcessFolder);
+
+        QCOMPARE(report(*window), QStringLiteral("3 saved, 1 could not be read"));
+        QCOMPARE(window->statusText(), QStringLiteral("Ready"));
+
+        QFile::remove(photos() + QStringLiteral("p03.jpg"));
+        window->imageBrowser()->checkFolder();
+        runJob(*window, Command::ProcessFolder);
+
+        QCOMPARE(report(*window),
+            QStringLiteral("3 thumbnails saved in ") + photos() + QStringLiteral("index/"));
+    }
+
+    void aStoppedRunSaysHowFarItGot()
+    {
+        addPhotos(30, 800);
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        QAction *stop = window->buttonAction(QStringLiteral("DoStop"));
+        connect(&window->host(), &WindowHost::progressChanged, stop, [stop](int position) {
+            if (position == 1)
+                stop->trigger();
+        });
+
+        runJob(*window, Command::ProcessFolder);
+
+        const int saved
+            = int(QDir(photos() + QStringLiteral("index")).entryList(QDir::Files).size());
+        QVERIFY(saved >= 2 && saved < 30);
+        QCOMPARE(report(*window), QStringLiteral("Stopped: %1 of 30 saved").arg(saved));
+    }
+};
+
+QTEST_MAIN(StatusReportTest)
+#include "statusreport_test.moc"
