@@ -1,6 +1,7 @@
-// The program: started without an argument it opens the main window; with
-// image or folder arguments, the command-line run makes their thumbnails with
-// the saved settings and ends, showing no window.
+// The program: started without an argument it opens the main window, with
+// --window [PATH] it opens the window on a folder or image; with image or
+// folder arguments, the command-line run makes their thumbnails with the
+// saved settings and ends, showing no window.
 #include "app/commandlinerun.h"
 #include "app/stderrhost.h"
 #include "common/programfolder.h"
@@ -13,11 +14,13 @@
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #ifdef __GLIBC__
@@ -76,7 +79,8 @@ QString commandLineDescription(const QString &programFolder)
 {
     return QStringLiteral(
         "Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
-        "Started without arguments, opens the window. Given an image, makes its\n"
+        "Started without arguments, opens the window; with --window, opens it on\n"
+        "the folder or image given and processes nothing. Given an image, makes its\n"
         "thumbnail; given a folder, makes the thumbnail of every image in it; with\n"
         "--album, the folder's HTML album page too: the classic table, or with\n"
         "--album-style=modern a page for phones and tablets (a grid that fits any\n"
@@ -117,19 +121,34 @@ QString prepareProgramFolder(const Orvella::ProgramFolderPlace &place)
     return problem;
 }
 
-int runWindow(int argc, char **argv)
+// The window, on the application already made (a QApplication), opened on
+// `startPath` when one is given.
+int runWindow(const QString &startPath)
 {
-    QApplication app(argc, argv);
     Orvella::setUpDesktopApplication(QStringLiteral(ORVELLA_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(
         QStringLiteral(ORVELLA_APP_ID), QIcon(QStringLiteral(":/icons/orvella-256.png"))));
     const Orvella::ProgramFolderPlace place = Orvella::findProgramFolder();
     const QString problem = prepareProgramFolder(place);
     Orvella::MainWindow window(place.folder, Orvella::userPicturesFolder());
-    window.startUp();
+    window.startUp(startPath);
     if (!problem.isEmpty())
         QMessageBox::warning(&window, QStringLiteral("Orvella"), problem);
-    return app.exec();
+    return QApplication::exec();
+}
+
+// Whether the command line asks for the window (--window before any "--"),
+// which needs the widgets' application object from the start.
+bool asksForWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument == "--window")
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -140,12 +159,16 @@ int main(int argc, char **argv)
     qInstallMessageHandler(quietQtMessages);
     if (argc == 1) {
         neverLaunchASessionBus(false);
-        return runWindow(argc, argv);
+        QApplication app(argc, argv);
+        return runWindow(QString());
     }
 
-    neverLaunchASessionBus(true);
-    choosePlatform();
-    QGuiApplication app(argc, argv);
+    const bool window = asksForWindow(argc, argv);
+    neverLaunchASessionBus(!window);
+    if (!window)
+        choosePlatform();
+    const std::unique_ptr<QGuiApplication> app(
+        window ? new QApplication(argc, argv) : new QGuiApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("orvella"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
 
@@ -176,8 +199,13 @@ int main(int argc, char **argv)
         QStringLiteral("Also read PNG, TIFF, WebP, HEIC and AVIF photos (and JPEGs named .jpeg, "
                        ".jpe, .jfif) for this run."));
     parser.addOption(allFormats);
+    const QCommandLineOption windowOption(QStringLiteral("window"),
+        QStringLiteral("Open the window on the folder or image given (or, without a path, on "
+                       "the folder of the last session) and process nothing."));
+    parser.addOption(windowOption);
     parser.addPositionalArgument(QStringLiteral("path"),
-        QStringLiteral("An image file or a folder of images; several may be given."),
+        QStringLiteral("An image file or a folder of images; several may be given (with --window, "
+                       "one or none)."),
         QStringLiteral("path..."));
     // Usage errors end with status 2, as Linux tools do; QCommandLineParser's
     // own process() would end with 1.
@@ -195,6 +223,26 @@ int main(int argc, char **argv)
     }
 
     const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(windowOption)) {
+        for (const QCommandLineOption &other : { album, albumStyle, maxMegapixels, allFormats }) {
+            if (parser.isSet(other))
+                return usageError(QStringLiteral("--window goes with no other option."), parser);
+        }
+        if (arguments.size() > 1)
+            return usageError(QStringLiteral("--window opens one folder or image, not %1 paths.")
+                                  .arg(arguments.size()),
+                parser);
+        const QString path
+            = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
+        if (!path.isEmpty() && !QFileInfo::exists(path)) {
+            std::fputs(qPrintable(QStringLiteral("orvella: there is no folder or file at %1; "
+                                                 "the window was not opened.\n")
+                                      .arg(path)),
+                stderr);
+            return 1;
+        }
+        return runWindow(path);
+    }
     if (arguments.isEmpty())
         return usageError(
             QStringLiteral("an image file or a folder is needed with options."), parser);

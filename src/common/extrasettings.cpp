@@ -2,6 +2,7 @@
 
 #include "common/filereading.h"
 #include "common/filewriting.h"
+#include "common/homepage.h"
 #include "common/paths.h"
 
 #include <QFileInfo>
@@ -20,6 +21,8 @@ constexpr qint64 largestFile = 64 * 1024;
 constexpr qint64 pixelsPerMegapixel = 1000 * 1000;
 constexpr qint64 largestMegapixels = 100000;
 
+constexpr const char *homePageKey = "HomePage";
+
 // The keys in file order, each with how its value is written and read.
 // Reading and writing both walk this one list, so they cannot drift apart.
 template<typename Keys, typename SettingsRecord> void forEachKey(Keys &keys, SettingsRecord &s)
@@ -27,6 +30,14 @@ template<typename Keys, typename SettingsRecord> void forEachKey(Keys &keys, Set
     keys.megapixels("MaxMegapixels", s.maxImagePixels);
     keys.flag("AllFormats", s.allFormats);
     keys.albumStyle("AlbumStyle", s.albumStyle);
+    keys.string(homePageKey, s.homePage);
+    keys.folders("RecentFolder", s.recentFolders);
+}
+
+// A value is one line: text that holds a line break cannot be kept.
+bool fitsOnALine(const QString &value)
+{
+    return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'));
 }
 
 struct Writer
@@ -42,6 +53,21 @@ struct Writer
     void albumStyle(const char *key, AlbumStyle style)
     {
         line(key, style == AlbumStyle::Modern ? "modern" : "classic");
+    }
+    void string(const char *key, const QString &value)
+    {
+        line(key, fitsOnALine(value) ? value.toUtf8() : QByteArray());
+    }
+    // RecentFolder1, RecentFolder2, ...: one line per folder, most recent first.
+    void folders(const char *key, const QStringList &folders)
+    {
+        int number = 0;
+        for (const QString &folder : folders) {
+            if (number == MaxRecentFolders)
+                break;
+            if (fitsOnALine(folder))
+                line((key + QByteArray::number(++number)).constData(), folder.toUtf8());
+        }
     }
 };
 
@@ -70,7 +96,41 @@ struct Reader
         else if (v == "modern")
             style = AlbumStyle::Modern;
     }
+    void string(const char *key, QString &value) const
+    {
+        if (values.contains(key))
+            value = QString::fromUtf8(values.value(key));
+    }
+    // Only absolute paths, in their numbered order; a gap in the numbers is
+    // passed over. The list is replaced only when the file names a folder.
+    void folders(const char *key, QStringList &folders) const
+    {
+        QStringList read;
+        for (int number = 1; number <= MaxRecentFolders; ++number) {
+            const QString folder
+                = QString::fromUtf8(values.value(key + QByteArray::number(number)));
+            if (folder.startsWith(QLatin1Char('/')) && !read.contains(withTrailingSlash(folder)))
+                read << withTrailingSlash(folder);
+        }
+        if (!read.isEmpty())
+            folders = read;
+    }
 };
+
+Reader readLines(const QByteArray &text)
+{
+    Reader reader;
+    // An editor may have put a byte-order mark first.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    for (QByteArray line : body.split('\n')) {
+        line = line.trimmed();
+        const qsizetype equals = line.indexOf('=');
+        if (line.isEmpty() || line.startsWith('#') || equals <= 0)
+            continue;
+        reader.values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    }
+    return reader;
+}
 
 } // namespace
 
@@ -88,26 +148,26 @@ QByteArray extraSettingsText(const Settings &settings)
 
 void parseExtraSettingsText(const QByteArray &text, Settings &settings)
 {
-    Reader reader;
-    for (QByteArray line : text.split('\n')) {
-        line = line.trimmed();
-        const qsizetype equals = line.indexOf('=');
-        if (line.isEmpty() || line.startsWith('#') || equals <= 0)
-            continue;
-        reader.values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
-    }
+    const Reader reader = readLines(text);
     forEachKey(reader, settings);
 }
 
 Result<void> loadExtraSettings(Settings &settings, const QString &programFolder)
 {
     const QString path = extraSettingsFilePath(programFolder);
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return {};
-    const Result<QByteArray> text = readSmallFile(path, largestFile);
-    if (!text)
-        return text.error();
-    parseExtraSettingsText(*text, settings);
+    QByteArray text;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        const Result<QByteArray> read = readSmallFile(path, largestFile);
+        if (!read)
+            return read.error();
+        text = *read;
+    }
+    const Reader reader = readLines(text);
+    forEachKey(reader, settings);
+    // Until the file has a HomePage line, an address the user wrote in the
+    // home-page text file is taken over; the next save writes the line.
+    if (!reader.values.contains(homePageKey))
+        settings.homePage = homePageInTextFile(programFolder);
     return {};
 }
 

@@ -8,7 +8,8 @@
 
 // The settings Orvella.ini has no line for (its 74 lines keep a fixed layout
 // that older versions read): Orvella-extra.ini beside it in the program
-// folder, UTF-8 text with one "Key=value" line per setting. A missing file, a
+// folder, UTF-8 text with one "Key=value" line per setting: MaxMegapixels,
+// AllFormats, AlbumStyle, HomePage and RecentFolder1 to RecentFolder8. A missing file, a
 // missing or unknown key and a value that does not convert all leave the
 // field as it was, so a damaged file never changes more than the line that is
 // damaged. Only these routines touch the file; they show nothing. Called on
@@ -24,7 +25,9 @@ QByteArray extraSettingsText(const Settings &settings);
 void parseExtraSettingsText(const QByteArray &text, Settings &settings);
 
 // Reads the file into the record (only a regular file of at most 64 KiB).
-// A missing file is no error: the record keeps its values.
+// A missing file is no error: the record keeps its values. While the file
+// has no HomePage line, the address comes from the home-page text file
+// (homepage.h), so the next save carries it over.
 Result<void> loadExtraSettings(Settings &settings, const QString &programFolder);
 
 // Rewrites the file from the record in one step; a failed save leaves the

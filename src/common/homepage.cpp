@@ -1,7 +1,9 @@
 #include "common/homepage.h"
 
+#include "common/extrasettings.h"
 #include "common/filereading.h"
 #include "common/paths.h"
+#include "common/settings.h"
 
 #include <QList>
 
@@ -14,16 +16,24 @@ constexpr qint64 largestFile = 64 * 1024;
 
 } // namespace
 
-QString homePageFilePath(const QString &programFolder)
+QString homePageAddress(const QString &programFolder)
+{
+    Settings settings;
+    if (!loadExtraSettings(settings, programFolder))
+        return {};
+    return settings.homePage.trimmed();
+}
+
+QString homePageTextFilePath(const QString &programFolder)
 {
     return joinPath(programFolder, QStringLiteral("Orvella-web.txt"));
 }
 
-QString homePageAddress(const QString &programFolder)
+QString homePageInTextFile(const QString &programFolder)
 {
     // Read only when it is a plain, small file: a pipe in its place would
     // hold the window.
-    const Result<QByteArray> file = readSmallFile(homePageFilePath(programFolder), largestFile);
+    const Result<QByteArray> file = readSmallFile(homePageTextFilePath(programFolder), largestFile);
     if (!file)
         return {};
     for (const QByteArray &line : file->split('\n')) {

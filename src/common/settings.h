@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace Orvella {
@@ -18,6 +19,9 @@ struct RgbTriple
 // A few kilobytes of file can declare a picture that takes minutes and
 // gigabytes to decode; 300 megapixels is beyond any camera made.
 constexpr qint64 DefaultMaxImagePixels = qint64(300) * 1000 * 1000;
+
+// How many folders File > Recent Folders remembers.
+constexpr int MaxRecentFolders = 8;
 
 // The album page: the table of fixed width, or the page for phones and tablets.
 enum class AlbumStyle { Classic, Modern };
@@ -113,6 +117,11 @@ struct Settings
     // than .jpg).
     bool allFormats = false;
     AlbumStyle albumStyle = AlbumStyle::Classic;
+    // The address "Orvella on the Web" opens; empty when none is set.
+    QString homePage;
+    // The folders whose images were looked at last, most recent first, each
+    // ending in '/'; at most MaxRecentFolders.
+    QStringList recentFolders;
 
     friend bool operator==(const Settings &, const Settings &) = default;
 };

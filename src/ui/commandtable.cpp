@@ -30,6 +30,8 @@ constexpr MenuEntry end()
 const std::array menus = {
     menu("mnuFile", "&File"),
     item("mnuOpen", "&Open...", "Ctrl+O", Command::ImageBrowserToggle, true),
+    item("mnuOpenFolder", "Open &Folder...", "Ctrl+Shift+O", Command::OpenFolder),
+    item("mnuLocation", "Go to &Location", "Ctrl+L", Command::GoToLocation),
     item("mnuReload", "Reload &Current", nullptr, Command::ReloadCurrent),
     item("mnuSave", "&Save...", "Ctrl+S", Command::Save),
     separator(),

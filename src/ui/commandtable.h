@@ -46,6 +46,8 @@ enum class Command {
     OnWeb,
     About,
     Stop,
+    OpenFolder,
+    GoToLocation,
 };
 
 // What a command that switches a setting does to it.

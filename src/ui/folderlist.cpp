@@ -100,20 +100,50 @@ bool FolderList::refresh()
     return true;
 }
 
-PlacesBox::PlacesBox(QWidget *parent)
-    : QComboBox(parent)
+QList<Place> photoPlaces()
 {
-    const QString home = QDir::homePath();
-    addItem(tr("Home (%1)").arg(home), home);
+    QList<Place> places;
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (!isPhotoPlace(volume))
             continue;
         const QString root = volume.rootPath();
         const QString name = volume.displayName();
-        addItem(name == root ? root : QStringLiteral("%1 (%2)").arg(name, root), root);
+        places.append({ root, name == root ? root : QStringLiteral("%1 (%2)").arg(name, root) });
     }
+    return places;
+}
+
+PlacesBox::PlacesBox(QWidget *parent)
+    : QComboBox(parent)
+    , m_source(photoPlaces)
+{
+    refreshPlaces();
     connect(this, &QComboBox::activated, this,
         [this](int index) { Q_EMIT placeRequested(placeAt(index), itemText(index)); });
+}
+
+void PlacesBox::setPlaceSource(std::function<QList<Place>()> source)
+{
+    m_source = std::move(source);
+    refreshPlaces();
+}
+
+void PlacesBox::refreshPlaces()
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    const QString home = QDir::homePath();
+    addItem(tr("Home (%1)").arg(home), home);
+    for (const Place &place : m_source())
+        addItem(place.name, place.root);
+    if (!m_shown.isEmpty())
+        showPlaceOf(m_shown);
+}
+
+void PlacesBox::showPopup()
+{
+    refreshPlaces();
+    QComboBox::showPopup();
 }
 
 QString PlacesBox::placeAt(int index) const
@@ -124,6 +154,7 @@ QString PlacesBox::placeAt(int index) const
 void PlacesBox::showPlaceOf(const QString &folder)
 {
     const QString shown = withTrailingSlash(folder);
+    m_shown = shown;
     int nearest = -1;
     qsizetype nearestLength = -1;
     for (int i = 0; i < count(); ++i) {

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <functional>
+
 namespace Orvella {
 
 // The folder list (Dir1) of the image browser and the pattern chooser: the
@@ -29,8 +31,19 @@ private:
     QStringList m_subfolders;
 };
 
+// A place offered in the place list: a mounted volume.
+struct Place
+{
+    QString root; // its folder
+    QString name; // as the list shows it
+};
+
+// The mounted volumes that can hold photographs (QStorageInfo), as places.
+QList<Place> photoPlaces();
+
 // The place list (Drive1): the home folder and the mounted volumes that can
-// hold photographs, standing in for drives.
+// hold photographs, standing in for drives. The volumes are listed again
+// each time the list opens, so a disk plugged in meanwhile is offered.
 class PlacesBox : public QComboBox
 {
     Q_OBJECT
@@ -42,9 +55,20 @@ public:
     void showPlaceOf(const QString &folder);
     QString placeAt(int index) const;
 
+    // Where the volumes come from (photoPlaces() unless another is given).
+    void setPlaceSource(std::function<QList<Place>()> source);
+    // Lists the home folder and the volumes afresh.
+    void refreshPlaces();
+
+    void showPopup() override;
+
 Q_SIGNALS:
     // The user chose a place; its folder.
     void placeRequested(const QString &folder, const QString &name);
+
+private:
+    std::function<QList<Place>()> m_source;
+    QString m_shown; // the folder whose place is shown
 };
 
 // The subfolders of a folder that the lists show: not hidden, readable,

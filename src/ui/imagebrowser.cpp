@@ -5,6 +5,7 @@
 #include "ui/captionbar.h"
 #include "ui/filenamedelegate.h"
 #include "ui/folderlist.h"
+#include "ui/locationfield.h"
 #include "ui/windowaccess.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
     , m_places(new PlacesBox(this))
     , m_files(new QListWidget(this))
     , m_folders(new FolderList(this))
+    , m_location(new LocationField(this))
     , m_watch(new QTimer(this))
     , m_hint(new QLabel(m_files))
     , m_settings(settings)
@@ -70,6 +72,9 @@ ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
              static_cast<QWidget *>(m_currentFile) })
         control->installEventFilter(this);
     m_files->viewport()->installEventFilter(this);
+    m_location->setObjectName(QStringLiteral("Location"));
+    setTabOrder(m_places, m_location);
+    setTabOrder(m_location, m_files);
     m_watch->setInterval(WatchInterval);
     connect(m_watch, &QTimer::timeout, this, &ImageBrowser::checkFolder);
 }
@@ -85,7 +90,7 @@ void ImageBrowser::placeChosen(const QString &place)
     setFolder(m_places->placeAt(0));
 }
 
-bool ImageBrowser::setFolder(const QString &folder)
+bool ImageBrowser::setFolder(const QString &folder, const QString &image)
 {
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
@@ -97,7 +102,7 @@ bool ImageBrowser::setFolder(const QString &folder)
     showImages(listImageFiles(m_folder, m_settings.allFormats));
     Q_EMIT folderShown(m_folder);
     if (!m_images.isEmpty())
-        chooseImage(m_images.first());
+        chooseImage(m_images.contains(image) ? image : m_images.first());
     return true;
 }
 
@@ -248,8 +253,11 @@ void ImageBrowser::resizeEvent(QResizeEvent *)
     m_caption->setGeometry(0, 2, w, 17);
     m_currentFile->setGeometry(0, 24, half, 19);
     m_places->setGeometry(half + 4, 24, half - 2, 19);
-    m_files->setGeometry(0, 48, half, h - 47);
-    m_folders->setGeometry(half + 3, 48, half - 2, h - 47);
+    // The location field takes a row of its own above the lists.
+    const int listsTop = 48 + LocationRow;
+    m_location->setGeometry(0, 48, 2 * half + 2, LocationRow - 5);
+    m_files->setGeometry(0, listsTop, half, h - listsTop + 1);
+    m_folders->setGeometry(half + 3, listsTop, half - 2, h - listsTop + 1);
     placeHint();
 }
 

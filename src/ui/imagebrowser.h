@@ -15,6 +15,7 @@ namespace Orvella {
 
 class CaptionBar;
 class FolderList;
+class LocationField;
 class PlacesBox;
 
 // The image browser pane (Picture3): where the user picks a place, a folder
@@ -41,10 +42,12 @@ public:
     explicit ImageBrowser(const Settings &settings, QWidget *parent = nullptr);
 
     // Shows the folder (a path ending in '/' or not) and chooses its first
-    // image, if any. False when the folder cannot be listed; the browser then
-    // stays where it was.
-    bool setFolder(const QString &folder);
+    // image, if any, or the image named. False when the folder cannot be
+    // listed; the browser then stays where it was.
+    bool setFolder(const QString &folder, const QString &image = QString());
     QString folder() const { return m_folder; }
+    // The location field above the lists.
+    LocationField *location() const { return m_location; }
 
     // The images of the shown folder, in list order (File1).
     QStringList imageNames() const { return m_images; }
@@ -67,6 +70,8 @@ public:
     QString hint() const;
 
     static constexpr int WatchInterval = 5000;
+    // The location field's row above the lists: the field and the gap below it.
+    static constexpr int LocationRow = 24;
 
 Q_SIGNALS:
     // Another folder is shown; no image of it is current yet.
@@ -95,6 +100,7 @@ private:
     PlacesBox *m_places; // Drive1
     QListWidget *m_files; // File1
     FolderList *m_folders; // Dir1
+    LocationField *m_location;
     QTimer *m_watch; // Timer1
     QLabel *m_hint; // over the empty file list
     const Settings &m_settings;

@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "common/extrasettings.h"
+#include "common/homepage.h"
 #include "common/settingsfile.h"
 #include "frames/packageinstaller.h"
 #include "jobs/startup.h"
@@ -14,6 +15,7 @@
 #include "ui/toolbarbands.h"
 #include "ui/windowaccess.h"
 #include "ui/windowhost.h"
+#include "ui/windowopener.h"
 #include "ui/workspace.h"
 
 #include <QAction>
@@ -92,6 +94,8 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     BuildMenus();
     buildStatusBar();
     addStopKey(this);
+    m_opener = new WindowOpener(*this, *m_imageBrowser, m_settings, m_programFolder, *m_host,
+        [this] { installPackages(); });
 
     // A folder without images leaves the preview and CurDir as they were, but
     // no image is current: Save and Create then say "No image loaded.".
@@ -273,7 +277,7 @@ void MainWindow::syncChecks()
     }
 }
 
-void MainWindow::startUp()
+void MainWindow::startUp(const QString &startPath)
 {
     setEnabled(false);
     // Settings (defaults written when missing), the frame library scanned
@@ -283,7 +287,9 @@ void MainWindow::startUp()
     buildFramesMenu();
     m_frameBrowser->setLibrary(&m_library, m_programFolder, m_host);
     m_paneRow->setPaneWidths(m_settings.FrameBrowserWidth, m_settings.ImageBrowserWidth);
-    m_imageBrowser->setFolder(m_settings.CurDir);
+    const QString startProblem = startPath.isEmpty() ? QString() : m_opener->open(startPath);
+    if (startPath.isEmpty() || !startProblem.isEmpty())
+        m_imageBrowser->setFolder(m_settings.CurDir);
     // Loading stored both pane flags complemented: one toggle each restores them.
     toggle(Command::ImageBrowserToggle);
     toggle(Command::FrameBrowserToggle);
@@ -292,6 +298,8 @@ void MainWindow::startUp()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    if (!startProblem.isEmpty())
+        m_opener->report(startProblem);
     if (!waitingPackages(m_programFolder).isEmpty())
         installPackages();
     m_imageBrowser->setWatching(true);
@@ -358,6 +366,8 @@ void MainWindow::chooseFrame(int category, int position)
 Settings MainWindow::settingsToSave() const
 {
     Settings s = m_settings;
+    // The user sets the home page in the file: as it stands there now.
+    s.homePage = homePageAddress(m_programFolder);
     s.FrameBrowserWidth = qint16(std::clamp(m_paneRow->frameBrowserWidth(), 0, 32767));
     s.ImageBrowserWidth = qint16(std::clamp(m_paneRow->imageBrowserWidth(), 0, 32767));
     if (!m_bars[0])

@@ -27,6 +27,7 @@ class ImageBrowser;
 class PaneRow;
 class StatusReport;
 class WindowHost;
+class WindowOpener;
 class WorkSpace;
 
 // The main window (frmMain): tool bars, the row of panes and the status bar.
@@ -47,8 +48,10 @@ public:
     // The interactive start-up, in order: settings (written when missing),
     // frame library, settings read, tool bars, the image browser at CurDir,
     // the panes as saved; then the window is enabled and shown, waiting frame
-    // packages are installed and the folder watch starts.
-    void startUp();
+    // packages are installed and the folder watch starts. Given a path, the
+    // window opens on that folder or image instead of CurDir (and says why
+    // when it cannot).
+    void startUp(const QString &startPath = QString());
 
     // Runs a command as its menu item or button would.
     void run(Command command);
@@ -70,6 +73,7 @@ public:
     PaneRow *paneRow() const { return m_paneRow; }
     ImageBrowser *imageBrowser() const { return m_imageBrowser; }
     WorkSpace *workSpace() const { return m_workSpace; }
+    WindowOpener *opener() const { return m_opener; }
     WindowHost &host() const { return *m_host; }
     BackgroundWork &backgroundWork() const { return *m_work; }
     QString currentFile() const { return m_curFile; }
@@ -147,6 +151,7 @@ private:
     WorkSpace *m_workSpace;
     ImageBrowser *m_imageBrowser;
     PaneRow *m_paneRow;
+    WindowOpener *m_opener = nullptr;
     std::array<QToolBar *, 4> m_bars {};
     QProgressBar *m_progress;
     QLabel *m_status;

@@ -23,11 +23,13 @@
 #include "ui/dialogs/sepiadialog.h"
 #include "ui/helpwindow.h"
 #include "ui/imagebrowser.h"
+#include "ui/locationfield.h"
 #include "ui/panerow.h"
 #include "ui/printing.h"
 #include "ui/statusreport.h"
 #include "ui/webcommand.h"
 #include "ui/windowhost.h"
+#include "ui/windowopener.h"
 #include "ui/workspace.h"
 
 #include <QAction>
@@ -93,6 +95,13 @@ void MainWindow::run(Command command)
         return;
     case Command::About:
         return openDialog<frmAbout>();
+    case Command::OpenFolder:
+        return m_opener->chooseFolder();
+    case Command::GoToLocation:
+        if (m_settings.ShowImageBrowser != 1)
+            toggle(Command::ImageBrowserToggle);
+        m_imageBrowser->location()->focusForTyping();
+        return;
     default: // the switches, above
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/webcommand.h"
 
+#include "common/extrasettings.h"
 #include "common/homepage.h"
 #include "common/jobhost.h"
 
@@ -14,9 +15,10 @@ WebOutcome openHomePage(
     const QString address = homePageAddress(programFolder);
     if (address.isEmpty()) {
         QMessageBox::information(parent, JobHost::defaultTitle(),
-            QStringLiteral("No home page is set for Orvella.\n\nTo set one, write its address "
-                           "on the first line of the file:\n%1")
-                .arg(homePageFilePath(programFolder)));
+            QStringLiteral("No home page is set for Orvella.\n\nTo set one, add a line "
+                           "HomePage= followed by its address (for example "
+                           "HomePage=https://www.example.org/) to the file:\n%1")
+                .arg(extraSettingsFilePath(programFolder)));
         return WebOutcome::NoAddress;
     }
     const QUrl url = QUrl::fromUserInput(address);

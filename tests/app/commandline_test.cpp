@@ -276,6 +276,45 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutWorkingAndUsageErrorsExitWith
     EXPECT_FALSE(QFileInfo::exists(settingsFilePath(programFolder()))); // no start-up ran
 }
 
+TEST_F(CommandLineTest, WindowOpensOnAPathWithoutProcessingItAndRefusesAMissingOne)
+{
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(64, 48)));
+    const QString missing = photos() + QStringLiteral("/nowhere");
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        QString message;
+    } refused[] = {
+        { { "--window", missing }, 1,
+            "orvella: there is no folder or file at " + missing + "; the window was not opened." },
+        { { "--window", photos(), photos() }, 2,
+            "--window opens one folder or image, not 2 paths." },
+        { { "--window", "--album", photos() }, 2, "--window goes with no other option." },
+    };
+    for (const auto &c : refused) {
+        const ProcessRun wrong = run(c.arguments);
+
+        EXPECT_EQ(wrong.exitCode, c.exitCode) << qPrintable(c.arguments.join(' '));
+        EXPECT_TRUE(wrong.err.contains(c.message)) << qPrintable(wrong.err);
+    }
+
+    // On a path that exists the window opens and waits for its user; the
+    // image is not processed.
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), photos());
+    environment.remove(QStringLiteral("DISPLAY"));
+    window.setProcessEnvironment(environment);
+    window.start(executable(), { QStringLiteral("--window"), photos() + QStringLiteral("/a.jpg") });
+
+    EXPECT_FALSE(window.waitForFinished(2000)) << qPrintable(window.readAllStandardError());
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index")));
+    window.kill();
+    window.waitForFinished();
+}
+
 TEST_F(CommandLineTest, SeveralPathsAreEachProcessedAsIfGivenAlone)
 {
     addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));

@@ -19,15 +19,50 @@ TEST(ExtraSettings, EverySettingSurvivesTheRoundTrip)
     s.maxImagePixels = qint64(42) * 1000 * 1000;
     s.allFormats = true;
     s.albumStyle = AlbumStyle::Modern;
+    s.homePage = QStringLiteral("https://example.org/fotos?a=b");
+    s.recentFolders
+        = { QStringLiteral("/home/anna/Fotos/Ünterwegs/"), QStringLiteral("/media/x/") };
 
     ASSERT_TRUE(saveExtraSettings(s, dir.path()).ok());
     Settings read;
     ASSERT_TRUE(loadExtraSettings(read, dir.path()).ok());
 
-    EXPECT_EQ(read.maxImagePixels, s.maxImagePixels);
-    EXPECT_TRUE(read.allFormats);
-    EXPECT_EQ(read.albumStyle, AlbumStyle::Modern);
-    EXPECT_EQ(extraSettingsText(s), "MaxMegapixels=42\nAllFormats=1\nAlbumStyle=modern\n");
+    EXPECT_EQ(read, s);
+    EXPECT_EQ(extraSettingsText(s),
+        "MaxMegapixels=42\nAllFormats=1\nAlbumStyle=modern\n"
+        "HomePage=https://example.org/fotos?a=b\n"
+        "RecentFolder1=/home/anna/Fotos/\xC3\x9Cnterwegs/\nRecentFolder2=/media/x/\n");
+}
+
+TEST(ExtraSettings, RecentFoldersAreReadInOrderAndOnlyAsAbsoluteFolders)
+{
+    const struct
+    {
+        QByteArray text;
+        QStringList folders;
+    } cases[] = {
+        { "", { "/kept/" } }, // none named: the list stays
+        { "RecentFolder2=/b\nRecentFolder1=/a/\n", { "/a/", "/b/" } },
+        { "RecentFolder1=relative/\nRecentFolder3=/c/\nRecentFolder4=/c\n", { "/c/" } },
+        { "RecentFolder9=/nine/\nRecentFolder8=/eight/\n", { "/eight/" } },
+    };
+    for (const auto &c : cases) {
+        Settings s;
+        s.recentFolders = { QStringLiteral("/kept/") };
+
+        parseExtraSettingsText(c.text, s);
+
+        EXPECT_EQ(s.recentFolders, c.folders) << c.text.toStdString();
+    }
+    // Only as many as are remembered are written, and none that would break a line.
+    Settings many;
+    for (int i = 0; i < 10; ++i)
+        many.recentFolders << QStringLiteral("/f%1/").arg(i);
+    many.recentFolders.insert(1, QStringLiteral("/two\nlines/"));
+    const QByteArray text = extraSettingsText(many);
+    EXPECT_TRUE(text.contains("RecentFolder8=/f7/\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("f8")) << text.toStdString();
+    EXPECT_FALSE(text.contains("lines")) << text.toStdString();
 }
 
 TEST(ExtraSettings, ADamagedLineKeepsOnlyThatFieldsValue)

@@ -71,6 +71,10 @@ if command -v desktop-file-validate >/dev/null; then
 else
     echo "desktop-file-validate not installed: desktop entry not validated" >&2
 fi
+# "Open With Orvella" in a file manager opens the window on what was chosen,
+# never a run that would process it unasked.
+grep -qx 'Exec=orvella --window %f' "$usr/share/applications/$id.desktop" \
+    || fail "the desktop entry does not open the window on the file"
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 \
         || { cat "$work/appstream.log" >&2; fail "AppStream metainfo"; }

@@ -1,5 +1,6 @@
 // The window's small commands under the offscreen platform: the clipboard,
 // printing (placed as on paper, checked through a PDF), and the home page.
+#include "common/extrasettings.h"
 #include "common/homepage.h"
 #include "support/fixtures.h"
 #include "ui/clipboard.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -176,24 +178,39 @@ private Q_SLOTS:
                            "Add a printer in your desktop's printer settings, then print again."));
     }
 
-    void homePageAddressIsTheFirstLineThatHoldsOne()
+    // The address is the HomePage line of the extra-settings file; while that
+    // file has no such line, the first line of the home-page text file that
+    // holds one is taken over, and the next save writes it as the line.
+    void homePageAddressComesFromTheExtraSettingsOrItsTextFile()
     {
         const struct
         {
-            const char *file; // null: no file
+            const char *extra; // null: no file
+            const char *textFile; // null: no file
             const char *address;
         } cases[] = {
-            { nullptr, "" },
-            { "", "" },
-            { "  https://photos.example/orvella  \r\n", "https://photos.example/orvella" },
-            { "\n \t\nwww.example.org\nsecond\n", "www.example.org" },
-            { "\xEF\xBB\xBFhttps://example.net/", "https://example.net/" },
+            { nullptr, nullptr, "" },
+            { nullptr, "", "" },
+            { nullptr, "  https://photos.example/orvella  \r\n", "https://photos.example/orvella" },
+            { nullptr, "\n \t\nwww.example.org\nsecond\n", "www.example.org" },
+            { nullptr, "\xEF\xBB\xBFhttps://example.net/", "https://example.net/" },
+            { "AllFormats=1\n", "www.example.org\n", "www.example.org" },
+            { "HomePage=https://new.example/\n", "www.example.org\n", "https://new.example/" },
+            // Cleared in the extra settings: the text file no longer counts.
+            { "HomePage=\n", "www.example.org\n", "" },
         };
         for (const auto &c : cases) {
             QTemporaryDir program;
-            if (c.file)
-                Testing::writeFile(homePageFilePath(program.path()), c.file);
+            if (c.extra)
+                Testing::writeFile(extraSettingsFilePath(program.path()), c.extra);
+            if (c.textFile)
+                Testing::writeFile(homePageTextFilePath(program.path()), c.textFile);
 
+            QCOMPARE(homePageAddress(program.path()), QString::fromUtf8(c.address));
+            Settings saved;
+            QVERIFY(loadExtraSettings(saved, program.path()).ok());
+            QVERIFY(saveExtraSettings(saved, program.path()).ok());
+            QFile::remove(homePageTextFilePath(program.path()));
             QCOMPARE(homePageAddress(program.path()), QString::fromUtf8(c.address));
         }
     }
@@ -201,16 +218,18 @@ private Q_SLOTS:
     // Read on the window's thread: a pipe in the file's place must not hold it.
     void homePageAddressOfAPipeIsEmptyAndComesAtOnce()
     {
-        QTemporaryDir program;
-        const QString path = homePageFilePath(program.path());
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        QString address = QStringLiteral("not read");
+        for (const auto path : { &homePageTextFilePath, &extraSettingsFilePath }) {
+            QTemporaryDir program;
+            const QString pipe = path(program.path());
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QString address = QStringLiteral("not read");
 
-        const bool prompt
-            = Testing::returnsPromptly([&] { address = homePageAddress(program.path()); }, path);
+            const bool prompt = Testing::returnsPromptly(
+                [&] { address = homePageAddress(program.path()); }, pipe);
 
-        QVERIFY(prompt);
-        QCOMPARE(address, QString());
+            QVERIFY(prompt);
+            QCOMPARE(address, QString());
+        }
     }
 
     void webCommandWithoutAnAddressSaysWhereToSetOne()
@@ -226,13 +245,14 @@ private Q_SLOTS:
 
         QCOMPARE(outcome, WebOutcome::NoAddress);
         QVERIFY(!asked);
-        QVERIFY2(box.text.endsWith(homePageFilePath(program.path())), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("HomePage=")), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(extraSettingsFilePath(program.path())), qPrintable(box.text));
     }
 
     void webCommandGivesTheAddressWhenNoBrowserOpens()
     {
         QTemporaryDir program;
-        Testing::writeFile(homePageFilePath(program.path()), "www.example.org\n");
+        Testing::writeFile(extraSettingsFilePath(program.path()), "HomePage=www.example.org\n");
         QUrl asked;
         BoxWatch box;
 
@@ -252,7 +272,7 @@ private Q_SLOTS:
     void webCommandOpensTheAddressQuietly()
     {
         QTemporaryDir program;
-        Testing::writeFile(homePageFilePath(program.path()), "https://example.org/orvella\n");
+        Testing::writeFile(homePageTextFilePath(program.path()), "https://example.org/orvella\n");
         BoxWatch box;
 
         const WebOutcome outcome

@@ -1,0 +1,428 @@
+// The ways into a folder under the offscreen platform: Open Folder, the
+// location field and its completion, drag and drop (packages installed at
+// once), the path the window starts on, Recent Folders kept across a
+// restart, the home page carried into the extra settings, and places that
+// appear after start-up.
+#include "common/extrasettings.h"
+#include "common/homepage.h"
+#include "support/fixtures.h"
+#include "support/packagefixtures.h"
+#include "ui/commandtable.h"
+#include "ui/folderlist.h"
+#include "ui/imagebrowser.h"
+#include "ui/locationfield.h"
+#include "ui/mainwindow.h"
+#include "ui/recentfolders.h"
+#include "ui/windowopener.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Orvella;
+
+namespace {
+
+// Closes every message box that appears and keeps their texts.
+class BoxWatch : public QObject
+{
+public:
+    BoxWatch()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_poll.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+QStringList completions(QCompleter *completer)
+{
+    QStringList offered;
+    QAbstractItemModel *model = completer->completionModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        offered << model->index(row, 0).data().toString();
+    return offered;
+}
+
+} // namespace
+
+class OpeningTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString photos() const { return m_dir.filePath(QStringLiteral("photos")); }
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    std::unique_ptr<MainWindow> startWindow(const QString &startPath = QString())
+    {
+        auto window = std::make_unique<MainWindow>(programFolder(), photos());
+        window->startUp(startPath);
+        return window;
+    }
+
+    void addPhoto(const QString &relative)
+    {
+        Testing::writeFile(path(relative), Testing::encodeJpeg(Testing::gradientImage(32, 24), 80));
+    }
+
+    static LocationField *location(MainWindow &window) { return window.imageBrowser()->location(); }
+
+    // Where the window is: the folder shown and the current image.
+    static QString place(MainWindow &window)
+    {
+        return window.imageBrowser()->folder() + window.currentFile();
+    }
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("HOME", path(QStringLiteral("home")).toUtf8()); }
+
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        for (const char *folder : { "program", "photos/sub", "other", "home/pics", "downloads" })
+            QDir().mkpath(path(QLatin1String(folder)));
+        addPhoto(QStringLiteral("photos/a.jpg"));
+        addPhoto(QStringLiteral("other/b.jpg"));
+        addPhoto(QStringLiteral("other/c.jpg"));
+        addPhoto(QStringLiteral("photos/sub/s.jpg"));
+        addPhoto(QStringLiteral("home/pics/h.jpg"));
+        Testing::writeFile(path(QStringLiteral("other/notes.txt")), "words");
+        Testing::writeFile(path(QStringLiteral("other/wide.png")), "png");
+    }
+
+    void openFolderShowsTheChosenFolderAsTheFolderListWould()
+    {
+        auto window = startWindow();
+        QString askedFrom;
+        QString answer = path(QStringLiteral("other"));
+        window->opener()->setFolderChooser([&](QWidget *, const QString &start) {
+            askedFrom = start;
+            return answer;
+        });
+        QAction *item = window->menuAction(Command::OpenFolder);
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+
+        item->trigger();
+
+        QCOMPARE(askedFrom, photos() + QLatin1Char('/'));
+        QCOMPARE(place(*window), path(QStringLiteral("other/b.jpg")));
+        QCOMPARE(location(*window)->text(), path(QStringLiteral("other")));
+        QCOMPARE(window->settings().CurDir, path(QStringLiteral("other/")));
+
+        answer.clear(); // cancelled
+        item->trigger();
+
+        QCOMPARE(place(*window), path(QStringLiteral("other/b.jpg")));
+    }
+
+    void locationEnterGoesToAFolderOrImageAndRefusesWhatLeadsNowhere()
+    {
+        auto window = startWindow();
+        LocationField *field = location(*window);
+        QCOMPARE(field->accessibleName(), QStringLiteral("Location"));
+        QCOMPARE(field->text(), photos());
+        const struct
+        {
+            QString typed;
+            QString place; // where the window is afterwards
+            const char *message; // the start of the message; null: none
+        } cases[] = {
+            { path("other"), path("other/b.jpg"), nullptr },
+            { " \"" + path("other/c.jpg") + "\" ", path("other/c.jpg"), nullptr },
+            { "file://" + path("other/c.jpg"), path("other/c.jpg"), nullptr },
+            { "sub", path("photos/sub/s.jpg"), nullptr },
+            { "~/pics/", path("home/pics/h.jpg"), nullptr },
+            { path("nowhere"), path("photos/a.jpg"), "Nothing is found at this path:\n" },
+            { path("other/notes.txt"), path("photos/a.jpg"), "Orvella cannot open this file:\n" },
+            { path("other/wide.png"), path("photos/a.jpg"),
+                "This photo is of a kind Orvella lists only on request:\n" },
+        };
+        for (const auto &c : cases) {
+            QVERIFY(window->opener()->open(photos()).isEmpty());
+            BoxWatch boxes;
+            field->setText(c.typed);
+
+            QTest::keyClick(field, Qt::Key_Return);
+
+            QCOMPARE(place(*window), c.place);
+            if (!c.message) {
+                QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+                QCOMPARE(field->text(), QFileInfo(c.place).path());
+                continue;
+            }
+            QTRY_COMPARE(boxes.texts.size(), 1);
+            QVERIFY2(
+                boxes.texts[0].startsWith(QLatin1String(c.message)), qPrintable(boxes.texts[0]));
+            QVERIFY2(
+                boxes.texts[0].contains(QFileInfo(c.typed).fileName()), qPrintable(boxes.texts[0]));
+            QCOMPARE(field->text(), c.typed); // left to be mended
+        }
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(field->text(), photos());
+    }
+
+    void ctrlLPutsTheCursorInTheLocationWithItsTextSelected()
+    {
+        auto window = startWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->run(Command::ImageBrowserToggle); // hidden
+        QVERIFY(!window->imageBrowser()->isVisible());
+
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+
+        LocationField *field = location(*window);
+        QVERIFY(window->imageBrowser()->isVisible());
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), photos());
+    }
+
+    void completionOffersFoldersOnly()
+    {
+        for (const char *folder : { "Holiday", "Home movies", ".hidden", "zoo" })
+            QDir().mkpath(photos() + QLatin1Char('/') + QLatin1String(folder));
+        addPhoto(QStringLiteral("photos/Holiday.jpg"));
+        auto window = startWindow();
+        LocationField *field = location(*window);
+        const QString base = photos() + QLatin1Char('/');
+        const struct
+        {
+            QString typed;
+            QStringList offered;
+        } cases[] = {
+            { base + "ho", { base + "Holiday/", base + "Home movies/" } },
+            { base + ".h", { base + ".hidden/" } },
+            { "ho", { "Holiday/", "Home movies/" } }, // from the folder shown
+            { base + "nothing", {} },
+        };
+        for (const auto &c : cases) {
+            field->clear();
+
+            QTest::keyClicks(field, c.typed);
+
+            QCOMPARE(completions(field->completer()), c.offered);
+        }
+    }
+
+    void dropsOpenFoldersAndImagesInstallPackagesAndRefuseTheRest()
+    {
+        auto window = startWindow();
+        const auto file = [&](const char *relative) {
+            return QUrl::fromLocalFile(path(QLatin1String(relative)));
+        };
+        const struct
+        {
+            const char *what;
+            QList<QUrl> urls;
+            QString place;
+            const char *message; // the start of the message; null: none
+        } cases[] = {
+            { "folder", { file("other") }, path("other/b.jpg"), nullptr },
+            { "image", { file("other/c.jpg") }, path("other/c.jpg"), nullptr },
+            { "several", { file("other/c.jpg"), file("photos/sub") }, path("other/c.jpg"),
+                nullptr },
+            { "text file", { file("other/notes.txt") }, path("photos/a.jpg"),
+                "Orvella cannot open this file:\n" },
+            { "web address", { QUrl(QStringLiteral("https://example.org/a.jpg")) },
+                path("photos/a.jpg"), "Only files and folders on this computer" },
+        };
+        for (const auto &c : cases) {
+            QVERIFY(window->opener()->open(photos()).isEmpty());
+            BoxWatch boxes;
+            QMimeData mime;
+            mime.setUrls(c.urls);
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+
+            QCoreApplication::sendEvent(window.get(), &enter);
+            QCoreApplication::sendEvent(window.get(), &drop);
+
+            QVERIFY2(enter.isAccepted() && drop.isAccepted(), c.what);
+            if (c.message) {
+                QTRY_COMPARE(boxes.texts.size(), 1);
+                QVERIFY2(boxes.texts[0].startsWith(QLatin1String(c.message)),
+                    qPrintable(boxes.texts[0]));
+            } else {
+                QTRY_COMPARE(place(*window), c.place);
+                QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+            }
+            QCOMPARE(place(*window), c.place);
+        }
+
+        // Nothing but files, and nothing while a job has the browser greyed.
+        QMimeData text;
+        text.setText(path(QStringLiteral("other")));
+        QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &textEnter);
+        QVERIFY(!textEnter.isAccepted());
+        window->SetBusy(false);
+        QMimeData folder;
+        folder.setUrls({ file("other") });
+        QDragEnterEvent busyEnter(QPoint(5, 5), Qt::CopyAction, &folder, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &busyEnter);
+        QVERIFY(!busyEnter.isAccepted());
+        window->SetBusy(true);
+    }
+
+    void aDroppedFramePackageIsCopiedInAndInstalledAtOnce()
+    {
+        // The nine elements of a frame, as package entries.
+        QTemporaryDir scratch;
+        Testing::makeFrameFolder(scratch.path());
+        QList<Testing::FixtureEntry> entries;
+        for (const QString &name : QDir(scratch.path()).entryList(QDir::Files, QDir::Name))
+            entries.append(
+                { "Lace\\" + name.toLatin1(), Testing::readFile(scratch.filePath(name)) });
+        const QString package = path(QStringLiteral("downloads/lace.cfp"));
+        Testing::writeFile(package, Testing::makePackage("Frames\\Modern\\", entries));
+        auto window = startWindow();
+        QVERIFY(window->library().categoryNames().isEmpty());
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(package) });
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QCoreApplication::sendEvent(window.get(), &drop);
+
+        QTRY_COMPARE_WITH_TIMEOUT(window->library().categoryNames(), QStringList("Modern"), 10000);
+        QCOMPARE(window->library().category(1).frames, QStringList("Lace"));
+        QVERIFY(QFileInfo(programFolder() + "/Frames/Modern/Lace/S_L.bmp").isFile());
+        QVERIFY(!QFileInfo::exists(programFolder() + "/lace.cfp")); // installed, so removed
+        QVERIFY(QFileInfo::exists(package)); // the dropped file itself is left alone
+        QCOMPARE(place(*window), path(QStringLiteral("photos/a.jpg")));
+    }
+
+    void theWindowStartsOnTheFolderOrImageItIsGiven()
+    {
+        const struct
+        {
+            QString start;
+            QString place;
+            bool told;
+        } cases[] = {
+            { path("other"), path("other/b.jpg"), false },
+            { path("other/c.jpg"), path("other/c.jpg"), false },
+            { QString(), path("photos/a.jpg"), false }, // the saved CurDir
+            { path("other/notes.txt"), path("photos/a.jpg"), true },
+        };
+        for (const auto &c : cases) {
+            BoxWatch boxes;
+
+            auto window = startWindow(c.start);
+
+            QCOMPARE(place(*window), c.place);
+            QCOMPARE(boxes.texts.size(), c.told ? 1 : 0);
+            QVERIFY(!QFileInfo::exists(path(QStringLiteral("other/index")))); // nothing processed
+        }
+    }
+
+    void recentFoldersKeepTheLastEightMostRecentFirst()
+    {
+        const struct
+        {
+            QStringList before;
+            QString added;
+            QStringList after;
+        } cases[] = {
+            { {}, "/a", { "/a/" } },
+            { { "/a/", "/b/" }, "/b/", { "/b/", "/a/" } },
+            { { "/a/", "/b/", "/c" }, "/c/", { "/c/", "/a/", "/b/" } },
+            { { "/1/", "/2/", "/3/", "/4/", "/5/", "/6/", "/7/", "/8/" }, "/9/",
+                { "/9/", "/1/", "/2/", "/3/", "/4/", "/5/", "/6/", "/7/" } },
+        };
+        for (const auto &c : cases)
+            QCOMPARE(withRecentFolder(c.before, c.added), c.after);
+
+        // The window remembers folders whose images became current, keeps
+        // them across a restart and offers those that still exist.
+        {
+            auto window = startWindow();
+            window->opener()->open(path(QStringLiteral("other/c.jpg")));
+            window->opener()->open(path(QStringLiteral("photos/sub")));
+            window->opener()->open(path(QStringLiteral("other")));
+            QVERIFY(window->close());
+        }
+        QVERIFY(Testing::readFile(extraSettingsFilePath(programFolder()))
+                    .contains("RecentFolder1=" + path("other/").toUtf8()
+                        + "\nRecentFolder2=" + path("photos/sub/").toUtf8()
+                        + "\nRecentFolder3=" + photos().toUtf8() + "/\n"));
+        QVERIFY(QDir(path(QStringLiteral("photos/sub"))).removeRecursively());
+        auto window = startWindow();
+        RecentFoldersMenu *menu = window->opener()->recentFoldersMenu();
+        menu->refill();
+
+        QStringList offered;
+        for (QAction *item : menu->actions())
+            offered << item->toolTip();
+        QCOMPARE(offered, QStringList({ path("other/"), path("photos/") }));
+
+        menu->actions()[1]->trigger();
+        QCOMPARE(place(*window), path(QStringLiteral("photos/a.jpg")));
+    }
+
+    void theHomePageIsCarriedIntoTheExtraSettingsAndAnEditWhileOpenIsKept()
+    {
+        Testing::writeFile(homePageTextFilePath(programFolder()), "www.example.org\n");
+        {
+            auto window = startWindow();
+            QVERIFY(window->close());
+        }
+        QVERIFY(QFile::remove(homePageTextFilePath(programFolder())));
+        QCOMPARE(homePageAddress(programFolder()), QStringLiteral("www.example.org"));
+
+        auto window = startWindow();
+        // The user writes another address while the window is open.
+        Testing::writeFile(
+            extraSettingsFilePath(programFolder()), "HomePage=https://photos.example/\n");
+        QVERIFY(window->close());
+
+        QCOMPARE(homePageAddress(programFolder()), QStringLiteral("https://photos.example/"));
+    }
+
+    void aVolumeMountedAfterStartUpIsListedWhenThePlacesOpen()
+    {
+        auto window = startWindow();
+        auto *places = window->findChild<PlacesBox *>(QStringLiteral("Drive1"));
+        QList<Place> mounted;
+        places->setPlaceSource([&] { return mounted; });
+        const QString disk = path(QStringLiteral("other"));
+        QCOMPARE(places->count(), 1); // home
+
+        mounted.append({ disk, QStringLiteral("Camera (%1)").arg(disk) });
+        places->showPopup();
+
+        QCOMPARE(places->count(), 2);
+        QCOMPARE(places->itemText(1), QStringLiteral("Camera (%1)").arg(disk));
+        QCOMPARE(places->currentIndex(), 0); // the place shown stays
+        places->hidePopup();
+        places->setCurrentIndex(1);
+        Q_EMIT places->activated(1);
+        QCOMPARE(place(*window), path(QStringLiteral("other/b.jpg")));
+    }
+};
+
+QTEST_MAIN(OpeningTest)
+#include "opening_test.moc"
