@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-sanitized -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
-  -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" >/dev/null
+  -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" -DORVELLA_TEST_DEBUG_INFO=ON >/dev/null
 cmake --build build-sanitized
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

@@ -191,7 +191,7 @@ private Q_SLOTS:
         window.startUp();
         // Top to bottom in each pane, the panes from left to right.
         const QStringList visual = { "Close Frame Browser", "Combo1", "Picture5", "picWorkSp",
-            "Close Image Browser", "Text1", "Drive1", "File1", "Dir1" };
+            "Close Image Browser", "Text1", "Drive1", "Location", "File1", "Dir1" };
 
         QStringList order;
         QWidget *w = window.paneRow();
