@@ -27,6 +27,16 @@ build/tools/orvella_samplemaker large 1 "$work" >/dev/null
 for i in $(seq -w 1 60); do cp "$work/large-001.jpg" "$work/home/Pictures/run-$i.jpg"; done
 
 display="${ORVELLA_DISPLAY:-:93}"
+# Waits (up to a minute) until the folder run has a thumbnail for every photo,
+# so the next run starts on an empty index/ folder however busy the machine is.
+wait_for_run() {
+    local photos
+    photos="$(find "$work/home/Pictures" -maxdepth 1 -type f | wc -l)"
+    for _ in $(seq 120); do
+        [ "$(find "$work/home/Pictures/index" -maxdepth 1 -type f 2>/dev/null | wc -l)" -ge "$photos" ] && return
+        sleep 0.5
+    done
+}
 shot() { # shot NAME [SECONDS TO WAIT FIRST]
     sleep "${2:-1.5}"
     DISPLAY=$display import -window root "$out/$1.png"
@@ -59,7 +69,7 @@ for size in 1280x800 1920x1080; do
     sleep 0.5
     DISPLAY=$display xdotool key ctrl+a
     shot "window-$size-folder-run" 0.1
-    sleep 4
+    wait_for_run
     if [ -n "$wm" ]; then
         # Minimised when a run starts: the run counts in the caption only.
         rm -rf "$work/home/Pictures/index"
@@ -69,7 +79,7 @@ for size in 1280x800 1920x1080; do
         DISPLAY=$display xprop -id "$win" WM_NAME | tee "$out/window-$size-minimised-caption.txt"
         DISPLAY=$display xdotool windowactivate --sync "$win" 2>/dev/null || true
         shot "window-$size-restored-during-run" 0.5
-        sleep 4
+        wait_for_run
     fi
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
