@@ -18,4 +18,6 @@ XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# Many tests wait (a browser, a window, a timer), so twice as many run at
+# once as there are processors.
+ctest --test-dir build --output-on-failure -j "$(( $(nproc) * 2 ))"
