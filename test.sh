@@ -18,6 +18,4 @@ XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen
-# Many tests wait (a browser, a window, a timer), so twice as many run at
-# once as there are processors.
-ctest --test-dir build --output-on-failure -j "$(( $(nproc) * 2 ))"
+ctest --test-dir build --output-on-failure -j "$(nproc)"
