@@ -43,7 +43,11 @@ shot() { # shot NAME [SECONDS TO WAIT FIRST]
     echo "$out/$1.png"
 }
 
-for size in 1280x800 1920x1080; do
+# start_window SIZE [VARIABLE=VALUE...]: a virtual screen of that size, the
+# window manager if there is one, and the program on it, shown.
+start_window() {
+    local size=$1
+    shift
     Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
@@ -53,9 +57,22 @@ for size in 1280x800 1920x1080; do
         wm=$!
         sleep 0.5
     fi
-    HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=$display "$work/program/orvella" &
+    env HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=$display "$@" "$work/program/orvella" &
     app=$!
     DISPLAY=$display xdotool search --sync --onlyvisible --name '^Orvella$' >/dev/null
+}
+# stop_window: ends all three, and forgets the settings the program saved.
+stop_window() {
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -f "$work/program/Orvella.ini"
+}
+
+for size in 1280x800 1920x1080; do
+    start_window "$size"
     win=$(DISPLAY=$display xdotool search --onlyvisible --name '^Orvella$' | head -n 1)
     if [ -n "$wm" ]; then
         DISPLAY=$display xdotool windowactivate --sync "$win"
@@ -81,12 +98,7 @@ for size in 1280x800 1920x1080; do
         shot "window-$size-restored-during-run" 0.5
         wait_for_run
     fi
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    rm -f "$work/program/Orvella.ini"
+    stop_window
     rm -rf "$work/home/Pictures/index"
 done
 
@@ -114,25 +126,9 @@ COLOURS
 oneshot() { # oneshot NAME SIZE [VARIABLE=VALUE...]
     local name=$1 size=$2
     shift 2
-    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
-    wm=
-    if command -v openbox >/dev/null; then
-        DISPLAY=$display openbox >/dev/null 2>&1 &
-        wm=$!
-        sleep 0.5
-    fi
-    env HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=$display "$@" "$work/program/orvella" &
-    app=$!
-    DISPLAY=$display xdotool search --sync --onlyvisible --name '^Orvella$' >/dev/null
+    start_window "$size" "$@"
     shot "$name" 3
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    rm -f "$work/program/Orvella.ini"
+    stop_window
 }
 oneshot window-2560x1600-scale-2 2560x1600 QT_SCALE_FACTOR=2
 cp "$work/dark/.config/kdeglobals" "$work/home/.config/" 2>/dev/null \
