@@ -1,5 +1,6 @@
 // The About box under the offscreen platform: its size, texts, fonts,
 // colours and places, the banner, and how it closes.
+#include "support/windowtests.h"
 #include "ui/dialogs/aboutdialog.h"
 
 #include <QLabel>
@@ -81,5 +82,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AboutDialogTest)
+ORVELLA_WINDOW_TEST(AboutDialogTest)
 #include "aboutdialog_test.moc"

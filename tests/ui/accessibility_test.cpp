@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "frames/framelibrary.h"
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/dialogs/aboutdialog.h"
 #include "ui/dialogs/albumsettingsdialog.h"
@@ -230,5 +231,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AccessibilityTest)
+ORVELLA_WINDOW_TEST(AccessibilityTest)
 #include "accessibility_test.moc"

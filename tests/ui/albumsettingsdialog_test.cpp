@@ -4,6 +4,7 @@
 #include "common/settingsfile.h"
 #include "common/settingsranges.h"
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/dialogs/albumsettingsdialog.h"
 #include "ui/dialogs/colourpicker.h"
 #include "ui/dialogs/helpbox.h"
@@ -471,5 +472,5 @@ private:
         "right location.");
 };
 
-QTEST_MAIN(AlbumSettingsDialogTest)
+ORVELLA_WINDOW_TEST(AlbumSettingsDialogTest)
 #include "albumsettingsdialog_test.moc"

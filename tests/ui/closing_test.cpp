@@ -1,6 +1,7 @@
 // Closing the window while each kind of worker is mid-flight: nothing hangs,
 // nothing is left behind, and a fixture that cannot be made fails its test.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/backgroundwork.h"
 #include "ui/commandtable.h"
 #include "ui/framebrowserpane.h"
@@ -207,5 +208,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ClosingTest)
+ORVELLA_WINDOW_TEST(ClosingTest)
 #include "closing_test.moc"

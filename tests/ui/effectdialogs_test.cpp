@@ -3,6 +3,7 @@
 // hover help, steady sizes and window buttons, the size box's rules and the
 // pattern chooser.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/dialogs/borderdialog.h"
 #include "ui/dialogs/buttonizerdialog.h"
 #include "ui/dialogs/helpbox.h"
@@ -365,5 +366,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(EffectDialogsTest)
+ORVELLA_WINDOW_TEST(EffectDialogsTest)
 #include "effectdialogs_test.moc"

@@ -5,6 +5,7 @@
 #include "frames/framelibrary.h"
 #include "support/fixtures.h"
 #include "support/packagefixtures.h"
+#include "support/windowtests.h"
 #include "ui/dialogs/extractdialog.h"
 
 #include <QDir>
@@ -162,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ExtractDialogTest)
+ORVELLA_WINDOW_TEST(ExtractDialogTest)
 #include "extractdialog_test.moc"

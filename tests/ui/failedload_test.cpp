@@ -1,6 +1,7 @@
 // An image that cannot be loaded leaves no picture behind that could be saved
 // under its name.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
@@ -94,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FailedLoadTest)
+ORVELLA_WINDOW_TEST(FailedLoadTest)
 #include "failedload_test.moc"

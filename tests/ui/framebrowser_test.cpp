@@ -3,6 +3,7 @@
 // categories, and a frame chosen from the menu or the strip switching the
 // frame effect on.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/framebrowserpane.h"
 #include "ui/frameslotlayout.h"
 #include "ui/mainwindow.h"
@@ -176,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FrameBrowserTest)
+ORVELLA_WINDOW_TEST(FrameBrowserTest)
 #include "framebrowser_test.moc"

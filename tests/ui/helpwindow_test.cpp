@@ -1,6 +1,7 @@
 // The help that ships with the program: every menu command, tool bar button
 // and window has its keyword and page, every link of the pages leads
 // somewhere; and the help window's contents, index search, back and forward.
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/helpwindow.h"
 
@@ -243,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HelpWindowTest)
+ORVELLA_WINDOW_TEST(HelpWindowTest)
 #include "helpwindow_test.moc"

@@ -2,6 +2,7 @@
 // of the file list makes that image current; folders that Save makes, or that
 // come and go, are listed; a place that cannot be opened is named as it is.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/folderlist.h"
 #include "ui/imagebrowser.h"
@@ -224,5 +225,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ImageBrowserTest)
+ORVELLA_WINDOW_TEST(ImageBrowserTest)
 #include "imagebrowser_test.moc"

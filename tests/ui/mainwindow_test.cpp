@@ -4,6 +4,7 @@
 // watch.
 #include "common/settingsfile.h"
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/desktopapplication.h"
 #include "ui/dialogs/imagesettingsdialog.h"
@@ -477,5 +478,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ORVELLA_WINDOW_TEST(MainWindowTest)
 #include "mainwindow_test.moc"

@@ -7,6 +7,7 @@
 #include "common/homepage.h"
 #include "support/fixtures.h"
 #include "support/packagefixtures.h"
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/folderlist.h"
 #include "ui/imagebrowser.h"
@@ -424,5 +425,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OpeningTest)
+ORVELLA_WINDOW_TEST(OpeningTest)
 #include "opening_test.moc"

@@ -1,6 +1,7 @@
 // The output settings dialog: cleaning the entries and asking about it, the
 // trailing separator, the overwrite warning, Defaults, and that nothing is
 // stored unless the dialog closes through OK.
+#include "support/windowtests.h"
 #include "ui/dialogs/outputsettingsdialog.h"
 
 #include <QApplication>
@@ -246,5 +247,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(OutputSettingsDialogTest)
+ORVELLA_WINDOW_TEST(OutputSettingsDialogTest)
 #include "outputsettingsdialog_test.moc"

@@ -3,6 +3,7 @@
 // scrolls instead of being cut off, and no splitter can be dragged out of
 // reach.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/mainwindow.h"
 #include "ui/panelayout.h"
 #include "ui/panerow.h"
@@ -157,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PanesTest)
+ORVELLA_WINDOW_TEST(PanesTest)
 #include "panes_test.moc"

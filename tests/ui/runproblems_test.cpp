@@ -2,6 +2,7 @@
 // show again during this run"; what that left out is listed, file and
 // reason, in one dialog at the end, and nothing outside a run offers it.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/mainwindow.h"
 #include "ui/runproblems.h"
@@ -143,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RunProblemsTest)
+ORVELLA_WINDOW_TEST(RunProblemsTest)
 #include "runproblems_test.moc"

@@ -3,6 +3,7 @@
 // icons are drawn for the density; under a dark palette the panes take their
 // colours from it and stay readable. Runs with QT_SCALE_FACTOR=2.
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/buttonicons.h"
 #include "ui/captionbar.h"
 #include "ui/framebrowserpane.h"
@@ -87,6 +88,10 @@ Look lookOf(QWidget *w)
 class ScreensTest : public QObject
 {
     Q_OBJECT
+
+public:
+    // Every screen of this test has twice the usual pixel density.
+    static void initMain() { qputenv("QT_SCALE_FACTOR", "2"); }
 
 private:
     QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
@@ -206,13 +211,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // Every screen of this test has twice the usual pixel density.
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    ScreensTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+ORVELLA_WINDOW_TEST(ScreensTest)
 
 #include "screens_test.moc"

@@ -3,6 +3,7 @@
 #include "common/extrasettings.h"
 #include "common/homepage.h"
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/clipboard.h"
 #include "ui/printing.h"
 #include "ui/webcommand.h"
@@ -284,5 +285,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SmallCommandsTest)
+ORVELLA_WINDOW_TEST(SmallCommandsTest)
 #include "smallcommands_test.moc"

@@ -4,6 +4,7 @@
 #include "album/album.h"
 #include "jobs/folderprocessing.h"
 #include "support/fixtures.h"
+#include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
@@ -191,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StatusReportTest)
+ORVELLA_WINDOW_TEST(StatusReportTest)
 #include "statusreport_test.moc"
