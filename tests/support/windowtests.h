@@ -24,8 +24,7 @@ struct WindowTestClass
 // value so that it can initialise a static.
 bool registerWindowTest(std::string_view sourceFile, WindowTestClass testClass);
 
-template<typename TestObject>
-WindowTestClass windowTestClassOf()
+template<typename TestObject> WindowTestClass windowTestClassOf()
 {
     WindowTestClass testClass;
     testClass.make = [] { return std::make_unique<TestObject>(); };
@@ -37,6 +36,6 @@ WindowTestClass windowTestClassOf()
 } // namespace Orvella::Testing
 
 // In place of QTEST_MAIN: a static initialiser adds the class to the program.
-#define ORVELLA_WINDOW_TEST(TestObject)                                                        \
-    static const bool orvellaWindowTestRegistered = Orvella::Testing::registerWindowTest(      \
+#define ORVELLA_WINDOW_TEST(TestObject)                                                            \
+    static const bool orvellaWindowTestRegistered = Orvella::Testing::registerWindowTest(          \
         __FILE__, Orvella::Testing::windowTestClassOf<TestObject>());
