@@ -9,7 +9,11 @@ cd "$(dirname "$0")"
 # a virtual display lets the installed window run on a real display; without
 # them those tests check less and say so.
 ORVELLA_SETUP_EXTRAS="chromium xvfb xauth" ./scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLA_DEBUG_INFO=OFF >/dev/null
+# A unity build compiles a few files as one: each compiler run loads the
+# precompiled headers anew, which costs more than most files' own code. The
+# sanitized run builds file by file, so both ways stay buildable.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLA_DEBUG_INFO=OFF \
+  -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build
 
 # Qt wants a private runtime folder; tests never need a display. The folder

@@ -15,7 +15,7 @@ namespace Orvella {
 
 namespace {
 
-constexpr qint64 largestFile = 64 * 1024;
+constexpr qint64 largestExtraSettingsFile = 64 * 1024;
 
 // Whole megapixels keep the file readable; the limit itself is in pixels.
 constexpr qint64 pixelsPerMegapixel = 1000 * 1000;
@@ -157,7 +157,7 @@ Result<void> loadExtraSettings(Settings &settings, const QString &programFolder)
     const QString path = extraSettingsFilePath(programFolder);
     QByteArray text;
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        const Result<QByteArray> read = readSmallFile(path, largestFile);
+        const Result<QByteArray> read = readSmallFile(path, largestExtraSettingsFile);
         if (!read)
             return read.error();
         text = *read;

@@ -12,7 +12,7 @@ namespace Orvella {
 namespace {
 
 // Far more than any address and a few empty lines before it need.
-constexpr qint64 largestFile = 64 * 1024;
+constexpr qint64 largestHomePageFile = 64 * 1024;
 
 } // namespace
 
@@ -33,7 +33,8 @@ QString homePageInTextFile(const QString &programFolder)
 {
     // Read only when it is a plain, small file: a pipe in its place would
     // hold the window.
-    const Result<QByteArray> file = readSmallFile(homePageTextFilePath(programFolder), largestFile);
+    const Result<QByteArray> file
+        = readSmallFile(homePageTextFilePath(programFolder), largestHomePageFile);
     if (!file)
         return {};
     for (const QByteArray &line : file->split('\n')) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int valueLineCount = 74;
 // The file's 74 lines take a few KB; anything far beyond is no settings file.
-constexpr qint64 largestFile = 1024 * 1024;
+constexpr qint64 largestSettingsFile = 1024 * 1024;
 constexpr char lineEnd[] = "\r\n";
 
 // The lines of the file in order, one call per line. Reading and writing both
@@ -252,7 +252,8 @@ bool WriteDefaultSettings(const QString &programFolder, const QString &picturesF
 
 Result<void> INILoad(Settings &settings, const QString &programFolder)
 {
-    const Result<QByteArray> text = readSmallFile(settingsFilePath(programFolder), largestFile);
+    const Result<QByteArray> text
+        = readSmallFile(settingsFilePath(programFolder), largestSettingsFile);
     if (!text)
         return text.error();
     parseSettingsFileText(*text, settings);

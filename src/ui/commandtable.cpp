@@ -94,56 +94,63 @@ constexpr ToolButtonEntry gap(ToolBarId bar)
     return { bar, nullptr, ButtonStyle::Separator, 0, nullptr, nullptr, Command::None };
 }
 
-using enum ToolBarId;
-using enum ButtonStyle;
-
-const std::array buttons = {
-    button(General, "FileOpen", Check, 1, "Open Image (or Directory)", "Open",
-        Command::ImageBrowserToggle),
-    button(General, "FileSave", Push, 2, "Save Image to file", "Save", Command::Save),
-    gap(General),
-    button(General, "Copy", Push, 3, "Copy image to Window's clipboard.", "Copy", Command::Copy),
-    button(General, "Paste", Push, 4, "Paste image in Window's clipboard into thumbnail", "Paste",
-        Command::Paste),
-    gap(General),
-    button(General, "Print", Push, 5, "Print thumbnail.", "Print", Command::Print),
-    gap(General),
-    button(General, "DoImage", Push, 6, "Apply Effects", "Do Image", Command::CreateThumbnail),
-    button(General, "DoDir", Push, 7, "Process all images in current folder", "Do Folder",
-        Command::ProcessFolder),
-    gap(General),
-    button(General, "DoStop", Push, 8, "Stop thumbnail creation process", "Stop", Command::Stop),
-    gap(General),
-    button(General, "DoHTML", Push, 22, "Create HTML (webpage) index of directory", "HTML Album",
-        Command::Album),
-    button(Style, "AppShade", Check, 9, "Apply Buttonizer", "Button", Command::SwitchButtonizer),
-    button(Style, "AppFrame", Check, 10, "Apply Picture Frame", "Frame", Command::SwitchFrame),
-    button(
-        Style, "AppBord", Check, 12, "Apply Border Texture", "Patterned", Command::SwitchPattern),
-    button(Style, "AppSepia", Check, 13, "Apply Sepia Toning", "Sepiatone", Command::SwitchSepia),
-    button(Style, "AppPBord", Check, 11, "Apply Colored Border", "Border", Command::SwitchBorder),
-    button(Settings, "FrmeBrws", Check, 14, "Open Frame Browser", "Browser",
-        Command::FrameBrowserToggle),
-    gap(Settings),
-    button(Settings, "ThumbSets", Push, 15, "Set Thumbnail Size", "Thumb Settings",
-        Command::ThumbnailSettings),
-    button(Settings, "OutSets", Push, 16, "Set Output Location and Filename", "Output Settings",
-        Command::OutputSettings),
-    button(Settings, "JPEGSet", Push, 17, "Set JPEG Compression", "JPEG Settings",
-        Command::JpegSettings),
-    gap(Settings),
-    button(Settings, "AdjBtn", Push, 18, "Adjust Button Settings", "Button Settings",
-        Command::ButtonizerSettings),
-    button(Settings, "AdjPtn", Push, 19, "Adjust Pattern Settings", "Pattern Settings",
-        Command::PatternSettings),
-    button(Settings, "AdjSep", Push, 21, "Adjust Sepia Tone Settings", "Sepia Settings",
-        Command::SepiaSettings),
-    button(Settings, "AdjLin", Push, 20, "Adjust Line Settings", "Border Settings",
-        Command::BorderSettings),
-    gap(Settings),
-    button(Settings, "AdjHTML", Push, 23, "Adjust HTML (webpage) Settings", "Album Settings",
-        Command::AlbumSettings),
-};
+// The enums are named plainly inside the table only.
+const std::array buttons = [] {
+    using enum ToolBarId;
+    using enum ButtonStyle;
+    return std::array {
+        button(General, "FileOpen", Check, 1, "Open Image (or Directory)", "Open",
+            Command::ImageBrowserToggle),
+        button(General, "FileSave", Push, 2, "Save Image to file", "Save", Command::Save),
+        gap(General),
+        button(
+            General, "Copy", Push, 3, "Copy image to Window's clipboard.", "Copy", Command::Copy),
+        button(General, "Paste", Push, 4, "Paste image in Window's clipboard into thumbnail",
+            "Paste", Command::Paste),
+        gap(General),
+        button(General, "Print", Push, 5, "Print thumbnail.", "Print", Command::Print),
+        gap(General),
+        button(General, "DoImage", Push, 6, "Apply Effects", "Do Image", Command::CreateThumbnail),
+        button(General, "DoDir", Push, 7, "Process all images in current folder", "Do Folder",
+            Command::ProcessFolder),
+        gap(General),
+        button(
+            General, "DoStop", Push, 8, "Stop thumbnail creation process", "Stop", Command::Stop),
+        gap(General),
+        button(General, "DoHTML", Push, 22, "Create HTML (webpage) index of directory",
+            "HTML Album", Command::Album),
+        button(
+            Style, "AppShade", Check, 9, "Apply Buttonizer", "Button", Command::SwitchButtonizer),
+        button(Style, "AppFrame", Check, 10, "Apply Picture Frame", "Frame", Command::SwitchFrame),
+        button(Style, "AppBord", Check, 12, "Apply Border Texture", "Patterned",
+            Command::SwitchPattern),
+        button(
+            Style, "AppSepia", Check, 13, "Apply Sepia Toning", "Sepiatone", Command::SwitchSepia),
+        button(
+            Style, "AppPBord", Check, 11, "Apply Colored Border", "Border", Command::SwitchBorder),
+        button(Settings, "FrmeBrws", Check, 14, "Open Frame Browser", "Browser",
+            Command::FrameBrowserToggle),
+        gap(Settings),
+        button(Settings, "ThumbSets", Push, 15, "Set Thumbnail Size", "Thumb Settings",
+            Command::ThumbnailSettings),
+        button(Settings, "OutSets", Push, 16, "Set Output Location and Filename", "Output Settings",
+            Command::OutputSettings),
+        button(Settings, "JPEGSet", Push, 17, "Set JPEG Compression", "JPEG Settings",
+            Command::JpegSettings),
+        gap(Settings),
+        button(Settings, "AdjBtn", Push, 18, "Adjust Button Settings", "Button Settings",
+            Command::ButtonizerSettings),
+        button(Settings, "AdjPtn", Push, 19, "Adjust Pattern Settings", "Pattern Settings",
+            Command::PatternSettings),
+        button(Settings, "AdjSep", Push, 21, "Adjust Sepia Tone Settings", "Sepia Settings",
+            Command::SepiaSettings),
+        button(Settings, "AdjLin", Push, 20, "Adjust Line Settings", "Border Settings",
+            Command::BorderSettings),
+        gap(Settings),
+        button(Settings, "AdjHTML", Push, 23, "Adjust HTML (webpage) Settings", "Album Settings",
+            Command::AlbumSettings),
+    };
+}();
 
 const std::array traits = {
     CommandTraits { Command::SwitchFrame, &Orvella::Settings::UseFrame, Toggle::Effect, false },

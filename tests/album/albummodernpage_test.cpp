@@ -23,7 +23,7 @@ AlbumImage image(
     return made;
 }
 
-QString page(const Settings &s, const QList<AlbumImage> &images,
+QString modernPage(const Settings &s, const QList<AlbumImage> &images,
     const QString &title = QStringLiteral("Trip"), const QString &background = QString())
 {
     return buildModernAlbumPage(
@@ -31,7 +31,7 @@ QString page(const Settings &s, const QList<AlbumImage> &images,
             QLocale(QLocale::English, QLocale::UnitedStates) });
 }
 
-Settings albumSettings()
+Settings modernSettings()
 {
     return defaultSettings(QStringLiteral("/opt/orvella"), QString());
 }
@@ -57,9 +57,10 @@ QString itemOf(const QString &html, const QString &escapedName)
 
 TEST(ModernAlbumPage, IsOneSelfContainedHtml5PageThatFetchesOnlyFromTheAlbumFolder)
 {
-    Settings s = albumSettings();
-    const QString html = page(s, { image(QStringLiteral("a.jpg")), image(QStringLiteral("b.GIF")) },
-        QStringLiteral("Trip"), QStringLiteral("paper.jpg"));
+    Settings s = modernSettings();
+    const QString html
+        = modernPage(s, { image(QStringLiteral("a.jpg")), image(QStringLiteral("b.GIF")) },
+            QStringLiteral("Trip"), QStringLiteral("paper.jpg"));
 
     EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
                                                "<meta charset=\"utf-8\">\n")));
@@ -91,8 +92,8 @@ TEST(ModernAlbumPage, IsOneSelfContainedHtml5PageThatFetchesOnlyFromTheAlbumFold
 
 TEST(ModernAlbumPage, ThumbnailsComeLazilyInTwoSizesWithTheirOwnDimensions)
 {
-    const Settings s = albumSettings();
-    const QString html = page(s,
+    const Settings s = modernSettings();
+    const QString html = modernPage(s,
         { image(QStringLiteral("wide.jpg"), QSize(120, 80), QSize(240, 160)),
             image(QStringLiteral("tall.jpg"), QSize(90, 120), QSize(180, 240)),
             image(QStringLiteral("only small.jpg"), QSize(120, 90), QSize()),
@@ -143,7 +144,7 @@ TEST(ModernAlbumPage, AwkwardNamesAreEscapedAndTheirAddressesPercentEncoded)
     for (const auto &c : cases)
         images << image(c.name);
 
-    const QString html = page(albumSettings(), images);
+    const QString html = modernPage(modernSettings(), images);
 
     EXPECT_FALSE(html.contains(QStringLiteral("<script>alert")));
     for (const auto &c : cases) {
@@ -166,7 +167,7 @@ TEST(ModernAlbumPage, AwkwardNamesAreEscapedAndTheirAddressesPercentEncoded)
 
 TEST(ModernAlbumPage, TheAlbumSettingsShapeThePage)
 {
-    Settings s = albumSettings();
+    Settings s = modernSettings();
     s.HtmlBackColor = { 255, 0, 5 };
     s.HtmlTextColor = { 1, 2, 3 };
     s.HtmlPerRow = 6;
@@ -179,7 +180,7 @@ TEST(ModernAlbumPage, TheAlbumSettingsShapeThePage)
     s.HtmlAddSizes = 1;
     s.HtmlAddDates = 1;
 
-    const QString html = page(s, { image(QStringLiteral("a.jpg")) },
+    const QString html = modernPage(s, { image(QStringLiteral("a.jpg")) },
         QStringLiteral("<Trip> & more"), QStringLiteral("my paper.jpg"));
 
     EXPECT_TRUE(html.contains(QStringLiteral(":root { --back: #FF0005; --text: #010203; "
@@ -206,7 +207,7 @@ TEST(ModernAlbumPage, TheAlbumSettingsShapeThePage)
     s.HtmlUseHeader = 0;
     s.HtmlUseFooter = 0;
     s.HtmlTitleMode = 1;
-    const QString plain = page(s, { image(QStringLiteral("a.jpg")) });
+    const QString plain = modernPage(s, { image(QStringLiteral("a.jpg")) });
 
     EXPECT_FALSE(plain.contains(QStringLiteral("class=\"caption\"")));
     EXPECT_FALSE(plain.contains(QStringLiteral("<h1")));
@@ -218,10 +219,10 @@ TEST(ModernAlbumPage, TheAlbumSettingsShapeThePage)
 
 TEST(ModernAlbumPage, ATypedTitleIsTheUsersHtmlButTheDocumentTitleTakesItsTextOnly)
 {
-    Settings s = albumSettings();
+    Settings s = modernSettings();
     s.HtmlTitleMode = 2;
 
-    const QString html = page(s, {}, QStringLiteral("<i>Summer</i> &amp; sun – ü"));
+    const QString html = modernPage(s, {}, QStringLiteral("<i>Summer</i> &amp; sun – ü"));
 
     EXPECT_TRUE(
         html.contains(QStringLiteral("<h1 class=\"title\"><i>Summer</i> &amp; sun – ü</h1>")));
@@ -246,12 +247,12 @@ TEST(ModernAlbumPage, TheSquaresFollowTheThumbnailSize)
         { 500, QSize(1000, 750), 375, 1000 },
     };
     for (const auto &c : cases) {
-        Settings s = albumSettings();
+        Settings s = modernSettings();
         s.ThumbSize = qint16(c.thumbSize);
         AlbumImage one
             = image(QStringLiteral("a.jpg"), QSize(c.thumbSize, c.thumbSize * 3 / 4), c.large);
 
-        const QString html = page(s, { one });
+        const QString html = modernPage(s, { one });
 
         EXPECT_TRUE(html.contains(
             QStringLiteral("--tile-min: %1px; --tile-max: %2px;").arg(c.minimum).arg(c.maximum)))

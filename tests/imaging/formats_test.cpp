@@ -4,6 +4,7 @@
 
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
+#include "support/loaderfixtures.h"
 
 #include <QColorSpace>
 #include <QTransform>
@@ -20,16 +21,6 @@ using namespace Orvella::Testing;
 
 namespace {
 
-const QColor TopLeft(220, 30, 30);
-const QColor TopRight(30, 200, 40);
-const QColor BottomLeft(40, 50, 210);
-const QColor BottomRight(240, 240, 240);
-
-QImage quadrants(int width = 64, int height = 48)
-{
-    return quadrantImage(width, height, TopLeft, TopRight, BottomLeft, BottomRight);
-}
-
 // The largest channel difference, over the middles of the four quadrants,
 // between the picture and the quadrant colours.
 int quadrantError(const Picture &picture)
@@ -37,10 +28,10 @@ int quadrantError(const Picture &picture)
     const PictureBuffer buffer = bufferWith(picture.fullSizeImage());
     const int w = buffer.width();
     const int h = buffer.height();
-    return std::max({ channelDistance(TopLeft, ReadPixel(buffer, w / 4, h / 4)),
-        channelDistance(TopRight, ReadPixel(buffer, 3 * w / 4, h / 4)),
-        channelDistance(BottomLeft, ReadPixel(buffer, w / 4, 3 * h / 4)),
-        channelDistance(BottomRight, ReadPixel(buffer, 3 * w / 4, 3 * h / 4)) });
+    return std::max({ channelDistance(Quadrant::TopLeft, ReadPixel(buffer, w / 4, h / 4)),
+        channelDistance(Quadrant::TopRight, ReadPixel(buffer, 3 * w / 4, h / 4)),
+        channelDistance(Quadrant::BottomLeft, ReadPixel(buffer, w / 4, 3 * h / 4)),
+        channelDistance(Quadrant::BottomRight, ReadPixel(buffer, 3 * w / 4, 3 * h / 4)) });
 }
 
 QImage stored(const QImage &upright, int orientation)
@@ -120,8 +111,6 @@ QByteArray pngDeclaringSize(QByteArray png, quint32 width, quint32 height)
         png[29 + i] = char(crc >> (24 - 8 * i));
     return png;
 }
-
-const DrawSizeRule ThumbnailRule = [](QSize) { return QSize(120, 90); };
 
 } // namespace
 

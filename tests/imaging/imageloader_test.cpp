@@ -4,6 +4,7 @@
 
 #include "imaging/exiforientation.h"
 #include "support/fixtures.h"
+#include "support/loaderfixtures.h"
 
 #include <QTemporaryDir>
 
@@ -13,16 +14,6 @@ using namespace Orvella;
 using namespace Orvella::Testing;
 
 namespace {
-
-const QColor TopLeft(220, 30, 30);
-const QColor TopRight(30, 200, 40);
-const QColor BottomLeft(40, 50, 210);
-const QColor BottomRight(240, 240, 240);
-
-QImage quadrants(int width, int height)
-{
-    return quadrantImage(width, height, TopLeft, TopRight, BottomLeft, BottomRight);
-}
 
 // The colour at the middle of each quadrant of a loaded picture, in the
 // order top-left, top-right, bottom-left, bottom-right.
@@ -43,8 +34,6 @@ Result<Picture> loadBytes(const QByteArray &data, const QString &name,
     writeFile(path, data);
     return LoadPictureFile(path, rule, maxPixels);
 }
-
-const DrawSizeRule ThumbnailRule = [](QSize) { return QSize(120, 90); };
 
 qsizetype markerAt(const QByteArray &jpeg, uchar code, bool last = false)
 {
@@ -103,7 +92,8 @@ TEST(ImageLoader, ReadsEveryFormatByContentWithItsSizeAndColours)
         ASSERT_TRUE(loaded.ok()) << c.name << ": " << qPrintable(loaded.error().text);
         EXPECT_EQ(loaded->size(), QSize(40, 30)) << c.name;
         const QList<RgbColor> colours = quadrantColours(*loaded);
-        const QColor expected[] = { TopLeft, TopRight, BottomLeft, BottomRight };
+        const QColor expected[] = { Quadrant::TopLeft, Quadrant::TopRight, Quadrant::BottomLeft,
+            Quadrant::BottomRight };
         for (int i = 0; i < 4; ++i)
             EXPECT_LE(channelDistance(expected[i], colours[i]), c.tolerance) << c.name << " " << i;
     }

@@ -60,7 +60,7 @@ void require(bool holds, const QString &what)
         throw std::runtime_error(("test fixture: " + what).toStdString());
 }
 
-QByteArray compress(const uchar *pixels, int width, int pitch, int height, int pixelFormat,
+QByteArray compressJpeg(const uchar *pixels, int width, int pitch, int height, int pixelFormat,
     int subsampling, int quality, int flags)
 {
     tjhandle handle = tjInitCompress();
@@ -82,7 +82,7 @@ QByteArray encodeJpeg(const QImage &image, int quality, JpegKind kind)
     const QImage rgbx = image.convertToFormat(PixelFormat);
     const int subsampling = kind == JpegKind::Greyscale ? TJSAMP_GRAY : TJSAMP_444;
     const int flags = kind == JpegKind::Progressive ? TJFLAG_PROGRESSIVE : 0;
-    return compress(rgbx.constBits(), rgbx.width(), int(rgbx.bytesPerLine()), rgbx.height(),
+    return compressJpeg(rgbx.constBits(), rgbx.width(), int(rgbx.bytesPerLine()), rgbx.height(),
         TJPF_RGBX, subsampling, quality, flags);
 }
 
@@ -97,8 +97,8 @@ QByteArray encodeCmykJpeg(int width, int height, QColor colour)
         pixels.append(char(colour.blue()));
         pixels.append(char(255));
     }
-    return compress(reinterpret_cast<const uchar *>(pixels.constData()), width, width * 4, height,
-        TJPF_CMYK, TJSAMP_444, 95, 0);
+    return compressJpeg(reinterpret_cast<const uchar *>(pixels.constData()), width, width * 4,
+        height, TJPF_CMYK, TJSAMP_444, 95, 0);
 }
 
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)

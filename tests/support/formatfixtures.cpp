@@ -33,7 +33,7 @@ QByteArray zlibCompressed(const QByteArray &data)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), '\0');
-    if (compress(reinterpret_cast<Bytef *>(out.data()), &size,
+    if (::compress(reinterpret_cast<Bytef *>(out.data()), &size,
             reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()))
         != Z_OK)
         throw std::runtime_error("compress failed");

@@ -37,5 +37,6 @@ template<typename TestObject> WindowTestClass windowTestClassOf()
 
 // In place of QTEST_MAIN: a static initialiser adds the class to the program.
 #define ORVELLA_WINDOW_TEST(TestObject)                                                            \
-    static const bool orvellaWindowTestRegistered = Orvella::Testing::registerWindowTest(          \
-        __FILE__, Orvella::Testing::windowTestClassOf<TestObject>());
+    static const bool orvellaWindowTestRegistered##TestObject                                      \
+        = Orvella::Testing::registerWindowTest(                                                    \
+            __FILE__, Orvella::Testing::windowTestClassOf<TestObject>());

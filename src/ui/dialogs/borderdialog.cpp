@@ -14,7 +14,7 @@ namespace {
 const char colourHelp[] = "The resulting color from the Red/ Green/ Blue values specified.";
 const char sampleHelp[] = "Sample of the border which will be applied.";
 
-const SliderSpec sliders[] = {
+const SliderSpec borderSliders[] = {
     { "Slider1(0)", "Red", &Settings::BorderRed, nullptr, SettingRanges::BorderChannel, 8, 16, "",
         "Adjusts the amount of red in the border color.", 90, qRgb(255, 0, 0) },
     { "Slider1(1)", "Green", &Settings::BorderGreen, nullptr, SettingRanges::BorderChannel, 8, 16,
@@ -25,8 +25,9 @@ const SliderSpec sliders[] = {
         1, "", "Changes how think the bounding line is (in pixels)", 1 },
 };
 
-const EffectDialogSpec table = { "Border Settings",
-    "Do you wish to reset all values to the default?", sliders, {}, &Settings::UseBorder, true };
+const EffectDialogSpec borderTable
+    = { "Border Settings", "Do you wish to reset all values to the default?", borderSliders, {},
+          &Settings::UseBorder, true };
 
 } // namespace
 
@@ -52,7 +53,7 @@ void BorderSample::paintEvent(QPaintEvent *)
 
 frmPixelSet::frmPixelSet(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(table, settings, curFile, programFolder, parent)
+    : EffectDialog(borderTable, settings, curFile, programFolder, parent)
     , m_colourBar(new QLabel(this))
     , m_sample(new BorderSample(this))
 {

@@ -8,7 +8,7 @@ const char strengthHelp[]
     = "Adjusting the Effect Strength will change how strong the button effect is applied. Adjust "
       "the number towards 100 and the edges of the button will be more contrasting, adjust the "
       "value towards 0 and the effect will be more mild.";
-const SliderSpec sliders[] = {
+const SliderSpec buttonizerSliders[] = {
     { "Slider1", "Effect &Strength", &Settings::BtnStrength, nullptr, SettingRanges::BtnStrength, 5,
         5, "%", strengthHelp, 90 },
     { "Slider2", "Edge &Depth", &Settings::BtnDepth, nullptr, SettingRanges::BtnDepth, 2, 1,
@@ -17,18 +17,19 @@ const SliderSpec sliders[] = {
         EffectHelpText::contrast, 90 },
 };
 
-const CheckSpec checks[] = {
+const CheckSpec buttonizerChecks[] = {
     { "Check1", "Contrast &Only Edge", &Settings::BtnEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
 };
 
-const EffectDialogSpec table = { "Buttonizer Settings",
-    "Do you wish to reset values to the default?", sliders, checks, &Settings::UseButtonizer };
+const EffectDialogSpec buttonizerTable
+    = { "Buttonizer Settings", "Do you wish to reset values to the default?", buttonizerSliders,
+          buttonizerChecks, &Settings::UseButtonizer };
 
 } // namespace
 
 frmBSets::frmBSets(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(table, settings, curFile, programFolder, parent)
+    : EffectDialog(buttonizerTable, settings, curFile, programFolder, parent)
 {
     setObjectName(QStringLiteral("frmBSets"));
     load();

@@ -1,6 +1,7 @@
 #include "ui/dialogs/imagesettingsdialog.h"
 
 #include "common/settingsranges.h"
+#include "ui/dialogs/wrappedlabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,13 +31,6 @@ std::optional<double> sizeNumber(const QString &text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-QLabel *wrappedLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/dialogs/outputsettingsdialog.h"
 
 #include "common/jobhost.h"
+#include "ui/dialogs/wrappedlabel.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -57,13 +58,6 @@ bool askYesNo(QWidget *parent, QMessageBox::Icon icon, const QString &text)
         icon, JobHost::defaultTitle(), shown, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
-}
-
-QLabel *wrappedLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace

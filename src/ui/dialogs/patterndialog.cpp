@@ -21,19 +21,20 @@ const char fileHelp[] = "This defines the image to be used for the patterning ef
                         "will be tiled if it is larger than the image you are applying the effect "
                         "to.";
 
-const SliderSpec sliders[] = {
+const SliderSpec patternSliders[] = {
     { "Slider1", "Contrast", &Settings::PatContrast, nullptr, SettingRanges::PatContrast, 5, 5, "%",
         EffectHelpText::contrast, 80 },
     { "Slider2", "Edge &Depth", &Settings::PatDepth, nullptr, SettingRanges::PatDepth, 2, 1,
         " pixels", EffectHelpText::edgeDepth, 6 },
 };
 
-const CheckSpec checks[] = {
+const CheckSpec patternChecks[] = {
     { "Check1", "Contrast Only Edge", &Settings::PatEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
 };
 
-const EffectDialogSpec table = { "Patterned Border Settings",
-    "Do you wish to reset all values to the default?", sliders, checks, &Settings::UsePattern };
+const EffectDialogSpec patternTable
+    = { "Patterned Border Settings", "Do you wish to reset all values to the default?",
+          patternSliders, patternChecks, &Settings::UsePattern };
 
 const QString defaultPatternName = QStringLiteral("backgnd.jpg");
 
@@ -53,7 +54,7 @@ QStringList patternFiles(const QString &folder)
 
 frmPatSet::frmPatSet(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(table, settings, curFile, programFolder, parent)
+    : EffectDialog(patternTable, settings, curFile, programFolder, parent)
     , m_fileName(new QLineEdit(this))
     , m_files(new QListWidget(this))
     , m_places(new PlacesBox(this))

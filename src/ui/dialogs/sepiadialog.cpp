@@ -4,7 +4,7 @@ namespace Orvella {
 
 namespace {
 
-const SliderSpec sliders[] = {
+const SliderSpec sepiaSliders[] = {
     { "Slider1", "&Color Fade", nullptr, &Settings::SepColorFade, SettingRanges::SepColorFade, 5, 5,
         "%",
         "Sets how much of the original color is retained and how much a sepia tone is added in its "
@@ -21,7 +21,7 @@ const SliderSpec sliders[] = {
 
 // In reading order: the developer's edge and the date on the first row, the
 // negative and the file name on the second.
-const CheckSpec checks[] = {
+const CheckSpec sepiaChecks[] = {
     { "Check1", "&Add developers edge.", &Settings::SepDevEdge,
         "Add a faded in black border around the outside edge of the image. Recreates the "
         "developers "
@@ -37,14 +37,15 @@ const CheckSpec checks[] = {
         "Superimpose the source filename directly onto the image.", false, 1 },
 };
 
-const EffectDialogSpec table = { "Sepia Tone Settings",
-    "Do you wish to reset all values to the default?", sliders, checks, &Settings::UseSepia };
+const EffectDialogSpec sepiaTable
+    = { "Sepia Tone Settings", "Do you wish to reset all values to the default?", sepiaSliders,
+          sepiaChecks, &Settings::UseSepia };
 
 } // namespace
 
 frmSepiaSets::frmSepiaSets(
     Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(table, settings, curFile, programFolder, parent)
+    : EffectDialog(sepiaTable, settings, curFile, programFolder, parent)
 {
     setObjectName(QStringLiteral("frmSepiaSets"));
     load();
