@@ -1,7 +1,7 @@
 // Unpacking a frame package of many small entries, as the installer does at
 // start-up, without a window: the package's own cost. The installer window's
 // cost is measured by orvella_installer_bench.
-#include "frames/packageinstaller.h"
+#include "jobs/packageinstall.h"
 #include "support/fixtures.h"
 #include "support/packagefixtures.h"
 

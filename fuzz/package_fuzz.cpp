@@ -11,8 +11,8 @@
 // there and exits.
 #include "common/filewriting.h"
 #include "common/paths.h"
-#include "frames/packageinstaller.h"
 #include "frames/packagereader.h"
+#include "jobs/packageinstall.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -58,11 +58,11 @@ void read(const QByteArray &bytes)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     PackageReader reader(buffer);
-    const Result<PackageHeader> header = reader.readHeader();
+    const auto header = reader.readHeader();
     if (!header)
         return;
     checkSafety(QString(), header->destination);
-    const Result<QList<PackageEntry>> index = reader.readIndex();
+    const auto index = reader.readIndex();
     if (!index)
         return;
     for (const PackageEntry &entry : *index) {

@@ -3,7 +3,6 @@
 #include "common/paths.h"
 #include "common/settingsfile.h"
 #include "frames/folderwalk.h"
-#include "frames/packagereader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,29 +22,17 @@
 
 namespace Orvella {
 
-void PackageInstallHost::status(const QString &) { }
+void PackageUnpackEvents::readingIndex() { }
 
-void PackageInstallHost::progressLine(const QString &) { }
+void PackageUnpackEvents::extracting(const PackageHeader &) { }
 
-void PackageInstallHost::packageProgress(int, int) { }
+void PackageUnpackEvents::writingEntry(const QString &, int, int) { }
+
+void PackageUnpackEvents::packageRead() { }
+
+void PackageUnpackEvents::problem(const PackageProblem &) { }
 
 namespace {
-
-// A message lists this many paths, then counts the rest.
-constexpr int listedPathsPerMessage = 10;
-
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-QString listedPaths(const QStringList &lines)
-{
-    QStringList shown = lines.mid(0, listedPathsPerMessage);
-    if (lines.size() > listedPathsPerMessage)
-        shown << QStringLiteral("(and %1 more)").arg(lines.size() - listedPathsPerMessage);
-    return shown.join(QLatin1Char('\r'));
-}
 
 // Where an entry goes, and whether it may go there. A ready target holds its
 // folder open: the file is created in that very folder, whatever happens to
@@ -55,7 +42,7 @@ struct Target
     enum Kind { Ready, Refused, Protected, Failed } kind = Ready;
     FileDescriptor folder;
     std::string name;
-    QString reason; // for Failed
+    EntryFailure failure; // for Failed; its path is filled in by the caller
 };
 
 std::string onDisk(const QString &name)
@@ -120,8 +107,7 @@ public:
         if (!isSafePackagePath(destination, entryPath))
             return refused();
         if (m_rootError != 0)
-            return failed(QStringLiteral("the program folder cannot be opened: %1")
-                              .arg(systemReason(m_rootError)));
+            return failed(EntryFailure::Kind::ProgramFolderUnopenable, {}, m_rootError);
         QStringList parts
             = localPath(destination + entryPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
         parts.removeAll(QStringLiteral("."));
@@ -150,28 +136,26 @@ public:
                 if (isProtected(current, name))
                     return { Target::Protected, {}, {}, {} };
                 if (kind == EntryKind::Folder)
-                    return failed(QStringLiteral("a folder of that name is in the way"));
+                    return failed(EntryFailure::Kind::FolderInTheWay);
                 Target ready { Target::Ready, {}, name, {} };
                 ready.folder = held.isOpen() ? std::move(held) : duplicate(current);
                 if (!ready.folder.isOpen())
-                    return failed(systemReason(errno));
+                    return failed(EntryFailure::Kind::NotWritten, {}, errno);
                 return ready;
             }
 
             // Anything else but a file (a pipe, a name the system refuses) is
             // tried, so the message gives the system's reason.
             if (kind == EntryKind::File)
-                return failed(QStringLiteral("%1 is a file, not a folder").arg(quotedName(walked)));
+                return failed(EntryFailure::Kind::FileInTheWay, walked);
             FileDescriptor next;
             const int error = openSubfolder(current, name, next);
             if (error == ELOOP)
                 return refused(); // a link put there since it was looked at
             if (error == ENOTDIR)
-                return failed(QStringLiteral("%1 is a file, not a folder").arg(quotedName(walked)));
-            if (error != 0) {
-                return failed(QStringLiteral("the folder %1 cannot be created: %2")
-                                  .arg(quotedName(walked), systemReason(error)));
-            }
+                return failed(EntryFailure::Kind::FileInTheWay, walked);
+            if (error != 0)
+                return failed(EntryFailure::Kind::FolderNotCreated, walked, error);
             held = std::move(next);
             current = held.get();
         }
@@ -180,7 +164,11 @@ public:
 
 private:
     static Target refused() { return { Target::Refused, {}, {}, {} }; }
-    static Target failed(const QString &reason) { return { Target::Failed, {}, {}, reason }; }
+    static Target failed(EntryFailure::Kind kind, const QString &place = {}, int error = 0)
+    {
+        return { Target::Failed, {}, {},
+            { kind, {}, place, error != 0 ? systemReason(error) : QString() } };
+    }
 
     static FileDescriptor duplicate(int fd)
     {
@@ -229,6 +217,14 @@ private:
     ReplacingFile m_file;
 };
 
+PackageProblem problemWith(PackageProblem::Kind kind, const QString &package)
+{
+    PackageProblem problem;
+    problem.kind = kind;
+    problem.package = package;
+    return problem;
+}
+
 QString freeBrokenName(const QDir &folder, const QString &name)
 {
     QString candidate = name + QStringLiteral(".broken");
@@ -237,35 +233,26 @@ QString freeBrokenName(const QDir &folder, const QString &name)
     return candidate;
 }
 
-// What happened to one package, for its message.
-struct PackageOutcome
-{
-    QStringList refused;
-    QStringList protectedFiles;
-    QStringList failed; // "path: reason"
-    int filesWritten = 0;
-};
-
 class Extraction
 {
 public:
-    Extraction(const QString &programFolder, PackageInstallHost &host,
+    Extraction(const QString &programFolder, PackageUnpackEvents &events,
         const PackageInstallOptions &options)
         : m_folder(programFolder)
-        , m_host(host)
+        , m_events(events)
         , m_options(options)
         , m_targets(programFolder,
               options.executable.isNull() ? QCoreApplication::applicationFilePath()
                                           : options.executable)
     { }
 
-    PackageInstallSummary run()
+    PackageUnpackSummary run()
     {
         for (;;) {
             const QString name = nextPackage();
             if (name.isEmpty())
                 break;
-            if (m_host.stopRequested()) {
+            if (m_events.stopRequested()) {
                 m_summary.cancelled = true;
                 break;
             }
@@ -289,54 +276,54 @@ private:
     // False when the user stopped.
     bool extract(const QString &name)
     {
-        m_host.status(QStringLiteral("Reading Archive Index"));
+        m_events.readingIndex();
         QFile package(joinPath(m_folder, name));
         if (!package.open(QIODevice::ReadOnly)) {
-            report(QStringLiteral("The frame package %1 cannot be opened: %2.\r"
-                                  "It stays in the program folder.")
-                       .arg(quotedName(name), package.errorString()));
+            PackageProblem problem = problemWith(PackageProblem::Kind::CannotOpen, name);
+            problem.openError = package.errorString();
+            report(problem);
             return true;
         }
 
         PackageReader reader(package);
-        const Result<PackageHeader> header = reader.readHeader();
+        const Result<PackageHeader, PackageDamage> header = reader.readHeader();
         if (!header) {
             setAside(package, name, header.error(), 0);
             return true;
         }
-        m_host.progressLine(
-            QStringLiteral("Currently extracting %1 from %2").arg(header->content, header->source));
-        const Result<QList<PackageEntry>> index = reader.readIndex();
+        m_events.extracting(*header);
+        const Result<QList<PackageEntry>, PackageDamage> index = reader.readIndex();
         if (!index) {
             setAside(package, name, index.error(), 0);
             return true;
         }
 
-        PackageOutcome outcome;
+        PackageProblem outcome = problemWith(PackageProblem::Kind::Unpacked, name);
+        int filesWritten = 0;
         const int maximum = int(std::min<qsizetype>(index->size(), INT_MAX)) - 1;
         for (qsizetype j = 0; j < index->size(); ++j) {
             const PackageEntry &entry = index->at(j);
-            m_host.status(entry.path);
-            m_host.packageProgress(int(std::min<qsizetype>(j, INT_MAX)), maximum);
-            if (m_host.stopRequested()) {
+            m_events.writingEntry(entry.path, int(std::min<qsizetype>(j, INT_MAX)), maximum);
+            if (m_events.stopRequested()) {
                 m_summary.cancelled = true;
                 return false;
             }
-            const Result<void> copied = writeEntry(reader, header->destination, entry, outcome);
+            const Result<void, PackageDamage> copied
+                = writeEntry(reader, header->destination, entry, outcome, filesWritten);
             if (!copied) {
-                setAside(package, name, copied.error(), outcome.filesWritten);
+                setAside(package, name, copied.error(), filesWritten);
                 return true;
             }
         }
-        m_host.status(QStringLiteral("Done"));
+        m_events.packageRead();
         package.close();
-        finish(package, name, outcome);
+        finish(package, outcome);
         return true;
     }
 
     // Fails only when the package is damaged.
-    Result<void> writeEntry(PackageReader &reader, const QString &destination,
-        const PackageEntry &entry, PackageOutcome &outcome)
+    Result<void, PackageDamage> writeEntry(PackageReader &reader, const QString &destination,
+        const PackageEntry &entry, PackageProblem &outcome, int &filesWritten)
     {
         const QString stored = destination + entry.path;
         const Target target = m_targets.prepare(destination, entry.path);
@@ -346,7 +333,8 @@ private:
             else if (target.kind == Target::Protected)
                 outcome.protectedFiles << stored;
             else
-                outcome.failed << stored + QStringLiteral(": ") + target.reason;
+                outcome.failed << EntryFailure { target.failure.kind, stored, target.failure.place,
+                    target.failure.systemReason };
             return reader.copyEntry(entry, nullptr);
         }
 
@@ -355,57 +343,38 @@ private:
         // The first write error is the reason; commit() returns it again.
         EntryFile file;
         const int opened = file.create(target.folder.get(), target.name);
-        const Result<void> copied = reader.copyEntry(entry, opened == 0 ? &file : nullptr);
+        const Result<void, PackageDamage> copied
+            = reader.copyEntry(entry, opened == 0 ? &file : nullptr);
         if (!copied)
             return copied; // the file goes with `file`, the old one stays
         const int error = opened != 0 ? opened : file.commit();
         if (error != 0) {
-            outcome.failed << stored + QStringLiteral(": ") + systemReason(error);
+            outcome.failed << EntryFailure { EntryFailure::Kind::NotWritten, stored, {},
+                systemReason(error) };
         } else {
-            ++outcome.filesWritten;
+            ++filesWritten;
             ++m_summary.filesWritten;
         }
         return {};
     }
 
-    void finish(QFile &package, const QString &name, const PackageOutcome &outcome)
+    // Unpacked entries are kept on disk before the package goes: after a
+    // crash before that, it is simply unpacked again. A package with entries
+    // that could not be written stays for the next start, once the user has
+    // made room.
+    void finish(QFile &package, PackageProblem &outcome)
     {
-        QStringList paragraphs;
-        if (!outcome.refused.isEmpty()) {
-            paragraphs << QStringLiteral("These files of the frame package %1 were not unpacked, "
-                                         "because their paths do not lead below the program "
-                                         "folder:\r%2")
-                              .arg(quotedName(name), listedPaths(outcome.refused));
+        if (outcome.failed.isEmpty()) {
+            if (const int unsynced = m_targets.syncToDisk(); unsynced != 0)
+                outcome.syncError = systemReason(unsynced);
+            else if (remove(package))
+                ++m_summary.packagesUnpacked;
+            else
+                outcome.deleteFailed = true;
         }
-        if (!outcome.protectedFiles.isEmpty()) {
-            paragraphs << QStringLiteral("These files of the frame package %1 were not unpacked, "
-                                         "because they would replace the program itself or its "
-                                         "settings file:\r%2")
-                              .arg(quotedName(name), listedPaths(outcome.protectedFiles));
-        }
-        if (!outcome.failed.isEmpty()) {
-            // Unpacked again at the next start, once the user has made room.
-            paragraphs << QStringLiteral("These files of the frame package %1 could not be "
-                                         "written:\r%2\rThe package stays in the program folder "
-                                         "and is unpacked again at the next start.")
-                              .arg(quotedName(name), listedPaths(outcome.failed));
-        } else if (const int unsynced = m_targets.syncToDisk(); unsynced != 0) {
-            // The package goes only once what it brought is on disk: after
-            // a crash before that, it is simply unpacked again.
-            paragraphs << QStringLiteral("The files of the frame package %1 could not be "
-                                         "written to disk: %2\rThe package stays in the program "
-                                         "folder and is unpacked again at the next start.")
-                              .arg(quotedName(name), systemReason(unsynced));
-        } else if (remove(package)) {
-            ++m_summary.packagesUnpacked;
-        } else {
-            paragraphs << QStringLiteral("The frame package %1 has been unpacked but cannot be "
-                                         "deleted. Please delete it, or it is unpacked again at "
-                                         "the next start.")
-                              .arg(quotedName(name));
-        }
-        if (!paragraphs.isEmpty())
-            report(paragraphs.join(QStringLiteral("\r\r")));
+        if (!outcome.refused.isEmpty() || !outcome.protectedFiles.isEmpty()
+            || !outcome.failed.isEmpty() || !outcome.syncError.isEmpty() || outcome.deleteFailed)
+            report(outcome);
     }
 
     bool remove(QFile &package) const
@@ -417,49 +386,37 @@ private:
 
     // A damaged package would fail again at every start: it is renamed, so
     // the user keeps the file and can send it back to where it came from.
-    void setAside(QFile &package, const QString &name, const Error &damage, int filesWritten)
+    void setAside(
+        QFile &package, const QString &name, const PackageDamage &damage, int filesWritten)
     {
         package.close();
         const QDir folder(m_folder);
+        PackageProblem problem = problemWith(PackageProblem::Kind::Damaged, name);
+        problem.damage = damage;
+        problem.filesWrittenBefore = filesWritten;
         const QString brokenName = freeBrokenName(folder, name);
-        QString text = QStringLiteral("The frame package %1 is damaged and cannot be unpacked. %2")
-                           .arg(quotedName(name), damage.text);
-        if (filesWritten > 0)
-            text += QStringLiteral("\rThe files unpacked before the damage was found stay.");
-        if (package.rename(folder.filePath(brokenName))) {
-            text += QStringLiteral("\rIt has been renamed to %1 and will not be unpacked again.")
-                        .arg(quotedName(brokenName));
-        } else {
-            text += QStringLiteral("\rIt cannot be renamed (%1) and stays in the program folder.")
-                        .arg(package.errorString());
-        }
-        report(text);
+        if (package.rename(folder.filePath(brokenName)))
+            problem.brokenName = brokenName;
+        else
+            problem.renameError = package.errorString();
+        report(problem);
     }
 
-    void report(const QString &text)
+    void report(const PackageProblem &problem)
     {
-        m_summary.problems << text;
-        m_host.showMessage(MessageIcon::Exclamation, text);
+        m_summary.problems << problem;
+        m_events.problem(problem);
     }
 
     QString m_folder;
-    PackageInstallHost &m_host;
+    PackageUnpackEvents &m_events;
     const PackageInstallOptions &m_options;
     TargetResolver m_targets;
     QSet<QString> m_handled;
-    PackageInstallSummary m_summary;
+    PackageUnpackSummary m_summary;
 };
 
 } // namespace
-
-QString packageIntroduction(int count)
-{
-    // "new package." stays singular whatever the count.
-    return JobHost::defaultTitle() + QStringLiteral(" has detected ") + QString::number(count)
-        + QStringLiteral(" new package. Please wait while the ")
-        + (count < 2 ? QStringLiteral("package is") : QStringLiteral("packages are"))
-        + QStringLiteral(" extracted out. This only needs to be done once per package.");
-}
 
 QStringList waitingPackages(const QString &programFolder)
 {
@@ -468,28 +425,10 @@ QStringList waitingPackages(const QString &programFolder)
             QDir::Name | QDir::IgnoreCase);
 }
 
-PackageInstallSummary ExtractPackages(
-    const QString &programFolder, PackageInstallHost &host, const PackageInstallOptions &options)
+PackageUnpackSummary unpackWaitingPackages(
+    const QString &programFolder, PackageUnpackEvents &events, const PackageInstallOptions &options)
 {
-    return Extraction(programFolder, host, options).run();
-}
-
-FrameLibrary::Scan finishPackageInstall(const QString &programFolder, FrameLibrary &library,
-    Settings &settings, PackageInstallHost &host)
-{
-    host.beep();
-    host.packageProgress(0, 0);
-    const FrameLibrary::Scan scan = library.LoadBorders(programFolder);
-    library.RestoreFrameSelection(settings);
-    return scan;
-}
-
-PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
-    Settings &settings, PackageInstallHost &host)
-{
-    PackageInstallSummary summary = ExtractPackages(programFolder, host);
-    summary.libraryScan = finishPackageInstall(programFolder, library, settings, host);
-    return summary;
+    return Extraction(programFolder, events, options).run();
 }
 
 } // namespace Orvella

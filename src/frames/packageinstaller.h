@@ -1,9 +1,8 @@
 #pragma once
 
-#include "common/jobhost.h"
-#include "common/settings.h"
-#include "frames/framelibrary.h"
+#include "frames/packagereader.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,33 +10,80 @@
 
 // Unpacking the frame packages (".cfp", see packagereader.h) that wait in the
 // program folder into the frame library, deleting each once it is unpacked.
+// What happens is returned and told as values; the jobs word it.
 namespace Orvella {
 
-// What the installer window shows while packages are unpacked. All calls come
-// from the thread that runs ExtractPackages(); stopRequested() is asked before
-// each package and before each entry, and may be answered from any thread.
-class PackageInstallHost : public JobHost
+// Why one entry of a package was not written.
+struct EntryFailure
 {
-public:
-    // "Reading Archive Index", then the stored path of each entry as it is
-    // written, then "Done".
-    virtual void status(const QString &currentFile);
-    // "Currently extracting " + content name + " from " + source name.
-    virtual void progressLine(const QString &line);
-    // The entry being written, from 0 to maximum (entries less one). A
-    // package of one entry gives 0 of 0, which a progress bar would take for
-    // "busy": show it as an empty bar.
-    virtual void packageProgress(int value, int maximum);
+    enum class Kind {
+        ProgramFolderUnopenable, // systemReason says why
+        FolderInTheWay, // a folder has the file's name
+        FileInTheWay, // `place` is a file, not a folder
+        FolderNotCreated, // `place` cannot be created; systemReason says why
+        NotWritten, // systemReason says why
+    };
+    Kind kind = Kind::NotWritten;
+    QString path; // as stored: destination + entry path
+    QString place; // the level of the path concerned, as found on disk
+    QString systemReason;
+
+    friend bool operator==(const EntryFailure &, const EntryFailure &) = default;
 };
 
-struct PackageInstallSummary
+// A package that did not simply unpack and go.
+struct PackageProblem
+{
+    enum class Kind {
+        CannotOpen, // openError says why; the package stays
+        Damaged, // see damage; renamed to brokenName, or renameError says why not
+        Unpacked, // read to its end, with entries left out or the package kept
+    };
+    Kind kind = Kind::Unpacked;
+    QString package; // its file name in the program folder
+
+    QString openError;
+
+    PackageDamage damage;
+    int filesWrittenBefore = 0; // entries written before the damage was found
+    QString brokenName;
+    QString renameError;
+
+    // Entries left out, in package order, by stored path.
+    QStringList refused; // their paths do not lead below the program folder
+    QStringList protectedFiles; // they would replace the program or its settings
+    QList<EntryFailure> failed; // the package stays for the next start
+    // With no failed entry: the files could not be put on disk (the package
+    // stays), or the unpacked package could not be deleted.
+    QString syncError;
+    bool deleteFailed = false;
+};
+
+// Told while packages are unpacked, all on the unpacking thread.
+// stopRequested() is asked before each package and before each entry.
+class PackageUnpackEvents
+{
+public:
+    virtual ~PackageUnpackEvents() = default;
+    virtual bool stopRequested() = 0;
+    // A package is opened and its index read.
+    virtual void readingIndex();
+    virtual void extracting(const PackageHeader &header);
+    // The entry about to be written: its path below the destination, as
+    // stored, and its place from 0 to maximum (entries less one).
+    virtual void writingEntry(const QString &entryPath, int value, int maximum);
+    // Every entry of the package is read.
+    virtual void packageRead();
+    // At most one per package, when it is done with.
+    virtual void problem(const PackageProblem &problem);
+};
+
+struct PackageUnpackSummary
 {
     int packagesUnpacked = 0; // unpacked and deleted
     int filesWritten = 0;
     bool cancelled = false; // the user stopped; the package in hand stays
-    QStringList problems; // every message shown to the user, in order
-    // How the library's rescan after installing went (installFramePackages).
-    FrameLibrary::Scan libraryScan = FrameLibrary::Scan::Complete;
+    QList<PackageProblem> problems; // every problem told, in order
 };
 
 struct PackageInstallOptions
@@ -53,9 +99,6 @@ struct PackageInstallOptions
     // test can change the folders under the installer's feet.
     std::function<void(const QString &storedPath)> beforeWriting;
 };
-
-// The sentence that opens the installer window for `count` packages.
-QString packageIntroduction(int count);
 
 // The file names of the packages waiting in the program folder ("*.cfp" in
 // any letter case, regular readable files not beginning with a dot), sorted
@@ -77,9 +120,8 @@ QStringList waitingPackages(const QString &programFolder);
 // Each folder of the path is opened in the one before it without following
 // links and the file is created in the last one opened, so a folder swapped
 // for a link meanwhile cannot lead outside. Neither is an entry that would replace the program
-// itself or the settings file. Trouble is reported through host.showMessage()
-// with an exclamation icon, one message per package, naming it, and a package
-// is looked at no more than once per run:
+// itself or the settings file. Each package with trouble is told once, as a
+// PackageProblem, and a package is looked at no more than once per run:
 //  - a damaged package (cut short, a size that is no number) is renamed to
 //    its name + ".broken", so it is not offered again at the next start. The
 //    index is checked against the package's length before anything is
@@ -90,21 +132,8 @@ QStringList waitingPackages(const QString &programFolder);
 //    are still written, and the package stays for the next start;
 //  - a package that cannot be opened or deleted stays where it is.
 // Stop ends everything before the next entry: files written stay, the package
-// in hand stays. The finish (beep, library rescan, restoring the current
-// frame) belongs to the caller. Runs on the calling thread until done.
-PackageInstallSummary ExtractPackages(const QString &programFolder, PackageInstallHost &host,
-    const PackageInstallOptions &options = {});
-
-// What follows ExtractPackages, also after a cancel: the beep, the progress
-// back to 0, a rescan of the frame library and the current frame restored, so
-// that new frames are offered and the current one stays the same frame
-// folder. On the thread that owns the library. Says how the rescan went.
-FrameLibrary::Scan finishPackageInstall(const QString &programFolder, FrameLibrary &library,
-    Settings &settings, PackageInstallHost &host);
-
-// The whole installation on the calling thread: ExtractPackages, then
-// finishPackageInstall.
-PackageInstallSummary installFramePackages(const QString &programFolder, FrameLibrary &library,
-    Settings &settings, PackageInstallHost &host);
+// in hand stays. Runs on the calling thread until done.
+PackageUnpackSummary unpackWaitingPackages(const QString &programFolder,
+    PackageUnpackEvents &events, const PackageInstallOptions &options = {});
 
 } // namespace Orvella

@@ -15,8 +15,8 @@ namespace {
 // overflow 64 bits.
 constexpr qint64 maximumEntryLength = qint64(1) << 50;
 
-// How much of a bad field an error text quotes.
-constexpr qsizetype quotedFieldLength = 24;
+// How much of a bad field the damage report keeps.
+constexpr qsizetype shownFieldLength = 24;
 
 QString decodeField(const QByteArray &bytes)
 {
@@ -24,16 +24,26 @@ QString decodeField(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
-QString quoted(const QByteArray &field)
+// A bad field as it may be shown: its start, without control characters.
+QString shownField(const QByteArray &field)
 {
-    QString text = decodeField(field.left(quotedFieldLength));
+    QString text = decodeField(field.left(shownFieldLength));
     for (QChar &c : text) {
         if (c.unicode() < 32)
             c = QChar(0xFFFD);
     }
-    if (field.size() > quotedFieldLength)
+    if (field.size() > shownFieldLength)
         text += QChar(0x2026);
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return text;
+}
+
+PackageDamage damage(PackageDamage::Kind kind, qsizetype entry = 0, const QString &detail = {})
+{
+    PackageDamage found;
+    found.kind = kind;
+    found.entry = entry;
+    found.detail = detail;
+    return found;
 }
 
 enum class SizeProblem { None, NotANumber, BelowMinusOne, TooLarge };
@@ -94,51 +104,44 @@ PackageReader::FieldEnd PackageReader::readField(QByteArray &field, bool zeroEnd
     return FieldEnd::EndOfData;
 }
 
-Result<PackageHeader> PackageReader::readHeader()
+Result<PackageHeader, PackageDamage> PackageReader::readHeader()
 {
     std::array<QByteArray, 3> fields;
     for (QByteArray &field : fields) {
         if (readField(field, false) != FieldEnd::Tab)
-            return Error { QStringLiteral("The package ends inside its header.") };
+            return damage(PackageDamage::Kind::EndsInHeader);
     }
     return PackageHeader { decodeField(fields[0]), decodeField(fields[1]), decodeField(fields[2]) };
 }
 
-Result<QList<PackageEntry>> PackageReader::readIndex()
+Result<QList<PackageEntry>, PackageDamage> PackageReader::readIndex()
 {
     m_entries.clear();
     m_nextEntry = 0;
     QByteArray size;
     QByteArray path;
     for (;;) {
-        const QString number = QString::number(m_entries.size() + 1);
+        const qsizetype number = m_entries.size() + 1;
         const FieldEnd sizeEnd = readField(size, true);
         if (sizeEnd == FieldEnd::Zero)
             break;
         if (sizeEnd == FieldEnd::EndOfData)
-            return Error { QStringLiteral("The package ends inside its index.") };
+            return damage(PackageDamage::Kind::EndsInIndex);
 
         qint64 length = 0;
         switch (parseSizeField(size, length)) {
         case SizeProblem::None:
             break;
         case SizeProblem::NotANumber:
-            return Error { QStringLiteral("The size of entry %1 is not a number: %2.")
-                               .arg(number, quoted(size)) };
+            return damage(PackageDamage::Kind::SizeNotANumber, number, shownField(size));
         case SizeProblem::BelowMinusOne:
-            return Error {
-                QStringLiteral("The size of entry %1 is below -1: %2.").arg(number, quoted(size))
-            };
+            return damage(PackageDamage::Kind::SizeBelowMinusOne, number, shownField(size));
         case SizeProblem::TooLarge:
-            return Error {
-                QStringLiteral("The size of entry %1 is too large: %2.").arg(number, quoted(size))
-            };
+            return damage(PackageDamage::Kind::SizeTooLarge, number, shownField(size));
         }
 
         if (readField(path, false) != FieldEnd::Tab)
-            return Error {
-                QStringLiteral("The package ends inside the path of entry %1.").arg(number)
-            };
+            return damage(PackageDamage::Kind::EndsInPath, number);
         m_entries.append({ decodeField(path), length });
     }
 
@@ -149,15 +152,14 @@ Result<QList<PackageEntry>> PackageReader::readIndex()
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
             needed += m_entries.at(i).length;
             if (needed > available) {
-                return Error { QStringLiteral("The package ends inside the data of entry %1 (%2).")
-                                   .arg(QString::number(i + 1), m_entries.at(i).path) };
+                return damage(PackageDamage::Kind::EndsInData, i + 1, m_entries.at(i).path);
             }
         }
     }
     return m_entries;
 }
 
-Result<void> PackageReader::copyEntry(const PackageEntry &entry, QIODevice *target)
+Result<void, PackageDamage> PackageReader::copyEntry(const PackageEntry &entry, QIODevice *target)
 {
     const qsizetype number = ++m_nextEntry;
     std::array<char, 64 * 1024> buffer;
@@ -165,8 +167,7 @@ Result<void> PackageReader::copyEntry(const PackageEntry &entry, QIODevice *targ
     while (left > 0) {
         const qint64 got = m_package.read(buffer.data(), std::min<qint64>(left, buffer.size()));
         if (got <= 0) {
-            return Error { QStringLiteral("The package ends inside the data of entry %1 (%2).")
-                               .arg(QString::number(number), entry.path) };
+            return damage(PackageDamage::Kind::EndsInData, number, entry.path);
         }
         if (target && target->write(buffer.data(), got) != got)
             target = nullptr; // its owner finds the error when it commits

@@ -42,10 +42,30 @@ struct PackageEntry
     friend bool operator==(const PackageEntry &, const PackageEntry &) = default;
 };
 
+// What is wrong with a damaged package; the jobs word it.
+struct PackageDamage
+{
+    enum class Kind {
+        EndsInHeader,
+        EndsInIndex,
+        SizeNotANumber,
+        SizeBelowMinusOne,
+        SizeTooLarge,
+        EndsInPath, // of `entry`
+        EndsInData, // of `entry`
+    };
+    Kind kind = Kind::EndsInHeader;
+    qsizetype entry = 0; // counted from 1, where one entry is concerned
+    // The size field as stored, cut short and with control characters
+    // replaced (the size problems), or the entry's stored path (EndsInData).
+    QString detail;
+
+    friend bool operator==(const PackageDamage &, const PackageDamage &) = default;
+};
+
 // Reads one package from a device opened for reading, in order: readHeader(),
 // readIndex(), then copyEntry() for each entry of the index. Each step fails
-// with a sentence that says what is wrong ("The package ends inside its
-// index."); after a failure the reader is of no further use. Writes nothing
+// with the damage it found; after a failure the reader is of no further use. Writes nothing
 // but the target devices it is given. Not thread-safe; the device must stay
 // open while the reader is used.
 class PackageReader
@@ -53,19 +73,19 @@ class PackageReader
 public:
     explicit PackageReader(QIODevice &package);
 
-    Result<PackageHeader> readHeader();
+    Result<PackageHeader, PackageDamage> readHeader();
 
     // When the device knows its size (a file, a buffer), a package too short
     // for the data its index announces fails here, before anything is copied,
     // naming the first entry whose data is cut.
-    Result<QList<PackageEntry>> readIndex();
+    Result<QList<PackageEntry>, PackageDamage> readIndex();
 
     // Copies the entry's bytes from the package to the target, or reads past
     // them when the target is null. A target that refuses a write gets
     // nothing more, but the bytes are still read past, so the next entry
     // starts in its place; the target keeps the write error for its owner.
     // Fails only when the package ends inside the entry's data.
-    Result<void> copyEntry(const PackageEntry &entry, QIODevice *target);
+    Result<void, PackageDamage> copyEntry(const PackageEntry &entry, QIODevice *target);
 
 private:
     enum class FieldEnd { Tab, Zero, EndOfData };

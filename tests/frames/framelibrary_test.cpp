@@ -1,6 +1,6 @@
 #include "frames/framelibrary.h"
 
-#include "frames/packageinstaller.h"
+#include "jobs/packageinstall.h"
 
 #include "support/fixtures.h"
 #include "support/recordinghost.h"

@@ -1,4 +1,4 @@
-#include "frames/packageinstaller.h"
+#include "jobs/packageinstall.h"
 
 #include "frames/packagereader.h"
 

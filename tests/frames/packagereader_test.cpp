@@ -1,6 +1,7 @@
 #include "frames/packagereader.h"
 
 #include "frames/packageinstaller.h"
+#include "jobs/packagemessages.h"
 
 #include "support/fixtures.h"
 #include "support/packagefixtures.h"
@@ -43,14 +44,14 @@ TEST(PackageReader, ReadsHeaderAndIndexAndCopiesEachEntry)
     buffer.open(QIODevice::ReadOnly);
     PackageReader reader(buffer);
 
-    const Result<PackageHeader> header = reader.readHeader();
-    const Result<QList<PackageEntry>> index = reader.readIndex();
+    const Result<PackageHeader, PackageDamage> header = reader.readHeader();
+    const Result<QList<PackageEntry>, PackageDamage> index = reader.readIndex();
 
     ASSERT_TRUE(header.ok());
     EXPECT_EQ(*header,
         (PackageHeader {
             QStringLiteral("Pack €"), QStringLiteral("Roses"), QStringLiteral("Frames\\Café\\") }));
-    ASSERT_TRUE(index.ok()) << qPrintable(index.error().text);
+    ASSERT_TRUE(index.ok()) << qPrintable(packageDamageMessage(index.error()));
     ASSERT_EQ(index->size(), qsizetype(std::size(sizes)));
     for (qsizetype i = 0; i < index->size(); ++i) {
         const PackageEntry &entry = index->at(i);
@@ -73,9 +74,9 @@ TEST(PackageReader, AZeroByteInsideASizeFieldEndsTheIndex)
     PackageReader reader(buffer);
     ASSERT_TRUE(reader.readHeader().ok());
 
-    const Result<QList<PackageEntry>> index = reader.readIndex();
+    const Result<QList<PackageEntry>, PackageDamage> index = reader.readIndex();
 
-    ASSERT_TRUE(index.ok()) << qPrintable(index.error().text);
+    ASSERT_TRUE(index.ok()) << qPrintable(packageDamageMessage(index.error()));
     EXPECT_EQ(*index, (QList<PackageEntry> { { QStringLiteral("a.txt"), 1 } }));
     QBuffer copy;
     copy.open(QIODevice::WriteOnly);
@@ -126,10 +127,12 @@ TEST(PackageReader, ADamagedPackageFailsWithASentenceSayingWhatIsWrong)
         PackageReader reader(buffer);
 
         QString error;
-        if (const Result<PackageHeader> headerRead = reader.readHeader(); !headerRead)
-            error = headerRead.error().text;
-        else if (const Result<QList<PackageEntry>> index = reader.readIndex(); !index)
-            error = index.error().text;
+        if (const Result<PackageHeader, PackageDamage> headerRead = reader.readHeader();
+            !headerRead)
+            error = packageDamageMessage(headerRead.error());
+        else if (const Result<QList<PackageEntry>, PackageDamage> index = reader.readIndex();
+                 !index)
+            error = packageDamageMessage(index.error());
 
         EXPECT_EQ(error, c.error) << c.bytes.toStdString();
     }

@@ -2,6 +2,7 @@
 
 #include "frames/framelibrary.h"
 #include "jobs/jobmessages.h"
+#include "jobs/packagemessages.h"
 #include "ui/windowhost.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/packageinstaller.h"
+#include "jobs/packageinstall.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
