@@ -5,6 +5,7 @@
 #include "ui/dialogs/outputsettingsdialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 using namespace Orvella;
@@ -58,6 +60,20 @@ const QString overwriteWarning = QStringLiteral(
     "Your current setting would lead to your original image being\noverwritten with Orvella's "
     "output. It is strongly recommended\nthat you keep your original files intact. Would you "
     "like to change\nyour settings?");
+
+// WCAG's contrast ratio of two colours, from 1 (none) to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -244,6 +260,35 @@ private Q_SLOTS:
         QCOMPARE(settings.OutPrefix, QString());
         QCOMPARE(settings.OutSuffix, QString());
         QCOMPARE(settings.OutDir, QStringLiteral("\\index\\"));
+    }
+
+    // Dark red on the usual light palette; on a dark one the warning still
+    // reads (WCAG's 4.5:1 for body text).
+    void theOverwriteWarningReadsOnLightAndDarkPalettes()
+    {
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(32, 32, 32));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+
+        for (const QPalette &palette : { light, dark }) {
+            QApplication::setPalette(palette);
+            Settings settings = startingSettings();
+            frmOutName dialog(settings);
+            QLabel *warning = nullptr;
+            for (QLabel *label : dialog.findChildren<QLabel *>()) {
+                if (label->text().startsWith(QStringLiteral("It is highly recommand")))
+                    warning = label;
+            }
+            QVERIFY(warning);
+            const QColor text = warning->palette().color(QPalette::WindowText);
+            QVERIFY2(
+                contrast(text, palette.color(QPalette::Window)) >= 4.5, qPrintable(text.name()));
+            QCOMPARE(text.red() > text.green() + 100, true);
+            if (palette.color(QPalette::Window).lightness() >= 128)
+                QCOMPARE(text, QColor(128, 0, 0));
+        }
+        QApplication::setPalette(light);
     }
 };
 

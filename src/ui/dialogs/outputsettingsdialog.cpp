@@ -116,9 +116,11 @@ frmOutName::frmOutName(Settings &settings, QWidget *parent)
 
     auto *warning = wrappedLabel(
         tr("It is highly recommand that you do not overwrite your original images."), this);
-    QPalette darkRed = warning->palette();
-    darkRed.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    warning->setPalette(darkRed);
+    // Dark red, or on a dark palette a light red that stands out as well.
+    QPalette red = warning->palette();
+    const bool darkBehind = red.color(QPalette::Window).lightness() < 128;
+    red.setColor(QPalette::WindowText, darkBehind ? QColor(255, 128, 128) : QColor(128, 0, 0));
+    warning->setPalette(red);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
