@@ -217,6 +217,12 @@ private:
     ReplacingFile m_file;
 };
 
+EntryFailure withPath(EntryFailure failure, const QString &storedPath)
+{
+    failure.path = storedPath;
+    return failure;
+}
+
 PackageProblem problemWith(PackageProblem::Kind kind, const QString &package)
 {
     PackageProblem problem;
@@ -333,8 +339,7 @@ private:
             else if (target.kind == Target::Protected)
                 outcome.protectedFiles << stored;
             else
-                outcome.failed << EntryFailure { target.failure.kind, stored, target.failure.place,
-                    target.failure.systemReason };
+                outcome.failed << withPath(target.failure, stored);
             return reader.copyEntry(entry, nullptr);
         }
 
