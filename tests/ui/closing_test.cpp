@@ -1,6 +1,7 @@
 // Closing the window while each kind of worker is mid-flight: nothing hangs,
 // nothing is left behind, and a fixture that cannot be made fails its test.
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/backgroundwork.h"
 #include "ui/commandtable.h"
@@ -74,12 +75,7 @@ private:
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void init()
-    {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(programFolder());
-        QDir().mkpath(photos());
-    }
+    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
 
     void closingWhileBrokenFramePreviewsAreMadeEndsAtOnceAndFreesTheHost()
     {

@@ -1,6 +1,7 @@
 // An image that cannot be loaded leaves no picture behind that could be saved
 // under its name.
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/imagebrowser.h"
@@ -35,9 +36,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(programFolder());
-        QDir().mkpath(photos());
+        Testing::renewFolders(m_dir, { programFolder(), photos() });
         m_shown.clear();
         connect(&m_closer, &QTimer::timeout, this, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {

@@ -3,6 +3,7 @@
 // categories, and a frame chosen from the menu or the strip switching the
 // frame effect on.
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/framebrowserpane.h"
 #include "ui/frameslotlayout.h"
@@ -42,8 +43,7 @@ private:
 
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = std::make_unique<MainWindow>(programFolder(), m_dir.path());
-        window->startUp();
+        auto window = Testing::startedWindow(programFolder(), m_dir.path());
         if (!QTest::qWaitFor([&] { return window->frameBrowser()->previewsReady(); }, 10000))
             qWarning("the previews took too long");
         return window;

@@ -2,6 +2,7 @@
 // of the file list makes that image current; folders that Save makes, or that
 // come and go, are listed; a place that cannot be opened is named as it is.
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/folderlist.h"
@@ -35,9 +36,7 @@ private:
 
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = std::make_unique<MainWindow>(programFolder(), photos());
-        window->startUp();
-        return window;
+        return Testing::startedWindow(programFolder(), photos());
     }
 
     // Each photo has a shape of its own, so the preview tells which was loaded.
@@ -72,10 +71,8 @@ private Q_SLOTS:
 
     void init()
     {
-        QDir(m_dir.path()).removeRecursively();
-        for (const QString &folder :
-            { programFolder(), photos(), m_dir.filePath(QStringLiteral("home")) })
-            QDir().mkpath(folder);
+        Testing::renewFolders(
+            m_dir, { programFolder(), photos(), m_dir.filePath(QStringLiteral("home")) });
     }
 
     void keysAndTypingSelectAnImageAndMakeItCurrent()

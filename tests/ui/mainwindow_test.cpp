@@ -4,6 +4,7 @@
 // watch.
 #include "common/settingsfile.h"
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/desktopapplication.h"
@@ -46,9 +47,7 @@ private:
 
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = std::make_unique<MainWindow>(programFolder(), photos());
-        window->startUp();
-        return window;
+        return Testing::startedWindow(programFolder(), photos());
     }
 
     void addPhotos(int count, int width = 320)
@@ -63,12 +62,7 @@ private:
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void init()
-    {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(programFolder());
-        QDir().mkpath(photos());
-    }
+    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
 
     void panesFollowTheLayoutRules()
     {

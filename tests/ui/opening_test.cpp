@@ -7,6 +7,7 @@
 #include "common/homepage.h"
 #include "support/fixtures.h"
 #include "support/packagefixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/folderlist.h"
@@ -77,9 +78,7 @@ private:
 
     std::unique_ptr<MainWindow> startWindow(const QString &startPath = QString())
     {
-        auto window = std::make_unique<MainWindow>(programFolder(), photos());
-        window->startUp(startPath);
-        return window;
+        return Testing::startedWindow(programFolder(), photos(), startPath);
     }
 
     void addPhoto(const QString &relative)

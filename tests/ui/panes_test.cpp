@@ -3,6 +3,7 @@
 // scrolls instead of being cut off, and no splitter can be dragged out of
 // reach.
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/mainwindow.h"
 #include "ui/panelayout.h"
@@ -35,9 +36,7 @@ private:
 
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = std::make_unique<MainWindow>(programFolder(), photos());
-        window->startUp();
-        return window;
+        return Testing::startedWindow(programFolder(), photos());
     }
 
     static void drag(PaneSplitter *splitter, int from, int to)
@@ -54,12 +53,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    void init()
-    {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(programFolder());
-        QDir().mkpath(photos());
-    }
+    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
 
     void aLongFileNameKeepsItsExtensionInViewAndItsToolTipIsWhole()
     {

@@ -2,6 +2,7 @@
 // show again during this run"; what that left out is listed, file and
 // reason, in one dialog at the end, and nothing outside a run offers it.
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/mainwindow.h"
@@ -38,12 +39,7 @@ private:
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void init()
-    {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(programFolder());
-        QDir().mkpath(photos());
-    }
+    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
 
     void aSilencedKindIsKeptWithItsFileAndReason()
     {

@@ -3,6 +3,7 @@
 // icons are drawn for the density; under a dark palette the panes take their
 // colours from it and stay readable. Runs with QT_SCALE_FACTOR=2.
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/buttonicons.h"
 #include "ui/captionbar.h"
@@ -99,8 +100,7 @@ private:
 
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = std::make_unique<MainWindow>(programFolder(), photos());
-        window->startUp();
+        auto window = Testing::startedWindow(programFolder(), photos());
         if (!QTest::qWaitFor([&] { return window->frameBrowser()->previewsReady(); }, 10000))
             qWarning("the previews took too long");
         return window;

@@ -4,6 +4,7 @@
 #include "album/album.h"
 #include "jobs/folderprocessing.h"
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/imagebrowser.h"
@@ -44,9 +45,7 @@ private:
 
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = std::make_unique<MainWindow>(programFolder(), photos());
-        window->startUp();
-        return window;
+        return Testing::startedWindow(programFolder(), photos());
     }
 
     static QString report(MainWindow &window) { return window.statusReport()->fullText(); }
@@ -73,12 +72,7 @@ private Q_SLOTS:
         m_closer.start(10);
     }
 
-    void init()
-    {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(programFolder());
-        QDir().mkpath(photos());
-    }
+    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
 
     void outcomesAreWordedForWhatHappened()
     {
