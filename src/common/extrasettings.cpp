@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Orvella {
 
@@ -117,6 +119,34 @@ struct Reader
     }
 };
 
+// The keys in file order; RecentFolder stands for its numbered lines.
+struct KeyNames
+{
+    QList<QByteArray> names;
+
+    void megapixels(const char *key, qint64) { names << key; }
+    void flag(const char *key, bool) { names << key; }
+    void albumStyle(const char *key, AlbumStyle) { names << key; }
+    void string(const char *key, const QString &) { names << key; }
+    void folders(const char *key, const QStringList &) { names << key; }
+};
+
+// The lines of one setting in a file's text: its key, or its key and a number.
+QByteArray linesOf(const QByteArray &text, const QByteArray &name)
+{
+    QByteArray found;
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray key = line.left(line.indexOf('='));
+        const QByteArray number = key.mid(name.size());
+        const bool numbered = !number.isEmpty()
+            && std::all_of(
+                number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (key.startsWith(name) && (number.isEmpty() || numbered))
+            found += line + '\n';
+    }
+    return found;
+}
+
 Reader readLines(const QByteArray &text)
 {
     Reader reader;
@@ -174,6 +204,27 @@ Result<void> loadExtraSettings(Settings &settings, const QString &programFolder)
 Result<void> saveExtraSettings(const Settings &settings, const QString &programFolder)
 {
     return replaceRegularFile(extraSettingsFilePath(programFolder), extraSettingsText(settings));
+}
+
+Result<void> saveExtraSettings(
+    const Settings &settings, const QString &programFolder, const Settings &asLoaded)
+{
+    // A file gone or unreadable now holds no edit to keep.
+    Settings onDisk = asLoaded;
+    if (!QFileInfo::exists(extraSettingsFilePath(programFolder))
+        || !loadExtraSettings(onDisk, programFolder))
+        onDisk = settings;
+    const QByteArray now = extraSettingsText(settings);
+    const QByteArray before = extraSettingsText(asLoaded);
+    const QByteArray there = extraSettingsText(onDisk);
+    KeyNames keys;
+    forEachKey(keys, std::as_const(settings));
+    QByteArray text;
+    for (const QByteArray &name : keys.names) {
+        const QByteArray ours = linesOf(now, name);
+        text += ours != linesOf(before, name) ? ours : linesOf(there, name);
+    }
+    return replaceRegularFile(extraSettingsFilePath(programFolder), text);
 }
 
 } // namespace Orvella

@@ -34,4 +34,13 @@ Result<void> loadExtraSettings(Settings &settings, const QString &programFolder)
 // previous file in place.
 Result<void> saveExtraSettings(const Settings &settings, const QString &programFolder);
 
+// As above, but only the settings this session changed (those that differ
+// between `asLoaded` and `settings`) are written from the record; every other
+// line is kept as the file holds it now, so what the user edited by hand
+// while the program ran stays. A setting changed both ways takes the
+// session's value. A file that is gone or cannot be read now is written from
+// the record.
+Result<void> saveExtraSettings(
+    const Settings &settings, const QString &programFolder, const Settings &asLoaded);
+
 } // namespace Orvella

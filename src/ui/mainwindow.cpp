@@ -283,6 +283,7 @@ void MainWindow::startUp(const QString &startPath)
     // Settings (defaults written when missing), the frame library scanned
     // before they are read, the saved frame restored.
     m_settings = loadStartupSettings(m_programFolder, m_picturesFolder, m_library, *m_host);
+    m_settingsAsLoaded = m_settings;
     BuildToolbars();
     buildFramesMenu();
     m_frameBrowser->setLibrary(&m_library, m_programFolder, m_host);
@@ -423,7 +424,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         const Settings toSave = settingsToSave();
         Result<void> saved = INISave(toSave, m_programFolder);
         if (saved)
-            saved = saveExtraSettings(toSave, m_programFolder);
+            saved = saveExtraSettings(toSave, m_programFolder, m_settingsAsLoaded);
         if (!saved) {
             QMessageBox::warning(this, JobHost::defaultTitle(),
                 tr("The settings could not be saved:\n%1").arg(saved.error().text));

@@ -140,6 +140,8 @@ private:
     QString m_programFolder;
     QString m_picturesFolder;
     Settings m_settings;
+    // As read at the start: what the session changed is what differs from it.
+    Settings m_settingsAsLoaded;
     FrameLibrary m_library;
     WorkingPictures m_pictures; // what the work space shows
     QString m_curFile;

@@ -3,6 +3,7 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,36 @@ TEST(ExtraSettings, AMissingFileIsNoErrorAndAFolderInItsPlaceIsOne)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Orvella-extra.ini")));
     EXPECT_FALSE(loadExtraSettings(s, dir.path()).ok());
     EXPECT_FALSE(saveExtraSettings(s, dir.path()).ok());
+}
+
+// The window saves on exit: a line edited by hand while it ran stays, unless
+// the session changed that setting too.
+TEST(ExtraSettings, ASaveWritesWhatTheSessionChangedAndKeepsWhatWasEditedByHand)
+{
+    QTemporaryDir dir;
+    const QString path = extraSettingsFilePath(dir.path());
+    writeFile(path,
+        "MaxMegapixels=42\nAllFormats=0\nAlbumStyle=classic\nHomePage=https://a.example/\n"
+        "RecentFolder1=/photos/\n");
+    Settings loaded;
+    ASSERT_TRUE(loadExtraSettings(loaded, dir.path()).ok());
+    Settings session = loaded;
+    session.maxImagePixels = qint64(50) * 1000 * 1000;
+    session.albumStyle = AlbumStyle::Modern;
+    session.recentFolders = { QStringLiteral("/trip/"), QStringLiteral("/photos/") };
+
+    writeFile(path,
+        "MaxMegapixels=7\nAllFormats=1\nAlbumStyle=classic\nHomePage=https://b.example/\n"
+        "RecentFolder1=/photos/\nRecentFolder2=/old/\n");
+    ASSERT_TRUE(saveExtraSettings(session, dir.path(), loaded).ok());
+    EXPECT_EQ(Testing::readFile(path),
+        "MaxMegapixels=50\nAllFormats=1\nAlbumStyle=modern\nHomePage=https://b.example/\n"
+        "RecentFolder1=/trip/\nRecentFolder2=/photos/\n");
+
+    // A file gone meanwhile is written whole from the session.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(saveExtraSettings(session, dir.path(), loaded).ok());
+    EXPECT_EQ(Testing::readFile(path), extraSettingsText(session));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // state, a folder run stopped from the window and where its progress shows,
 // the window lines of the settings file across a restart, and the folder
 // watch.
+#include "common/extrasettings.h"
 #include "common/settingsfile.h"
 #include "support/fixtures.h"
 #include "support/windowfolders.h"
@@ -445,6 +446,27 @@ private Q_SLOTS:
         QCOMPARE(window->imageBrowser()->currentFile(), QStringLiteral("p000.jpg"));
         QCOMPARE(window->workSpace()->pictureGeometry(), preview);
         QCOMPARE(window->settings().CurDir, photos() + QLatin1Char('/'));
+    }
+
+    // The user edits the extra settings by hand while the window is open;
+    // closing it keeps the edit and writes what the session changed.
+    void closingKeepsAnExtraSettingEditedByHandMeanwhile()
+    {
+        addPhotos(1);
+        auto window = startWindow();
+        const QString file = extraSettingsFilePath(programFolder());
+        QByteArray edited = extraSettingsText(window->settings());
+        edited.replace("AllFormats=0", "AllFormats=1");
+        Testing::writeFile(file, edited);
+        // The session's own change: the shown folder became a recent one.
+        QTRY_VERIFY(!window->settings().recentFolders.isEmpty());
+
+        QVERIFY(window->close());
+
+        Settings saved;
+        QVERIFY(loadExtraSettings(saved, programFolder()).ok());
+        QVERIFY(saved.allFormats);
+        QCOMPARE(saved.recentFolders, window->settings().recentFolders);
     }
 
     void otherKindsOfPhotosAreHintedAtUntilTheSwitchTakesThem()
