@@ -6,6 +6,7 @@
 #include "common/extrasettings.h"
 #include "common/homepage.h"
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/packagefixtures.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
@@ -35,26 +36,6 @@
 using namespace Orvella;
 
 namespace {
-
-// Closes every message box that appears and keeps their texts.
-class BoxWatch : public QObject
-{
-public:
-    BoxWatch()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        m_poll.start(5);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_poll;
-};
 
 QStringList completions(QCompleter *completer)
 {
@@ -162,22 +143,22 @@ private Q_SLOTS:
         };
         for (const auto &c : cases) {
             QVERIFY(window->opener()->open(photos()).isEmpty());
-            BoxWatch boxes;
+            Testing::MessageBoxWatch boxes;
             field->setText(c.typed);
 
             QTest::keyClick(field, Qt::Key_Return);
 
             QCOMPARE(place(*window), c.place);
             if (!c.message) {
-                QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+                QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('|')));
                 QCOMPARE(field->text(), QFileInfo(c.place).path());
                 continue;
             }
-            QTRY_COMPARE(boxes.texts.size(), 1);
-            QVERIFY2(
-                boxes.texts[0].startsWith(QLatin1String(c.message)), qPrintable(boxes.texts[0]));
-            QVERIFY2(
-                boxes.texts[0].contains(QFileInfo(c.typed).fileName()), qPrintable(boxes.texts[0]));
+            QTRY_COMPARE(boxes.texts().size(), 1);
+            QVERIFY2(boxes.texts()[0].startsWith(QLatin1String(c.message)),
+                qPrintable(boxes.texts()[0]));
+            QVERIFY2(boxes.texts()[0].contains(QFileInfo(c.typed).fileName()),
+                qPrintable(boxes.texts()[0]));
             QCOMPARE(field->text(), c.typed); // left to be mended
         }
         QTest::keyClick(field, Qt::Key_Escape);
@@ -250,7 +231,7 @@ private Q_SLOTS:
         };
         for (const auto &c : cases) {
             QVERIFY(window->opener()->open(photos()).isEmpty());
-            BoxWatch boxes;
+            Testing::MessageBoxWatch boxes;
             QMimeData mime;
             mime.setUrls(c.urls);
             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
@@ -261,12 +242,12 @@ private Q_SLOTS:
 
             QVERIFY2(enter.isAccepted() && drop.isAccepted(), c.what);
             if (c.message) {
-                QTRY_COMPARE(boxes.texts.size(), 1);
-                QVERIFY2(boxes.texts[0].startsWith(QLatin1String(c.message)),
-                    qPrintable(boxes.texts[0]));
+                QTRY_COMPARE(boxes.texts().size(), 1);
+                QVERIFY2(boxes.texts()[0].startsWith(QLatin1String(c.message)),
+                    qPrintable(boxes.texts()[0]));
             } else {
                 QTRY_COMPARE(place(*window), c.place);
-                QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+                QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('|')));
             }
             QCOMPARE(place(*window), c.place);
         }
@@ -329,12 +310,12 @@ private Q_SLOTS:
             { path("other/notes.txt"), path("photos/a.jpg"), true },
         };
         for (const auto &c : cases) {
-            BoxWatch boxes;
+            Testing::MessageBoxWatch boxes;
 
             auto window = startWindow(c.start);
 
             QCOMPARE(place(*window), c.place);
-            QCOMPARE(boxes.texts.size(), c.told ? 1 : 0);
+            QCOMPARE(boxes.texts().size(), c.told ? 1 : 0);
             QVERIFY(!QFileInfo::exists(path(QStringLiteral("other/index")))); // nothing processed
         }
     }

@@ -3,6 +3,7 @@
 #include "common/extrasettings.h"
 #include "common/homepage.h"
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowtests.h"
 #include "ui/clipboard.h"
 #include "ui/printing.h"
@@ -25,29 +26,6 @@
 using namespace Orvella;
 
 namespace {
-
-// Closes the next message box and remembers its text.
-class BoxWatch : public QObject
-{
-public:
-    BoxWatch()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            text = box->text();
-            icon = box->icon();
-            box->accept();
-        });
-        m_poll.start(5);
-    }
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-
-private:
-    QTimer m_poll;
-};
 
 // The bounding box of the clearly red pixels.
 QRect redArea(const QImage &page)
@@ -237,7 +215,7 @@ private Q_SLOTS:
     {
         QTemporaryDir program;
         bool asked = false;
-        BoxWatch box;
+        Testing::MessageBoxWatch box;
 
         const WebOutcome outcome = openHomePage(program.path(), nullptr, [&](const QUrl &) {
             asked = true;
@@ -246,8 +224,10 @@ private Q_SLOTS:
 
         QCOMPARE(outcome, WebOutcome::NoAddress);
         QVERIFY(!asked);
-        QVERIFY2(box.text.contains(QStringLiteral("HomePage=")), qPrintable(box.text));
-        QVERIFY2(box.text.endsWith(extraSettingsFilePath(program.path())), qPrintable(box.text));
+        QCOMPARE(box.boxes.size(), 1);
+        const QString text = box.boxes[0].text;
+        QVERIFY2(text.contains(QStringLiteral("HomePage=")), qPrintable(text));
+        QVERIFY2(text.endsWith(extraSettingsFilePath(program.path())), qPrintable(text));
     }
 
     void webCommandGivesTheAddressWhenNoBrowserOpens()
@@ -255,7 +235,7 @@ private Q_SLOTS:
         QTemporaryDir program;
         Testing::writeFile(extraSettingsFilePath(program.path()), "HomePage=www.example.org\n");
         QUrl asked;
-        BoxWatch box;
+        Testing::MessageBoxWatch box;
 
         const WebOutcome outcome = openHomePage(program.path(), nullptr, [&](const QUrl &url) {
             asked = url;
@@ -264,8 +244,9 @@ private Q_SLOTS:
 
         QCOMPARE(outcome, WebOutcome::NotOpened);
         QCOMPARE(asked, QUrl(QStringLiteral("http://www.example.org")));
-        QCOMPARE(box.icon, QMessageBox::Warning);
-        QCOMPARE(box.text,
+        QCOMPARE(box.boxes.size(), 1);
+        QCOMPARE(box.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(box.boxes[0].text,
             QStringLiteral("Could not launch Web Browser. Please start you web browser and point "
                            "it to:\n\nwww.example.org"));
     }
@@ -274,14 +255,14 @@ private Q_SLOTS:
     {
         QTemporaryDir program;
         Testing::writeFile(homePageTextFilePath(program.path()), "https://example.org/orvella\n");
-        BoxWatch box;
+        Testing::MessageBoxWatch box;
 
         const WebOutcome outcome
             = openHomePage(program.path(), nullptr, [](const QUrl &) { return true; });
         QTest::qWait(20);
 
         QCOMPARE(outcome, WebOutcome::Opened);
-        QVERIFY(box.text.isEmpty());
+        QVERIFY(box.boxes.isEmpty());
     }
 };
 
