@@ -1,7 +1,6 @@
 #include "ui/mainwindow.h"
 
 #include "common/extrasettings.h"
-#include "common/homepage.h"
 #include "common/settingsfile.h"
 #include "frames/packageinstaller.h"
 #include "jobs/startup.h"
@@ -367,8 +366,6 @@ void MainWindow::chooseFrame(int category, int position)
 Settings MainWindow::settingsToSave() const
 {
     Settings s = m_settings;
-    // The user sets the home page in the file: as it stands there now.
-    s.homePage = homePageAddress(m_programFolder);
     s.FrameBrowserWidth = qint16(std::clamp(m_paneRow->frameBrowserWidth(), 0, 32767));
     s.ImageBrowserWidth = qint16(std::clamp(m_paneRow->imageBrowserWidth(), 0, 32767));
     if (!m_bars[0])
