@@ -11,11 +11,12 @@ namespace Orvella {
 // the old file's place only once every byte has reached the disk. On any
 // failure (a full disk among them) the temporary file goes, the old file
 // stays as it was, and the error names the file and the system's reason.
+// A symbolic link at `path` is replaced by the file, never written through.
 Result<void> writeWholeFile(const QString &path, const QByteArray &bytes);
 
-// As writeWholeFile, for a settings file that anyone able to write its folder
-// may have replaced: replacing follows a link to its target, and a device or
-// a pipe there is nothing to replace, so only a regular file (or none) is
+// As writeWholeFile, for a settings file its owner may keep elsewhere: a
+// link is followed to its target, but a device or a pipe there (or at
+// `path`) is nothing to replace, so only a regular file (or none) is
 // written.
 Result<void> replaceRegularFile(const QString &path, const QByteArray &bytes);
 

@@ -49,25 +49,39 @@ bool isIdentity(cmsHTRANSFORM transform)
     return true;
 }
 
-// The conversion of an RGB profile's colours to sRGB; null when the profile
-// is unreadable, not for RGB, or changes nothing.
-Transform makeTransform(const QByteArray &iccProfile)
+// What the pixels handed to a conversion hold: RGBA, or four inks.
+enum class Input : cmsUInt32Number {
+    Rgba = TYPE_RGBA_8,
+    Cmyk = TYPE_CMYK_8,
+    // Ink stored inverted (255 is no ink), as Adobe software writes CMYK JPEGs.
+    InvertedCmyk = TYPE_CMYK_8_REV,
+};
+
+// The conversion of a profile's colours to sRGB; null when the profile is
+// unreadable, not for the input's colour space, or (RGB) changes nothing.
+Transform makeTransform(const QByteArray &iccProfile, Input input)
 {
     if (iccProfile.isEmpty())
         return {};
     const Profile source(
         cmsOpenProfileFromMem(iccProfile.constData(), cmsUInt32Number(iccProfile.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
+    const cmsColorSpaceSignature space = input == Input::Rgba ? cmsSigRgbData : cmsSigCmykData;
+    if (!source || cmsGetColorSpace(source.get()) != space)
         return {};
     const Profile srgb(cmsCreate_sRGBProfile());
     cmsUInt32Number intent = INTENT_PERCEPTUAL;
     if (!cmsIsIntentSupported(source.get(), intent, LCMS_USED_AS_INPUT))
         intent = INTENT_RELATIVE_COLORIMETRIC;
     // No cache: the transform is then safe to share between threads.
-    Transform transform(cmsCreateTransform(source.get(), TYPE_RGBA_8, srgb.get(), TYPE_RGBA_8,
-                            intent, cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION),
-        TransformDeleter());
-    if (!transform.get() || isIdentity(transform.get()))
+    cmsHTRANSFORM made = cmsCreateTransform(source.get(), cmsUInt32Number(input), srgb.get(),
+        TYPE_RGBA_8, intent, cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION);
+    // A profile Little CMS can open but not use (a curve or table cut short)
+    // gives no transform: the photo is then used as it is. The deleter must
+    // never see null, which Little CMS does not accept.
+    if (!made)
+        return {};
+    Transform transform(made, TransformDeleter());
+    if (input == Input::Rgba && isIdentity(transform.get()))
         return {};
     return transform;
 }
@@ -76,29 +90,35 @@ Transform makeTransform(const QByteArray &iccProfile)
 class TransformCache
 {
 public:
-    Transform transformFor(const QByteArray &iccProfile)
+    Transform transformFor(const QByteArray &iccProfile, Input input)
     {
         {
             const QMutexLocker lock(&m_mutex);
             for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
-                if (entry->first == iccProfile) {
+                if (entry->input == input && entry->profile == iccProfile) {
                     m_entries.splice(m_entries.begin(), m_entries, entry);
-                    return entry->second;
+                    return entry->transform;
                 }
             }
         }
-        Transform made = makeTransform(iccProfile);
+        Transform made = makeTransform(iccProfile, input);
         const QMutexLocker lock(&m_mutex);
-        m_entries.emplace_front(iccProfile, made);
+        m_entries.push_front({ iccProfile, input, made });
         if (m_entries.size() > Kept)
             m_entries.pop_back();
         return made;
     }
 
 private:
+    struct Entry
+    {
+        QByteArray profile;
+        Input input;
+        Transform transform;
+    };
     static constexpr std::size_t Kept = 8;
     QMutex m_mutex;
-    std::list<std::pair<QByteArray, Transform>> m_entries;
+    std::list<Entry> m_entries;
 };
 
 TransformCache &transforms()
@@ -151,14 +171,14 @@ QByteArray iccProfileOf(const ColourPrimaries &p, ToneCurve curve)
 
 bool changesColours(const QByteArray &iccProfile)
 {
-    return !iccProfile.isEmpty() && transforms().transformFor(iccProfile) != nullptr;
+    return !iccProfile.isEmpty() && transforms().transformFor(iccProfile, Input::Rgba) != nullptr;
 }
 
 void convertToSrgb(QImage &image, const QByteArray &iccProfile)
 {
     if (iccProfile.isEmpty() || image.isNull())
         return;
-    const Transform transform = transforms().transformFor(iccProfile);
+    const Transform transform = transforms().transformFor(iccProfile, Input::Rgba);
     if (!transform)
         return;
     if (image.format() != PixelFormat)
@@ -167,6 +187,31 @@ void convertToSrgb(QImage &image, const QByteArray &iccProfile)
         uchar *row = image.scanLine(y);
         cmsDoTransform(transform.get(), row, row, cmsUInt32Number(image.width()));
     }
+}
+
+bool isCmykProfile(const QByteArray &iccProfile)
+{
+    // The colour space signature of the profile's header.
+    return iccProfile.size() >= 128 && iccProfile.mid(16, 4) == "CMYK";
+}
+
+QImage cmykToSrgb(const QImage &cmyk, const QByteArray &iccProfile, bool inverted)
+{
+    if (cmyk.isNull() || cmyk.depth() != 32 || !isCmykProfile(iccProfile))
+        return {};
+    const Transform transform
+        = transforms().transformFor(iccProfile, inverted ? Input::InvertedCmyk : Input::Cmyk);
+    if (!transform)
+        return {};
+    QImage rgb(cmyk.size(), PixelFormat);
+    if (rgb.isNull())
+        return {};
+    // Little CMS leaves the fourth byte of each output pixel alone: opaque.
+    rgb.fill(Qt::white);
+    for (int y = 0; y < cmyk.height(); ++y)
+        cmsDoTransform(
+            transform.get(), cmyk.constScanLine(y), rgb.scanLine(y), cmsUInt32Number(cmyk.width()));
+    return rgb;
 }
 
 } // namespace Orvella

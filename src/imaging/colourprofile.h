@@ -35,4 +35,14 @@ bool changesColours(const QByteArray &iccProfile);
 // than converting a thumbnail.
 void convertToSrgb(QImage &image, const QByteArray &iccProfile);
 
+// Whether the profile describes CMYK data (a print profile a CMYK JPEG or
+// TIFF carries).
+bool isCmykProfile(const QByteArray &iccProfile);
+
+// The sRGB pixels (PixelFormat) of an image of four bytes a pixel holding
+// C, M, Y and K (each byte inverted, 255 for no ink, when `inverted`),
+// through the CMYK profile. A null image when the profile cannot be used,
+// so the caller can fall back to a plain conversion. Thread-safe.
+QImage cmykToSrgb(const QImage &cmyk, const QByteArray &iccProfile, bool inverted);
+
 } // namespace Orvella

@@ -19,4 +19,15 @@ QString tooMuchMemoryMessage(qint64 limitBytes)
         .arg(limitBytes / (1024 * 1024));
 }
 
+QString tooMuchMemoryMessage(QSize declared, qint64 neededBytes, qint64 limitBytes)
+{
+    constexpr qint64 Megabyte = 1024 * 1024;
+    return QStringLiteral("The image declares %1 × %2 pixels; decoding it would take %3 MB of "
+                          "memory, more than the limit of %4 MB.")
+        .arg(declared.width())
+        .arg(declared.height())
+        .arg((neededBytes + Megabyte - 1) / Megabyte)
+        .arg(limitBytes / Megabyte);
+}
+
 } // namespace Orvella

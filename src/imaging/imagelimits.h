@@ -32,4 +32,7 @@ QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
 // Why a file whose decoding would need more than `limitBytes` is refused.
 QString tooMuchMemoryMessage(qint64 limitBytes);
 
+// The same, naming what the file declares and what decoding it would take.
+QString tooMuchMemoryMessage(QSize declared, qint64 neededBytes, qint64 limitBytes);
+
 } // namespace Orvella

@@ -35,27 +35,27 @@ Result<Picture> LoadPictureFile(const QString &path)
     return LoadPictureFile(path, DrawSizeRule());
 }
 
-Result<Picture> LoadPictureFile(
-    const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels, PixelPool *pool)
+Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory)
 {
     if (path.isEmpty())
         return Picture();
     const Result<QByteArray> data = readWholeFile(path);
     if (!data)
         return data.error();
-    return decodePictureBytes(*data, drawSize, maxPixels, pool);
+    return decodePictureBytes(*data, drawSize, maxPixels, pool, memory);
 }
 
-Result<Picture> decodePictureBytes(
-    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels, PixelPool *pool)
+Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &drawSize,
+    qint64 maxPixels, PixelPool *pool, MemoryBudget *memory)
 {
     if (looksLikeJpeg(data))
-        return decodeJpeg(data, drawSize, maxPixels, pool);
+        return decodeJpeg(data, drawSize, maxPixels, pool, memory);
     if (looksLikePng(data))
         return decodePng(data, drawSize, maxPixels);
     if (looksLikeHeif(data))
         return decodeHeif(data, drawSize, maxPixels);
-    return decodeWithQt(data, drawSize, maxPixels);
+    return decodeWithQt(data, drawSize, maxPixels, memory);
 }
 
 } // namespace Orvella

@@ -24,12 +24,17 @@ Result<Picture> LoadPictureFile(const QString &path);
 // large JPEGs are then decoded at a reduced scale (still covering that size),
 // other formats reduced to that size once decoded.
 // A file that declares more than maxPixels is refused before it is decoded.
-// A JPEG's pixels come from the pool when one is given.
+// A JPEG's pixels come from the pool when one is given. With a memory budget
+// (a run's, shared by its workers), what decoding will hold at its peak is
+// reserved from it first: a second large image waits for the first, and one
+// that needs more than the whole budget is refused with the figures.
 Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSize,
-    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr);
+    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr,
+    MemoryBudget *memory = nullptr);
 
 // The decoding of LoadPictureFile, for a file's bytes already in memory.
 Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &drawSize = {},
-    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr);
+    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr,
+    MemoryBudget *memory = nullptr);
 
 } // namespace Orvella

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
+#include <optional>
 
 namespace Orvella {
 
@@ -137,6 +138,21 @@ public:
     }
     QSize outputSize() const { return QSize(int(m_info.output_width), int(m_info.output_height)); }
 
+    // What the decoder and its output will hold at once: every coefficient
+    // of a progressive file (two bytes each, 64 a block), and the decoded
+    // pixels (twice for CMYK, which is converted into a second picture).
+    qint64 peakBytes() const
+    {
+        qint64 coefficients = 0;
+        if (m_info.progressive_mode) {
+            for (int c = 0; c < m_info.num_components; ++c)
+                coefficients += qint64(m_info.comp_info[c].width_in_blocks)
+                    * m_info.comp_info[c].height_in_blocks * 64 * 2;
+        }
+        const qint64 pixels = qint64(m_info.output_width) * m_info.output_height * 4;
+        return coefficients + (isCmyk() ? 2 : 1) * pixels;
+    }
+
     // Sets the decoder up: this is where it takes its working memory (for a
     // progressive file, all of it) and, for one, reads every scan.
     bool start()
@@ -222,8 +238,8 @@ bool looksLikeJpeg(const QByteArray &data)
         && uchar(data[2]) == 0xff;
 }
 
-Result<Picture> decodeJpeg(
-    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels, PixelPool *pool)
+Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory)
 {
     Decompression jpeg(data);
     if (!jpeg.readHeader())
@@ -257,6 +273,12 @@ Result<Picture> decodeJpeg(
     if (qint64(decodedSize.width()) * decodedSize.height() > PictureBuffer::MaxPixels)
         return Error { tooLargeImageMessage(fullSize, PictureBuffer::MaxPixels) };
 
+    std::optional<MemoryBudget::Reservation> held;
+    if (memory) {
+        held = memory->reserve(jpeg.peakBytes());
+        if (!held)
+            return Error { tooMuchMemoryMessage(fullSize, jpeg.peakBytes(), memory->total()) };
+    }
     if (!jpeg.start())
         return Error { jpeg.failure() };
     // RGBA, not RGBX: the decoder then sets the fourth byte to 255 itself.
@@ -267,12 +289,16 @@ Result<Picture> decodeJpeg(
         return Error { QStringLiteral("Not enough memory to decode the image.") };
     if (!jpeg.readRows(decoded.bits(), decoded.bytesPerLine()))
         return Error { jpeg.failure() };
-    if (jpeg.isCmyk())
-        decoded = cmykToRgb(decoded);
+    const QByteArray profile = embeddedIccProfile(data);
+    if (jpeg.isCmyk()) {
+        // Print colours through the print profile the file carries; without
+        // one (or with one that cannot be used), the plain conversion.
+        QImage managed = cmykToSrgb(decoded, profile, true);
+        decoded = managed.isNull() ? cmykToRgb(decoded) : std::move(managed);
+    }
     // A photo in another colour space than sRGB (an Adobe RGB camera
     // setting): reduced to the drawn size, then converted. Every other photo
     // keeps its decoded pixels as they are.
-    const QByteArray profile = embeddedIccProfile(data);
     if (changesColours(profile))
         return finishedPicture(applyOrientation(decoded, orientation), fullSize, profile, drawSize);
     return Picture(applyOrientation(decoded, orientation), fullSize);

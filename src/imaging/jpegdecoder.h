@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/memorybudget.h"
 #include "common/result.h"
 #include "imaging/imagelimits.h"
 #include "imaging/picture.h"
@@ -30,8 +31,11 @@ bool looksLikeJpeg(const QByteArray &data);
 // memory than the decoder may have. A file whose picture data ends or breaks
 // off before the picture is complete is refused too; warnings that lose no
 // picture data (stray bytes before a marker, common in camera files) pass.
-// The pixels come from the pool when one is given.
+// The pixels come from the pool when one is given. With a memory budget,
+// what the decoding will hold at its peak is reserved from it first (waiting
+// for other decodes of the run to end); more than the whole budget is refused.
 Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize = {},
-    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr);
+    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr,
+    MemoryBudget *memory = nullptr);
 
 } // namespace Orvella

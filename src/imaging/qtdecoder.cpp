@@ -1,9 +1,11 @@
 #include "imaging/qtdecoder.h"
 
+#include "imaging/colourprofile.h"
 #include "imaging/decodedimage.h"
 #include "imaging/exiforientation.h"
 #include "imaging/filemetadata.h"
 #include "imaging/picturebuffer.h"
+#include "imaging/tiffreading.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 namespace Orvella {
 
@@ -100,9 +103,26 @@ qint64 bytesPerDecodedPixel(QImage::Format format)
     return std::max(1, depth / 8) + 4;
 }
 
+// A CMYK TIFF with its print profile: the inks through the profile. A null
+// picture for one of another layout, or whose profile cannot be used: Qt's
+// reader converts those plainly.
+Result<Picture> decodeCmykTiff(const QByteArray &data, const QByteArray &profile,
+    const DrawSizeRule &drawSize, qint64 maxPixels)
+{
+    const Result<QImage> inks = readCmykTiff(data, maxPixels);
+    if (!inks)
+        return inks.error();
+    const QImage rgb = inks->isNull() ? QImage() : cmykToSrgb(*inks, profile, false);
+    if (rgb.isNull())
+        return Picture();
+    const QImage upright = applyOrientation(rgb, tiffOrientation(data));
+    return finishedPicture(upright, upright.size(), {}, drawSize);
+}
+
 } // namespace
 
-Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels)
+Result<Picture> decodeWithQt(
+    QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels, MemoryBudget *memory)
 {
     if (isTruncatedBitmap(data))
         return Error { QStringLiteral("The bitmap file ends before its last row.") };
@@ -111,6 +131,15 @@ Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint
     const FileKind kind = fileKindOf(data);
     const bool furtherFormat
         = kind == FileKind::Png || kind == FileKind::Tiff || kind == FileKind::WebP;
+    const QByteArray profile = furtherFormat ? embeddedIccProfile(data) : QByteArray();
+    if (kind == FileKind::Tiff) {
+        quietenLibtiff();
+        if (isCmykProfile(profile)) {
+            Result<Picture> managed = decodeCmykTiff(data, profile, drawSize, maxPixels);
+            if (!managed || !managed->isEmpty())
+                return managed;
+        }
+    }
 
     // Qt's own cap on one image (128 MB) would refuse, without saying why,
     // photographs that the limits below allow; those limits are the ones
@@ -130,13 +159,22 @@ Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint
         return Error { QStringLiteral("The file is not a picture Orvella reads.") };
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    const qint64 limit = std::min(maxPixels, PictureBuffer::MaxPixels);
-    if (size.isValid() && qint64(size.width()) * size.height() > limit)
-        return Error { tooLargeImageMessage(size, limit) };
-    if (furtherFormat && size.isValid()
-        && qint64(size.width()) * size.height() * bytesPerDecodedPixel(reader.imageFormat())
-            > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(DecoderMemoryLimit) };
+    // The decoded image is reduced before it becomes a working picture, so
+    // only the run's limit and the memory for decoding hold here.
+    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
+        return Error { tooLargeImageMessage(size, maxPixels) };
+    std::optional<MemoryBudget::Reservation> held;
+    if (size.isValid()) {
+        const qint64 decodedBytes
+            = qint64(size.width()) * size.height() * bytesPerDecodedPixel(reader.imageFormat());
+        if (furtherFormat && decodedBytes > DecoderMemoryLimit)
+            return Error { tooMuchMemoryMessage(size, decodedBytes, DecoderMemoryLimit) };
+        if (memory) {
+            held = memory->reserve(decodedBytes);
+            if (!held)
+                return Error { tooMuchMemoryMessage(size, decodedBytes, memory->total()) };
+        }
+    }
     QImage image;
     if (!reader.read(&image))
         return Error { reader.errorString() };
@@ -149,7 +187,7 @@ Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint
     if (reader.transformation() == QImageIOHandler::TransformationNone)
         image = applyOrientation(image, containerOrientation(data));
     image.setColorSpace(QColorSpace()); // the profile's bytes are used as they are
-    return finishedPicture(image, image.size(), embeddedIccProfile(data), drawSize);
+    return finishedPicture(image, image.size(), profile, drawSize);
 }
 
 } // namespace Orvella

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/memorybudget.h"
 #include "common/result.h"
 #include "imaging/jpegdecoder.h"
 #include "imaging/picture.h"
@@ -16,13 +17,17 @@ namespace Orvella {
 // made opaque on white with 16-bit channels rounded to 8, reduced to the
 // drawn size and converted from their embedded colour profile to sRGB
 // (finishedPicture); so would a PNG, which pngdecoder.h reads faster.
-// CMYK TIFFs are converted to RGB by libtiff.
+// A CMYK TIFF is converted through the print profile it carries (libtiff
+// reads its inks); without one, libtiff converts it plainly. libtiff prints
+// nothing.
 //
 // Refused with a message saying why, before the pixels are decoded: a
 // declared size beyond maxPixels, and decoding that would need more than
 // DecoderMemoryLimit. A file that ends before its picture is complete is
 // refused too (Qt's readers say so for TIFF and WebP; cut-off BMP and GIF
 // files are recognised here, since Qt pads them).
-Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels);
+// With a memory budget, the decoded image's bytes are reserved from it first.
+Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    MemoryBudget *memory = nullptr);
 
 } // namespace Orvella

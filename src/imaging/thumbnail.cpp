@@ -87,7 +87,7 @@ Result<void, ThumbError> GetThumb(
     const int thumbSize = settings.ThumbSize;
     Result<Picture> loaded = LoadPictureFile(
         path, [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); },
-        settings.maxImagePixels, pictures.pool.get());
+        settings.maxImagePixels, pictures.pool.get(), pictures.memory.get());
 
     auto fail = [&](ThumbError error) {
         // Never leave the previous image where it could be saved under this name.

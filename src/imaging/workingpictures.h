@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/memorybudget.h"
+#include "imaging/imagelimits.h"
 #include "imaging/picture.h"
 #include "imaging/picturebuffer.h"
 #include "imaging/pixelpool.h"
@@ -21,6 +23,10 @@ struct WorkingPictures
 
     // Memory for this set's large pictures, reused from image to image.
     std::shared_ptr<PixelPool> pool = std::make_shared<PixelPool>();
+
+    // What decoding may hold at once: this job's own, or its run's when the
+    // run has several workers (it gives each set the same budget).
+    std::shared_ptr<MemoryBudget> memory = std::make_shared<MemoryBudget>(DecoderMemoryLimit);
 
     // The working picture: the thumbnail being made, and what is saved.
     // Auto-size is on until the first thumbnail is made.

@@ -212,6 +212,7 @@ private:
     void work()
     {
         WorkingPictures pictures;
+        pictures.memory = m_memory;
         for (;;) {
             int index;
             {
@@ -312,6 +313,10 @@ private:
     std::atomic<bool> m_abandoned = false;
     const int m_workerCount;
     const int m_window; // how far workers may run ahead of the saving
+    // One budget for every worker's decoding: the run as a whole stays
+    // within it, however many large images come together.
+    const std::shared_ptr<MemoryBudget> m_memory
+        = std::make_shared<MemoryBudget>(DecoderMemoryLimit);
 };
 
 } // namespace

@@ -69,3 +69,44 @@ TEST(FileWriting, AWriteThatFailsPartwayLeavesTheOldFileAndNoTemporaryOne)
     ASSERT_TRUE(writeWholeFile(existing, small).ok());
     EXPECT_EQ(readFile(existing), small);
 }
+
+// Anyone able to write an output folder could plant a link there; the
+// program's file takes the link's place and what it pointed at is untouched.
+TEST(FileWriting, ALinkInThePlaceOfTheFileIsReplacedNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath(QStringLiteral("precious.txt"));
+    writeFile(elsewhere, QByteArray("not the program's"));
+    const QString dangling = dir.filePath(QStringLiteral("nowhere.txt"));
+    const QString output = dir.filePath(QStringLiteral("a.jpg"));
+    const QString danglingOutput = dir.filePath(QStringLiteral("b.jpg"));
+    ASSERT_TRUE(QFile::link(elsewhere, output));
+    ASSERT_TRUE(QFile::link(dangling, danglingOutput));
+
+    ASSERT_TRUE(writeWholeFile(output, QByteArray("thumbnail")).ok());
+    ASSERT_TRUE(writeWholeFile(danglingOutput, QByteArray("thumbnail")).ok());
+
+    EXPECT_EQ(readFile(elsewhere), QByteArray("not the program's"));
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+    for (const QString &path : { output, danglingOutput }) {
+        EXPECT_FALSE(QFileInfo(path).isSymLink()) << qPrintable(path);
+        EXPECT_EQ(readFile(path), QByteArray("thumbnail")) << qPrintable(path);
+    }
+}
+
+TEST(FileWriting, AReplacedFileKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.jpg"));
+    writeFile(path, QByteArray("old"));
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, mode));
+
+    ASSERT_TRUE(writeWholeFile(path, QByteArray("new")).ok());
+
+    const auto ownerGroupOther
+        = ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, mode);
+    EXPECT_EQ(readFile(path), QByteArray("new"));
+}

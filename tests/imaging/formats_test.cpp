@@ -71,21 +71,6 @@ double meanDifference(const QImage &a, const QImage &b)
     return double(sum) / (3.0 * x.width() * x.height());
 }
 
-// The JPEG with the profile in APP2 segments right after its start, split
-// into parts of at most partSize bytes as large profiles are.
-QByteArray jpegWithIccProfile(const QByteArray &jpeg, const QByteArray &profile, int partSize)
-{
-    QByteArray segments;
-    const int count = int((profile.size() + partSize - 1) / partSize);
-    for (int i = 0; i < count; ++i) {
-        const QByteArray part = profile.mid(qsizetype(i) * partSize, partSize);
-        const int length = int(2 + 14 + part.size());
-        segments += QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length)
-            + QByteArray("ICC_PROFILE\0", 12) + char(i + 1) + char(count) + part;
-    }
-    return jpeg.left(2) + segments + jpeg.mid(2);
-}
-
 QByteArray srgbProfile()
 {
     cmsHPROFILE profile = cmsCreate_sRGBProfile();

@@ -7,6 +7,7 @@
 #include <libheif/heif.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -82,6 +83,19 @@ QByteArray pngWithChunk(const QByteArray &png, const QByteArray &type, const QBy
     const qsizetype afterHeader = 8 + 12 + 13; // signature, IHDR
     return png.left(afterHeader) + bigEndian32(quint32(body.size())) + typed + bigEndian32(crc)
         + png.mid(afterHeader);
+}
+
+QByteArray jpegWithIccProfile(const QByteArray &jpeg, const QByteArray &profile, int partSize)
+{
+    QByteArray segments;
+    const int count = int((profile.size() + partSize - 1) / partSize);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray part = profile.mid(qsizetype(i) * partSize, partSize);
+        const int length = int(2 + 14 + part.size());
+        segments += QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length)
+            + QByteArray("ICC_PROFILE\0", 12) + char(i + 1) + char(count) + part;
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
 }
 
 QByteArray pngWithIccProfile(const QByteArray &png, const QByteArray &profile)
@@ -293,6 +307,59 @@ QByteArray heifDeclaringSize(QByteArray heif, quint32 width, quint32 height)
         std::memcpy(heif.data() + at + 12, bigEndian32(height).constData(), 4);
     }
     return heif;
+}
+
+namespace {
+
+// Fills the table of cmykProfile: each grid point's ink (0..65535) to the
+// Lab, in the profile connection space's encoding, of its sRGB colour.
+int sampleCmyk(const cmsUInt16Number in[], cmsUInt16Number out[], void *toLab)
+{
+    const double black = 1.0 - in[3] / 65535.0;
+    cmsUInt16Number rgb[3];
+    for (int c = 0; c < 3; ++c) {
+        const double light = (1.0 - in[c] / 65535.0) * black;
+        rgb[c] = cmsUInt16Number(std::lround(65535.0 * light * light));
+    }
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(toLab), rgb, out, 1);
+    return TRUE;
+}
+
+} // namespace
+
+QByteArray cmykProfile()
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(
+        srgb, TYPE_RGB_16, lab, TYPE_LabV2_16, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.4);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    // Identity curves around the table: the layout a table tag needs.
+    cmsPipeline *pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage *table = cmsStageAllocCLut16bit(nullptr, 17, 4, 3, nullptr);
+    bool made = toLab && pipeline && table && cmsStageSampleCLut16bit(table, sampleCmyk, toLab, 0)
+        && cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr))
+        && cmsPipelineInsertStage(pipeline, cmsAT_END, table)
+        && cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr))
+        && cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
+    cmsUInt32Number size = 0;
+    made = made && cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    made = made && cmsSaveProfileToMem(profile, bytes.data(), &size);
+    if (pipeline)
+        cmsPipelineFree(pipeline);
+    cmsCloseProfile(profile);
+    if (toLab)
+        cmsDeleteTransform(toLab);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    if (!made)
+        throw std::runtime_error("test fixture: the CMYK profile could not be made");
+    return bytes;
 }
 
 } // namespace Orvella::Testing

@@ -14,6 +14,12 @@ namespace Orvella::Testing {
 // An Adobe RGB (1998) compatible profile, made with Little CMS.
 QByteArray adobeRgbProfile();
 
+// A CMYK print profile (ICC v2, inks to Lab through a table) whose colours
+// are, in sRGB, each channel 255 × ((1 - ink) × (1 - black))², ink being the
+// channel's complementary ink (cyan for red) from 0 to 1: far from the plain
+// conversion, so a test can tell whether the profile was used.
+QByteArray cmykProfile();
+
 // The image's sRGB pixels re-expressed in Adobe RGB (what a camera set to
 // Adobe RGB stores), or in another colour space, converted by Qt's own
 // colour engine.
@@ -23,6 +29,10 @@ QImage inColourSpace(const QImage &srgb, QColorSpace::NamedColorSpace space);
 // PNG or WebP bytes with a chunk added: PNG after IHDR (iCCP from a
 // profile, eXIf from an EXIF block); WebP in the extended layout (ICCP
 // before, EXIF after the image data).
+// The JPEG with the profile in APP2 segments right after its start, split
+// into parts of at most partSize bytes as large profiles are.
+QByteArray jpegWithIccProfile(const QByteArray &jpeg, const QByteArray &profile, int partSize);
+
 QByteArray pngWithIccProfile(const QByteArray &png, const QByteArray &profile);
 QByteArray pngWithChunk(const QByteArray &png, const QByteArray &type, const QByteArray &body);
 QByteArray webpWithChunks(const QByteArray &webp, const QByteArray &icc, const QByteArray &exif);

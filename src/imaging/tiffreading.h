@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace Orvella {
+
+// What Orvella reads of TIFF files through libtiff itself, beside Qt's TIFF
+// reader (which turns print colours into screen colours without the file's
+// profile, and lets libtiff print its complaints to the terminal).
+
+// Keeps libtiff from printing its warnings and errors ("TIFFReadDirectory:
+// Warning, Unknown field..."): a reader that fails says why in its result.
+// Once per process; safe to call from any thread.
+void quietenLibtiff();
+
+// The inks of the first page of an 8-bit CMYK TIFF (samples side by side,
+// in strips), four bytes a pixel (C, M, Y, K; 255 is full ink), stored
+// orientation unchanged. A null image when the file is not of that kind
+// (the caller then uses Qt's reader); an error when it is, but its data
+// cannot be read whole, or it declares more than `maxPixels`.
+Result<QImage> readCmykTiff(const QByteArray &data, qint64 maxPixels);
+
+// The orientation tag (1..8) of the first page of a TIFF; 1 when absent.
+int tiffOrientation(const QByteArray &data);
+
+} // namespace Orvella

@@ -1,0 +1,74 @@
+// One budget for what a run's decoders hold at once: a second large image
+// waits for the first; one larger than the whole budget is refused, saying
+// what it declares and needs.
+#include "common/memorybudget.h"
+#include "imaging/imageloader.h"
+
+#include "support/fixtures.h"
+#include "support/loaderfixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+TEST(MemoryBudget, ASecondReservationWaitsUntilTheFirstIsGivenBack)
+{
+    MemoryBudget budget(100);
+    std::optional<MemoryBudget::Reservation> first = budget.reserve(70);
+    ASSERT_TRUE(first);
+    std::atomic<bool> secondHeld = false;
+
+    auto second = std::async(std::launch::async, [&] {
+        std::optional<MemoryBudget::Reservation> held = budget.reserve(50);
+        secondHeld = true;
+        return held.has_value();
+    });
+    // Not proof that it waits for ever, but it must not get through while
+    // the first holds its share.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(secondHeld);
+    first.reset();
+
+    EXPECT_TRUE(second.get());
+    EXPECT_EQ(budget.inUse(), 0);
+    EXPECT_FALSE(budget.reserve(101)) << "more than the whole budget can never be had";
+    EXPECT_TRUE(budget.reserve(100));
+}
+
+TEST(MemoryBudget, AnImageNeedingMoreThanTheRunsBudgetIsRefusedWithItsFigures)
+{
+    // 1000 × 600 pixels decode to 2.4 MB, more than this budget.
+    MemoryBudget small(1024 * 1024);
+    const struct
+    {
+        const char *format;
+        QByteArray bytes;
+    } cases[] = {
+        { "JPEG", encodeJpeg(gradientImage(1000, 600)) },
+        { "BMP", encodeWithQt(gradientImage(1000, 600), "bmp") },
+        { "TIFF", encodeWithQt(gradientImage(1000, 600), "tiff") },
+    };
+
+    for (const auto &c : cases) {
+        const Result<Picture> refused
+            = decodePictureBytes(c.bytes, {}, DefaultMaxImagePixels, nullptr, &small);
+        MemoryBudget ample(64 * 1024 * 1024);
+        const Result<Picture> decoded
+            = decodePictureBytes(c.bytes, {}, DefaultMaxImagePixels, nullptr, &ample);
+
+        ASSERT_FALSE(refused) << c.format;
+        EXPECT_TRUE(refused.error().text.contains(QStringLiteral("1000 × 600")))
+            << qPrintable(refused.error().text);
+        EXPECT_TRUE(refused.error().text.contains(QStringLiteral("limit of 1 MB")))
+            << qPrintable(refused.error().text);
+        ASSERT_TRUE(decoded) << c.format;
+        EXPECT_EQ(ample.inUse(), 0) << c.format << ": given back once decoded";
+        EXPECT_EQ(small.inUse(), 0) << c.format;
+    }
+}
