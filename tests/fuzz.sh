@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (frame packages, the settings file, images)
-# with clang, AddressSanitizer and UBSan in build-fuzz/ and runs each on a
-# corpus seeded from real files: the default settings, a shipped frame packed
-# as a package, small JPEG (baseline and progressive), BMP, GIF, PNG (8- and
-# 16-bit, one with a colour profile), TIFF, WebP, HEIC and AVIF images.
+# Builds the libFuzzer targets (frame packages, the settings file, images,
+# colour profiles) with clang, AddressSanitizer and UBSan in build-fuzz/ and
+# runs each on a corpus seeded from real files: the default settings, a
+# shipped frame packed as a package, images of every format with what the
+# loader reads besides pixels (JPEG with a profile and EXIF, CMYK JPEG and
+# TIFF with a print profile, PNG palette, 16-bit, eXIf and iCCP, TIFF with a
+# profile and orientation, WebP with ICCP and EXIF chunks, HEIC with a
+# thumbnail, rotation, profile or nclx colours, AVIF), and RGB and CMYK
+# profiles. Each input must finish within 5 s (-timeout) and the target stay
+# under 2 GB (AddressSanitizer's share included); inputs slower than 2 s are
+# listed in the log as slow units.
 # Usage: tests/fuzz.sh [seconds per target, default 30]
 # Inputs that crash are kept in build-fuzz/findings/; the corpus grows in
 # build-fuzz/corpus/ from run to run.
@@ -22,7 +28,8 @@ sanitizers+=" -fno-omit-frame-pointer"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
   -DORVELLA_FUZZ=ON -DORVELLA_BUILD_TESTS=OFF -DORVELLA_BUILD_BENCH=OFF >/dev/null
-targets=(package settings image)
+# FUZZ_TARGETS="image colourprofile" runs only those.
+read -r -a targets <<<"${FUZZ_TARGETS:-package settings image colourprofile}"
 cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -41,9 +48,10 @@ for target in "${targets[@]}"; do
   echo "== $target: fuzzing for ${seconds} s (log: $log)" >&2
   # A decoded image may take a few hundred MB under AddressSanitizer; more
   # than this is a finding of its own.
-  if "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$binary" -max_total_time="$seconds" -timeout=5 -report_slow_units=2 -rss_limit_mb=2048 \
+    -malloc_limit_mb=1200 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/findings/$target-" "$corpus" >"$log" 2>&1; then
-    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" >&2 || true
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|Slowest unit' "$log" >&2 || true
     echo "== $target: nothing found" >&2
   else
     status=1

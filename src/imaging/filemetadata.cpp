@@ -218,4 +218,29 @@ int containerOrientation(const QByteArray &data)
     }
 }
 
+QSize webpDeclaredSize(const QByteArray &data)
+{
+    if (fileKindOf(data) != FileKind::WebP)
+        return {};
+    QSize size;
+    forEachWebpChunk(data, [&](const QByteArray &type, const QByteArray &body) {
+        const uchar *b = bytesOf(body);
+        if (type == "VP8X" && body.size() >= 10) {
+            size = QSize(
+                int(b[4] | b[5] << 8 | b[6] << 16) + 1, int(b[7] | b[8] << 8 | b[9] << 16) + 1);
+        } else if (type == "VP8L" && body.size() >= 5 && b[0] == 0x2f) {
+            const quint32 bits
+                = quint32(b[1]) | quint32(b[2]) << 8 | quint32(b[3]) << 16 | quint32(b[4]) << 24;
+            size = QSize(int(bits & 0x3fff) + 1, int(bits >> 14 & 0x3fff) + 1);
+        } else if (type == "VP8 " && body.size() >= 10 && b[3] == 0x9d && b[4] == 0x01
+            && b[5] == 0x2a) {
+            size = QSize(int((b[6] | b[7] << 8) & 0x3fff), int((b[8] | b[9] << 8) & 0x3fff));
+        } else {
+            return true; // the size comes in the first chunk that has one
+        }
+        return false;
+    });
+    return size;
+}
+
 } // namespace Orvella

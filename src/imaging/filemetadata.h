@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 namespace Orvella {
 
@@ -22,6 +23,12 @@ QByteArray embeddedIccProfile(const QByteArray &data);
 // 1 when it carries none. JPEG and TIFF are read elsewhere (exifOrientation,
 // and Qt's TIFF reader).
 int containerOrientation(const QByteArray &data);
+
+// The size a WebP file declares for its picture (the extended layout's
+// canvas, or the size in a simple file's VP8 or VP8L frame header); invalid
+// when the file shows none. Qt's reader gives none for a canvas too large to
+// allocate, but a refusal should still say what was declared.
+QSize webpDeclaredSize(const QByteArray &data);
 
 // No real profile comes near this (camera and print profiles are a few
 // kilobytes to a megabyte); more is not worth inflating.

@@ -158,7 +158,10 @@ Result<Picture> decodeWithQt(
     if (unwanted.contains(reader.format()))
         return Error { QStringLiteral("The file is not a picture Orvella reads.") };
     reader.setAutoTransform(true);
-    const QSize size = reader.size();
+    // A WebP canvas too large for Qt to allocate has no size in Qt's eyes;
+    // its own header still says what it declares.
+    const QSize declared = kind == FileKind::WebP ? webpDeclaredSize(data) : QSize();
+    const QSize size = declared.isValid() ? declared : reader.size();
     // The decoded image is reduced before it becomes a working picture, so
     // only the run's limit and the memory for decoding hold here.
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
