@@ -7,7 +7,6 @@
 #include "support/loaderfixtures.h"
 
 #include <QTransform>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -16,59 +15,6 @@
 
 using namespace Orvella;
 using namespace Orvella::Testing;
-
-namespace {
-
-// The offset and size of a tag of an ICC profile; offset 0 when absent.
-struct TagEntry
-{
-    qsizetype entryAt = 0;
-    quint32 offset = 0;
-    quint32 size = 0;
-};
-
-TagEntry findTag(const QByteArray &profile, const char *signature)
-{
-    const quint32 count = qFromBigEndian<quint32>(profile.constData() + 128);
-    for (quint32 i = 0; i < count; ++i) {
-        const qsizetype at = 132 + qsizetype(i) * 12;
-        if (profile.mid(at, 4) == signature)
-            return { at, qFromBigEndian<quint32>(profile.constData() + at + 4),
-                qFromBigEndian<quint32>(profile.constData() + at + 8) };
-    }
-    return {};
-}
-
-// Profiles that Little CMS opens (their header and tag list are sound) but
-// can build no conversion from.
-std::vector<std::pair<const char *, QByteArray>> unusableProfiles()
-{
-    const QByteArray good = adobeRgbProfile();
-    const TagEntry red = findTag(good, "rTRC");
-    if (red.offset == 0 || red.size < 12)
-        throw std::runtime_error("test fixture: the profile has no red tone curve");
-
-    QByteArray hugeCurve = good;
-    // A table curve declaring 2³¹ entries.
-    hugeCurve.replace(qsizetype(red.offset), 12, QByteArray("curv\0\0\0\0\x80\0\0\0", 12));
-
-    QByteArray offsetOutside = good;
-    qToBigEndian<quint32>(0x7ffffff0, offsetOutside.data() + red.entryAt + 4);
-
-    QByteArray cutTable = cmykProfile();
-    const TagEntry table = findTag(cutTable, "A2B0");
-    if (table.offset == 0 || table.size < 64)
-        throw std::runtime_error("test fixture: the CMYK profile has no table");
-    // The table's tag keeps its declared size, but its data ends early.
-    cutTable.truncate(qsizetype(table.offset) + 48);
-    qToBigEndian<quint32>(quint32(cutTable.size()), cutTable.data());
-
-    return { { "a tone curve of 2^31 entries", hugeCurve },
-        { "a tag beyond the profile's end", offsetOutside },
-        { "a CMYK table cut short", cutTable } };
-}
-
-} // namespace
 
 TEST(UnusableColourProfiles, ThePhotoLoadsAsIfItHadNone)
 {
@@ -96,7 +42,7 @@ TEST(UnusableColourProfiles, ThePhotoLoadsAsIfItHadNone)
     for (const auto &format : formats) {
         const Result<Picture> plain = decodePictureBytes(format.make({}), ThumbnailRule);
         ASSERT_TRUE(plain) << format.format;
-        for (const auto &[what, profile] : unusableProfiles()) {
+        for (const auto &[what, profile] : unusableIccProfiles()) {
             const Result<Picture> loaded = decodePictureBytes(format.make(profile), ThumbnailRule);
 
             ASSERT_TRUE(loaded) << format.format << ", " << what << ": "

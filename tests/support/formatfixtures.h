@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <utility>
+#include <vector>
 
 // Files of the further formats, made in code so each test shows what it
 // feeds the loader: PNG and WebP with chunks added, TIFF written byte by
@@ -19,6 +20,12 @@ QByteArray adobeRgbProfile();
 // channel's complementary ink (cyan for red) from 0 to 1: far from the plain
 // conversion, so a test can tell whether the profile was used.
 QByteArray cmykProfile();
+
+// Profiles that Little CMS opens (their header and tag list are sound) but
+// can build no conversion from, each with what is wrong with it: a tone
+// curve declaring 2³¹ entries, a tag beyond the profile's end, a CMYK table
+// cut short.
+std::vector<std::pair<const char *, QByteArray>> unusableIccProfiles();
 
 // The image's sRGB pixels re-expressed in Adobe RGB (what a camera set to
 // Adobe RGB stores), or in another colour space, converted by Qt's own
