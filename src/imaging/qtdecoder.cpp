@@ -162,10 +162,12 @@ Result<Picture> decodeWithQt(
     // its own header still says what it declares.
     const QSize declared = kind == FileKind::WebP ? webpDeclaredSize(data) : QSize();
     const QSize size = declared.isValid() ? declared : reader.size();
-    // The decoded image is reduced before it becomes a working picture, so
-    // only the run's limit and the memory for decoding hold here.
-    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
-        return Error { tooLargeImageMessage(size, maxPixels) };
+    // The further formats are reduced before they become a working picture,
+    // so only the run's limit and the memory for decoding hold for them; a
+    // BMP or GIF is the working picture as decoded, which cannot be larger.
+    const qint64 limit = furtherFormat ? maxPixels : std::min(maxPixels, PictureBuffer::MaxPixels);
+    if (size.isValid() && qint64(size.width()) * size.height() > limit)
+        return Error { tooLargeImageMessage(size, limit) };
     std::optional<MemoryBudget::Reservation> held;
     if (size.isValid()) {
         const qint64 decodedBytes
