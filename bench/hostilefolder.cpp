@@ -80,7 +80,8 @@ int main(int argc, char **argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(folder.path());
     const auto write = [&](const char *name, const QByteArray &bytes) {
-        const Result<void> written = writeWholeFile(folder.filePath(QString::fromUtf8(name)), bytes);
+        const Result<void> written
+            = writeWholeFile(folder.filePath(QString::fromUtf8(name)), bytes);
         if (!written) {
             std::fprintf(stderr, "%s\n", qPrintable(written.error().text));
             std::exit(1);
@@ -93,7 +94,8 @@ int main(int argc, char **argv)
     for (const auto &[what, profile] : unusableIccProfiles()) {
         const QByteArray name = QByteArray("profile ") + what;
         write((name + ".jpg").constData(), jpegWithIccProfile(encodeJpeg(photo), profile, 60000));
-        write((name + " png.jpg").constData(), pngWithIccProfile(encodeWithQt(photo, "png"), profile));
+        write((name + " png.jpg").constData(),
+            pngWithIccProfile(encodeWithQt(photo, "png"), profile));
         write((name + " tiff.jpg").constData(), makeTiff({ { photo, false, 1, profile } }));
         write((name + " webp.jpg").constData(),
             webpWithChunks(encodeWithQt(photo, "webp"), profile, {}));
@@ -103,7 +105,8 @@ int main(int argc, char **argv)
     write("holiday.jpg",
         heifDeclaringSize(encodeHeif(photo, HeifKind::Heic, 1, {}, 160), 16120, 16120));
     write("phone turned primary.heic",
-        heicWithThumbnail(photo.transformed(QTransform().rotate(-90)), 6, photo.scaled(160, 120), 1));
+        heicWithThumbnail(
+            photo.transformed(QTransform().rotate(-90)), 6, photo.scaled(160, 120), 1));
     write("phone alpha primary.heic",
         heicWithThumbnail(withAlpha(photo), 1, photo.scaled(160, 120), 1));
     write("grid of 16900 tiles.heic", heicGrid(130, 130, 64));
