@@ -19,4 +19,14 @@ QString tooMuchMemoryMessage(qint64 limitBytes)
         .arg(limitBytes / (1024 * 1024));
 }
 
+QString tooMuchMemoryMessage(QSize declared, qint64 limitBytes)
+{
+    return QStringLiteral("The image declares %1 × %2 pixels (%3 megapixels); decoding it would "
+                          "take more than %4 MB of memory.")
+        .arg(declared.width())
+        .arg(declared.height())
+        .arg(double(declared.width()) * declared.height() / 1e6, 0, 'f', 1)
+        .arg(limitBytes / (1024 * 1024));
+}
+
 } // namespace Orvella

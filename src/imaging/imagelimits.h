@@ -29,7 +29,9 @@ constexpr qint64 MaxJpegScanPixels = qint64(16) * 300 * 1000 * 1000;
 // Why a file declaring `declared` is refused under the limit `maxPixels`.
 QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
 
-// Why a file whose decoding would need more than `limitBytes` is refused.
+// Why a file whose decoding would need more than `limitBytes` is refused;
+// with the size it declares, when that is what the memory was counted from.
 QString tooMuchMemoryMessage(qint64 limitBytes);
+QString tooMuchMemoryMessage(QSize declared, qint64 limitBytes);
 
 } // namespace Orvella
