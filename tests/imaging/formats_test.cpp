@@ -382,6 +382,13 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
         EXPECT_EQ(cut.error().text, cut.error().text.trimmed());
     }
 
+    // HEIC and AVIF cut inside their picture data, their headers whole.
+    for (const QByteArray &file : { files[3], files[4] }) {
+        const Result<Picture> cut = decodePictureBytes(file.chopped(10));
+        ASSERT_FALSE(cut);
+        EXPECT_EQ(cut.error().text, cut.error().text.trimmed());
+    }
+
     // A few bytes declaring 225 megapixels that would take gigabytes to
     // decode: refused for their memory, with the pixel limit raised past them.
     const qint64 generous = qint64(1000) * 1000 * 1000;
