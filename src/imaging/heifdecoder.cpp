@@ -31,10 +31,10 @@ QString reason(const heif_error &error)
     return QString::fromUtf8(error.message).trimmed();
 }
 
-// No camera writes a file of this many images and tiles (a 200-megapixel
-// phone photograph has under 800): libheif's reading of a file takes time
-// growing with the square of its items, and each tile costs a decoder of its
-// own, so a file of thousands of tiny tiles would take minutes.
+// More images and tiles than a photograph needs (a 200-megapixel one in
+// 512-pixel tiles has 768): libheif's reading of a file takes time growing
+// with about the square of its items (30 s for 16 900), and each tile costs a
+// decoder of its own, so thousands of tiny tiles would take minutes.
 constexpr qint64 MaxHeifItems = 1024;
 
 // What decoding the handle's image needs at its peak, from its header

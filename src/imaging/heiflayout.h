@@ -8,7 +8,7 @@
 namespace Orvella {
 
 // What the boxes of a HEIF file declare about its items, read before libheif
-// reads the file: libheif's reading takes time growing with the square of
+// reads the file: libheif's reading takes time growing with about the square of
 // the number of items (seconds for a few thousand), and it decodes every
 // tile of a grid separately, so a file made of thousands of tiny tiles must
 // be refused on these counts alone. Only the box headers are read; nothing

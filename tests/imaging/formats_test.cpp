@@ -349,16 +349,31 @@ TEST(FurtherFormats, AHeicThumbnailItemPassesThePrimarysChecks)
 TEST(FurtherFormats, AHeicGridOfThousandsOfTilesIsRefusedBeforeItIsRead)
 {
     const Result<Picture> small = decodePictureBytes(heicGrid(4, 3, 64));
-    const Result<Picture> manyTiles = decodePictureBytes(heicGrid(40, 40, 16), ThumbnailRule);
 
     ASSERT_TRUE(small) << qPrintable(small.error().text);
     EXPECT_EQ(small->size(), QSize(256, 192));
     const PictureBuffer buffer = bufferWith(small->pixels());
     EXPECT_LE(channelDistance(Quadrant::TopLeft, ReadPixel(buffer, 64 * 3 + 16, 64 * 2 + 16)), 6);
     EXPECT_LE(channelDistance(Quadrant::BottomRight, ReadPixel(buffer, 48, 48)), 6);
-    ASSERT_FALSE(manyTiles);
-    EXPECT_TRUE(manyTiles.error().text.contains("1601 images and tiles"))
-        << qPrintable(manyTiles.error().text);
+
+    // 1600 tiles of 16 pixels: libheif would take seconds to read the items
+    // and decode each tile on its own.
+    const struct
+    {
+        GridTiles kind;
+        const char *refusal;
+    } cases[] = {
+        { GridTiles::EachAnItem, "1601 images and tiles" },
+        { GridTiles::OneItemRepeated, "1600 tiles" },
+    };
+    for (const auto &c : cases) {
+        const Result<Picture> manyTiles
+            = decodePictureBytes(heicGrid(40, 40, 16, c.kind), ThumbnailRule);
+
+        ASSERT_FALSE(manyTiles) << c.refusal;
+        EXPECT_TRUE(manyTiles.error().text.contains(c.refusal))
+            << qPrintable(manyTiles.error().text);
+    }
 }
 
 TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)

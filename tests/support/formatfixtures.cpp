@@ -376,7 +376,7 @@ QByteArray firstBox(const QByteArray &file, const char *type)
 
 } // namespace
 
-QByteArray heicGrid(int columns, int rows, int tileSide)
+QByteArray heicGrid(int columns, int rows, int tileSide, GridTiles kind)
 {
     // One tile coded by libheif; its configuration and coded bytes are
     // shared by every tile of the grid.
@@ -384,8 +384,9 @@ QByteArray heicGrid(int columns, int rows, int tileSide)
     const QByteArray hvcC = firstBox(tile, "hvcC");
     const QByteArray coded = firstBox(tile, "mdat").mid(8);
     const quint32 tiles = quint32(columns) * quint32(rows);
-    const quint32 gridId = tiles + 1;
-    if (gridId > 0xffff || columns > 256 || rows > 256)
+    const quint32 tileItems = kind == GridTiles::EachAnItem ? tiles : 1;
+    const quint32 gridId = tileItems + 1;
+    if (gridId > 0xffff || tiles > 0xffff || columns > 256 || rows > 256)
         throw std::runtime_error("too many tiles for this fixture");
     const QByteArray grid = QByteArray(1, '\0') + char(0) + char(rows - 1) + char(columns - 1)
         + bigEndian16(quint32(columns * tileSide)) + bigEndian16(quint32(rows * tileSide));
@@ -403,9 +404,9 @@ QByteArray heicGrid(int columns, int rows, int tileSide)
                 + bigEndian32(quint32(isGrid ? grid.size() : coded.size()));
             associations += bigEndian16(id)
                 + (isGrid ? QByteArray("\x01\x03", 2) : QByteArray("\x02\x81\x02", 3));
-            if (!isGrid)
-                references += bigEndian16(id);
         }
+        for (quint32 tile = 0; tile < tiles; ++tile)
+            references += bigEndian16(kind == GridTiles::EachAnItem ? tile + 1 : 1);
         const QByteArray properties = box("ipco",
             hvcC
                 + fullBox(

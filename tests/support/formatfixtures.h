@@ -70,8 +70,10 @@ QByteArray heifDeclaringSize(
     QByteArray heif, quint32 width, quint32 height, bool firstOnly = false);
 
 // A HEIC grid of columns × rows tiles of tileSide pixels, written box by box:
-// every tile is an item of its own, all sharing one coded picture (the four
-// quadrants), so thousands of tiles make a small file.
-QByteArray heicGrid(int columns, int rows, int tileSide);
+// every tile an item of its own, or one item named for every tile; all share
+// one coded picture (the four quadrants), so thousands of tiles make a small
+// file.
+enum class GridTiles { EachAnItem, OneItemRepeated };
+QByteArray heicGrid(int columns, int rows, int tileSide, GridTiles kind = GridTiles::EachAnItem);
 
 } // namespace Orvella::Testing
