@@ -76,6 +76,11 @@ private:
 
 } // namespace
 
+// Property numbers have at most 15 bits; associations beyond this many belong
+// to a file refused on its count anyway, and are not read (each costs memory).
+constexpr qsizetype MaxProperties = 0x7fff;
+constexpr qint64 MaxAssociationsRead = 1 << 16;
+
 std::optional<HeifLayout> readHeifLayout(const QByteArray &data)
 {
     BoxReader file(data.constData(), data.size());
@@ -90,7 +95,7 @@ std::optional<HeifLayout> readHeifLayout(const QByteArray &data)
 
     HeifLayout layout;
     QList<QByteArray> properties; // each property's type, with its first byte
-    QList<std::pair<quint32, QList<int>>> associated; // item, its property numbers in order
+    BoxReader associations(nullptr, 0);
     BoxReader child(nullptr, 0);
     while (meta.nextBox(type, child)) {
         if (type == "iinf" || type == "iloc" || type == "iref") {
@@ -115,27 +120,26 @@ std::optional<HeifLayout> readHeifLayout(const QByteArray &data)
             while (child.nextBox(type, part)) {
                 if (type == "ipco") {
                     BoxReader property(nullptr, 0);
-                    while (part.nextBox(type, property))
+                    while (properties.size() < MaxProperties && part.nextBox(type, property))
                         properties.append(type + char(property.number(1)));
                 } else if (type == "ipma") {
-                    const int version = int(part.number(1));
-                    const bool wide = part.number(3) & 1;
-                    const qint64 count = qint64(part.number(4));
-                    layout.items = std::max(layout.items, count);
-                    for (qint64 i = 0; i < count && !part.failed(); ++i) {
-                        const quint32 item = quint32(part.number(version < 1 ? 2 : 4));
-                        QList<int> numbers;
-                        for (int n = int(part.number(1)); n > 0 && !part.failed(); --n)
-                            numbers.append(int(part.number(wide ? 2 : 1) & (wide ? 0x7fff : 0x7f)));
-                        associated.append({ item, numbers });
-                    }
+                    associations = part;
                 }
             }
         }
     }
-    for (const auto &[item, numbers] : associated) {
+
+    // Read once the properties are known, whichever box came first.
+    const int version = int(associations.number(1));
+    const bool wide = associations.number(3) & 1;
+    const qint64 count = qint64(associations.number(4));
+    layout.items = std::max(layout.items, count);
+    for (qint64 i = 0; i < std::min(count, MaxAssociationsRead) && !associations.failed(); ++i) {
+        const quint32 item = quint32(associations.number(version < 1 ? 2 : 4));
         QByteArray transforms;
-        for (const int number : numbers) {
+        for (int n = int(associations.number(1)); n > 0 && !associations.failed(); --n) {
+            const qsizetype number
+                = qsizetype(associations.number(wide ? 2 : 1) & (wide ? 0x7fff : 0x7f));
             if (number < 1 || number > properties.size())
                 continue;
             const QByteArray &property = properties[number - 1];
