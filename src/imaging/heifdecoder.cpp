@@ -251,7 +251,10 @@ Result<Picture> decodeHeif(const QByteArray &data, const DrawSizeRule &drawSize,
         ? usableThumbnail(rawPrimary, primaryId, *layout, drawn, fullSize, maxPixels)
         : nullptr;
     const heif_image_handle *source = thumbnail ? thumbnail.get() : rawPrimary;
-    if (heifDecodePeakBytes(source) > DecoderMemoryLimit)
+    // All the memory the decoding will need, known before it starts (a
+    // thumbnail image chosen above is always within the limit).
+    const qint64 peakBytes = heifDecodePeakBytes(source);
+    if (peakBytes > DecoderMemoryLimit)
         return Error { tooMuchMemoryMessage(fullSize, DecoderMemoryLimit) };
 
     const Result<QImage> image = decodeHandle(source);
