@@ -2,13 +2,14 @@
 
 #include "imaging/colourprofile.h"
 #include "imaging/decodedimage.h"
+#include "imaging/heiflayout.h"
 #include "imaging/imagelimits.h"
-#include "imaging/picturebuffer.h"
 
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Orvella {
@@ -25,15 +26,32 @@ struct HeifDeleter
 };
 template<typename T> using HeifPointer = std::unique_ptr<T, HeifDeleter>;
 
+// libheif ends some of its messages with a line break.
 QString reason(const heif_error &error)
 {
-    return QString::fromUtf8(error.message);
+    return QString::fromUtf8(error.message).trimmed();
 }
 
-// What decoding an image of this many pixels costs at most: the coded
-// planes (up to 16 bits for each of three full-size channels), the
-// interleaved copy and our eight-bit picture.
-constexpr qint64 BytesPerDecodedPixel = 6 + 4 + 4;
+// More images and tiles than a photograph needs (a 200-megapixel one in
+// 512-pixel tiles has 768): libheif's reading of a file takes time growing
+// with about the square of its items (30 s for 16 900), and each tile costs a
+// decoder of its own, so thousands of tiny tiles would take minutes.
+constexpr qint64 MaxHeifItems = 1024;
+
+// What decoding the handle's image needs at its peak, from its header
+// alone: libheif's coded planes (colour and alpha, up to 16 bits a channel),
+// its interleaved RGBA conversion (through 16 bits a channel for deeper
+// pictures) and our eight-bit copy of it.
+qint64 heifDecodePeakBytes(const heif_image_handle *handle)
+{
+    const qint64 pixels
+        = qint64(heif_image_handle_get_width(handle)) * heif_image_handle_get_height(handle);
+    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) != 8;
+    const qint64 planes = (alpha ? 4 : 3) * 2;
+    const qint64 converted = deep ? 4 + 8 : 4;
+    return pixels * (planes + converted + 4);
+}
 
 // A colour space given by numbers: its primaries and tone curve as a
 // profile, or nothing when they are sRGB's (or not said).
@@ -96,31 +114,52 @@ QByteArray colourProfileOf(const heif_image_handle *handle)
     }
 }
 
-// The smallest thumbnail image at least twice the drawn size both ways (and
-// no larger than the image itself, which a made-up file may claim).
-HeifPointer<const heif_image_handle> usableThumbnail(
-    const heif_image_handle *primary, QSize drawn, QSize fullSize)
+// Whether the picture has the proportions of the primary's, to the pixel.
+bool sameProportions(QSize picture, QSize primary)
+{
+    const qint64 expectedHeight
+        = (qint64(picture.width()) * primary.height() + primary.width() / 2) / primary.width();
+    return std::abs(expectedHeight - picture.height()) <= 1 + picture.height() / 100;
+}
+
+// The smallest thumbnail image that can stand in for the primary image at the
+// drawn size: at least twice that size both ways, and no more than four
+// times it (or 512 pixels) so it costs little; smaller than the primary; and
+// showing what the primary shows (the same rotation and mirroring, the same
+// proportions, transparency where the primary has it). It passes the
+// primary's checks too: its declared size and its decoding memory.
+HeifPointer<const heif_image_handle> usableThumbnail(const heif_image_handle *primary,
+    heif_item_id primaryId, const HeifLayout &layout, QSize drawn, QSize fullSize, qint64 maxPixels)
 {
     const int count = heif_image_handle_get_number_of_thumbnails(primary);
     if (count <= 0 || drawn.isEmpty())
         return {};
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    const QSize largest(std::max(4 * drawn.width(), 512), std::max(4 * drawn.height(), 512));
+    const bool primaryAlpha = heif_image_handle_has_alpha_channel(primary);
     HeifPointer<const heif_image_handle> best;
+    qint64 bestPixels = 0;
     for (const heif_item_id id : ids) {
         heif_image_handle *raw = nullptr;
         if (heif_image_handle_get_thumbnail(primary, id, &raw).code != heif_error_Ok || !raw)
             continue;
         HeifPointer<const heif_image_handle> thumbnail(raw);
-        const int w = heif_image_handle_get_width(raw);
-        const int h = heif_image_handle_get_height(raw);
-        if (w < 2 * drawn.width() || h < 2 * drawn.height() || w > fullSize.width()
-            || h > fullSize.height())
-            continue;
-        if (!best
-            || qint64(w) * h < qint64(heif_image_handle_get_width(best.get()))
-                    * heif_image_handle_get_height(best.get()))
+        // The size after the thumbnail's own transforms.
+        const QSize size(heif_image_handle_get_width(raw), heif_image_handle_get_height(raw));
+        const qint64 pixels = qint64(size.width()) * size.height();
+        const bool fits = size.width() >= 2 * drawn.width() && size.height() >= 2 * drawn.height()
+            && size.width() <= largest.width() && size.height() <= largest.height()
+            && size.width() <= fullSize.width() && size.height() <= fullSize.height()
+            && pixels < qint64(fullSize.width()) * fullSize.height();
+        const bool showsTheSame = layout.transforms.value(id) == layout.transforms.value(primaryId)
+            && sameProportions(size, fullSize)
+            && (!primaryAlpha || heif_image_handle_has_alpha_channel(raw));
+        const bool allowed = pixels <= maxPixels && heifDecodePeakBytes(raw) <= DecoderMemoryLimit;
+        if (fits && showsTheSame && allowed && (!best || pixels < bestPixels)) {
             best = std::move(thumbnail);
+            bestPixels = pixels;
+        }
     }
     return best;
 }
@@ -165,8 +204,23 @@ bool looksLikeHeif(const QByteArray &data)
     return type == heif_filetype_yes_supported || type == heif_filetype_yes_unsupported;
 }
 
-Result<Picture> decodeHeif(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
+Result<Picture> decodeHeif(
+    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels, MemoryBudget *memory)
 {
+    // Counted in the boxes before libheif reads them.
+    const std::optional<HeifLayout> layout = readHeifLayout(data);
+    if (layout && layout->items > MaxHeifItems) {
+        return Error { QStringLiteral("The file declares %1 images and tiles, more than the limit "
+                                      "of %2.")
+                           .arg(layout->items)
+                           .arg(MaxHeifItems) };
+    }
+    if (layout && layout->largestGrid > MaxHeifItems) {
+        return Error { QStringLiteral("The image is made of %1 tiles, more than the limit of %2.")
+                           .arg(layout->largestGrid)
+                           .arg(MaxHeifItems) };
+    }
+
     const HeifPointer<heif_context> context(heif_context_alloc());
     if (!context)
         return Error { QStringLiteral("Not enough memory to decode the image.") };
@@ -182,25 +236,36 @@ Result<Picture> decodeHeif(const QByteArray &data, const DrawSizeRule &drawSize,
     if (primaryFound.code != heif_error_Ok || !rawPrimary)
         return Error { reason(primaryFound) };
     const HeifPointer<const heif_image_handle> primary(rawPrimary);
+    heif_item_id primaryId = 0;
+    heif_context_get_primary_image_ID(context.get(), &primaryId);
 
     // The size after the image's own rotation.
     const QSize fullSize(
         heif_image_handle_get_width(rawPrimary), heif_image_handle_get_height(rawPrimary));
     if (fullSize.isEmpty())
         return Error { QStringLiteral("The image has no pixels.") };
-    const qint64 pixels = qint64(fullSize.width()) * fullSize.height();
-    const qint64 limit = std::min(maxPixels, PictureBuffer::MaxPixels);
-    if (pixels > limit)
-        return Error { tooLargeImageMessage(fullSize, limit) };
+    if (qint64(fullSize.width()) * fullSize.height() > maxPixels)
+        return Error { tooLargeImageMessage(fullSize, maxPixels) };
 
     const QByteArray profile = colourProfileOf(rawPrimary);
     const QSize drawn = drawSize ? drawSize(fullSize).boundedTo(fullSize) : fullSize;
-    const HeifPointer<const heif_image_handle> thumbnail
-        = usableThumbnail(rawPrimary, drawn, fullSize);
-    if (!thumbnail && pixels * BytesPerDecodedPixel > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(DecoderMemoryLimit) };
+    const HeifPointer<const heif_image_handle> thumbnail = layout
+        ? usableThumbnail(rawPrimary, primaryId, *layout, drawn, fullSize, maxPixels)
+        : nullptr;
+    const heif_image_handle *source = thumbnail ? thumbnail.get() : rawPrimary;
+    // All the memory the decoding will need, known before it starts (a
+    // thumbnail image chosen above is always within the limit).
+    const qint64 peakBytes = heifDecodePeakBytes(source);
+    if (peakBytes > DecoderMemoryLimit)
+        return Error { tooMuchMemoryMessage(fullSize, peakBytes, DecoderMemoryLimit) };
+    std::optional<MemoryBudget::Reservation> held;
+    if (memory) {
+        held = memory->reserve(peakBytes);
+        if (!held)
+            return Error { tooMuchMemoryMessage(fullSize, peakBytes, memory->total()) };
+    }
 
-    const Result<QImage> image = decodeHandle(thumbnail ? thumbnail.get() : rawPrimary);
+    const Result<QImage> image = decodeHandle(source);
     if (!image)
         return image.error();
     return finishedPicture(*image, fullSize, profile, drawSize);

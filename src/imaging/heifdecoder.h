@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/memorybudget.h"
 #include "common/result.h"
 #include "imaging/jpegdecoder.h"
 #include "imaging/picture.h"
@@ -17,14 +18,19 @@ bool looksLikeHeif(const QByteArray &data);
 // to the drawn size and converted to sRGB from its colour profile (an ICC
 // profile, or the primaries and tone curve of its nclx colour information).
 // With a draw-size rule, a thumbnail image that the file carries is decoded
-// instead when it is at least twice the drawn size both ways: phones store
-// one, and it is what the drawn size needs, at a fraction of the cost.
+// instead when it can stand in for the primary: phones store one, and it is
+// what the drawn size needs at a fraction of the cost. It must be at least
+// twice the drawn size both ways and at most four times it (or 512 pixels),
+// smaller than the primary, turned and mirrored as the primary is, of the
+// same proportions, and transparent where the primary is.
 //
-// Refused with a message saying why, before any pixel is decoded: a declared
-// size beyond maxPixels, and decoding that would need more than
-// DecoderMemoryLimit. A file whose data ends early is refused (libheif
-// reports it).
+// Refused with a message saying why, before any pixel is decoded: a file of
+// more than 1024 images and tiles (counted in its boxes, before libheif
+// reads them), a declared size beyond maxPixels, and decoding that would need
+// more than DecoderMemoryLimit (counted from the declared size of the image
+// decoded). A file whose data ends early is refused (libheif reports it).
+// With a memory budget, that peak is reserved from it before decoding.
 Result<Picture> decodeHeif(const QByteArray &data, const DrawSizeRule &drawSize = {},
-    qint64 maxPixels = DefaultMaxImagePixels);
+    qint64 maxPixels = DefaultMaxImagePixels, MemoryBudget *memory = nullptr);
 
 } // namespace Orvella

@@ -29,10 +29,10 @@ constexpr qint64 MaxJpegScanPixels = qint64(16) * 300 * 1000 * 1000;
 // Why a file declaring `declared` is refused under the limit `maxPixels`.
 QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
 
-// Why a file whose decoding would need more than `limitBytes` is refused.
+// Why a file whose decoding would need more than `limitBytes` is refused;
+// with the size it declares and what decoding it would take, when the
+// memory was counted from the header.
 QString tooMuchMemoryMessage(qint64 limitBytes);
-
-// The same, naming what the file declares and what decoding it would take.
 QString tooMuchMemoryMessage(QSize declared, qint64 neededBytes, qint64 limitBytes);
 
 } // namespace Orvella

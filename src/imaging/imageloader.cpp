@@ -54,7 +54,7 @@ Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &d
     if (looksLikePng(data))
         return decodePng(data, drawSize, maxPixels);
     if (looksLikeHeif(data))
-        return decodeHeif(data, drawSize, maxPixels);
+        return decodeHeif(data, drawSize, maxPixels, memory);
     return decodeWithQt(data, drawSize, maxPixels, memory);
 }
 

@@ -248,6 +248,119 @@ TEST(ColourProfiles, AHeicThumbnailItemServesASmallThumbnail)
     EXPECT_LE(quadrantError(*large), 6);
 }
 
+TEST(ColourProfiles, AHeicThumbnailItemStandsInOnlyWhereItShowsWhatThePrimaryShows)
+{
+    // Each thumbnail item is black, so a thumbnail drawn from it shows at once.
+    const QImage black = quadrantImage(320, 240, Qt::black, Qt::black, Qt::black, Qt::black);
+    const QImage blackSquare = black.copy(0, 0, 240, 240);
+    const QImage square = quadrants(480, 480);
+    QImage seeThrough = quadrants(640, 480).convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            seeThrough.setPixelColor(x, y, QColor(0, 0, 0, 0)); // hidden colour: black
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+        bool thumbnailUsed;
+        QColor topLeft;
+    } cases[] = {
+        { "the same orientation and proportions",
+            heicWithThumbnail(quadrants(640, 480), 1, black, 1), true, Qt::black },
+        { "both turned a quarter",
+            heicWithThumbnail(stored(quadrants(640, 480), 6), 6, stored(black, 6), 6), true,
+            Qt::black },
+        { "the primary turned a quarter, the thumbnail not",
+            heicWithThumbnail(stored(square, 6), 6, blackSquare, 1), false, Quadrant::TopLeft },
+        { "the thumbnail turned half a turn, the primary not",
+            heicWithThumbnail(square, 1, blackSquare, 3), false, Quadrant::TopLeft },
+        { "the thumbnail mirrored, the primary not", heicWithThumbnail(square, 1, blackSquare, 2),
+            false, Quadrant::TopLeft },
+        { "other proportions",
+            heicWithThumbnail(quadrants(640, 480), 1, black.copy(0, 0, 320, 190), 1), false,
+            Quadrant::TopLeft },
+        { "a transparent primary, an opaque thumbnail",
+            heicWithThumbnail(seeThrough, 1,
+                quadrantImage(320, 240, Qt::black, Quadrant::TopRight, Quadrant::BottomLeft,
+                    Quadrant::BottomRight),
+                1),
+            false, Qt::white },
+    };
+
+    for (const auto &c : cases) {
+        const Result<Picture> loaded = decodePictureBytes(c.file, ThumbnailRule);
+
+        ASSERT_TRUE(loaded) << c.what << ": " << qPrintable(loaded.error().text);
+        EXPECT_EQ(loaded->pixels().size(), QSize(120, 90)) << c.what;
+        const PictureBuffer buffer = bufferWith(loaded->pixels());
+        EXPECT_LE(channelDistance(c.topLeft, ReadPixel(buffer, 30, 22)), 6) << c.what;
+        if (c.thumbnailUsed)
+            EXPECT_LE(channelDistance(Qt::black, ReadPixel(buffer, 90, 67)), 6) << c.what;
+        else
+            EXPECT_LE(channelDistance(Quadrant::BottomRight, ReadPixel(buffer, 90, 67)), 6)
+                << c.what;
+    }
+}
+
+TEST(FurtherFormats, AHeicThumbnailItemPassesThePrimarysChecks)
+{
+    const QByteArray heic = encodeHeif(quadrants(640, 480), HeifKind::Heic, 1, {}, 320);
+
+    // 300 megapixels declared by the primary alone: within the default
+    // limit, and drawn from the thumbnail item without decoding the primary.
+    const QByteArray large = heifDeclaringSize(heic, 20000, 15000, true);
+    const Result<Picture> withinLimit = decodePictureBytes(large, ThumbnailRule);
+    const Result<Picture> raisedLimit
+        = decodePictureBytes(large, ThumbnailRule, qint64(400) * 1000 * 1000);
+    const Result<Picture> loweredLimit
+        = decodePictureBytes(large, ThumbnailRule, qint64(250) * 1000 * 1000);
+    ASSERT_TRUE(withinLimit) << qPrintable(withinLimit.error().text);
+    EXPECT_EQ(withinLimit->size(), QSize(20000, 15000));
+    EXPECT_EQ(withinLimit->pixels().size(), QSize(120, 90));
+    EXPECT_TRUE(raisedLimit);
+    ASSERT_FALSE(loweredLimit);
+    EXPECT_TRUE(loweredLimit.error().text.contains("limit of 250 megapixels"))
+        << qPrintable(loweredLimit.error().text);
+
+    // A thumbnail item as large as its primary, both declaring 225 megapixels:
+    // no stand-in, and refused for the memory either would need.
+    const Result<Picture> hugeThumbnail = decodePictureBytes(
+        heifDeclaringSize(heic, 15000, 15000), ThumbnailRule, qint64(1000) * 1000 * 1000);
+    ASSERT_FALSE(hugeThumbnail);
+    EXPECT_TRUE(hugeThumbnail.error().text.contains("15000 × 15000"))
+        << qPrintable(hugeThumbnail.error().text);
+}
+
+TEST(FurtherFormats, AHeicGridOfThousandsOfTilesIsRefusedBeforeItIsRead)
+{
+    const Result<Picture> small = decodePictureBytes(heicGrid(4, 3, 64));
+
+    ASSERT_TRUE(small) << qPrintable(small.error().text);
+    EXPECT_EQ(small->size(), QSize(256, 192));
+    const PictureBuffer buffer = bufferWith(small->pixels());
+    EXPECT_LE(channelDistance(Quadrant::TopLeft, ReadPixel(buffer, 64 * 3 + 16, 64 * 2 + 16)), 6);
+    EXPECT_LE(channelDistance(Quadrant::BottomRight, ReadPixel(buffer, 48, 48)), 6);
+
+    // 1600 tiles of 16 pixels: libheif would take seconds to read the items
+    // and decode each tile on its own.
+    const struct
+    {
+        GridTiles kind;
+        const char *refusal;
+    } cases[] = {
+        { GridTiles::EachAnItem, "1601 images and tiles" },
+        { GridTiles::OneItemRepeated, "1600 tiles" },
+    };
+    for (const auto &c : cases) {
+        const Result<Picture> manyTiles
+            = decodePictureBytes(heicGrid(40, 40, 16, c.kind), ThumbnailRule);
+
+        ASSERT_FALSE(manyTiles) << c.refusal;
+        EXPECT_TRUE(manyTiles.error().text.contains(c.refusal))
+            << qPrintable(manyTiles.error().text);
+    }
+}
+
 TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
 {
     const QImage image = quadrants();
@@ -262,9 +375,18 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
         EXPECT_TRUE(tooLarge.error().text.contains("megapixels"))
             << qPrintable(tooLarge.error().text);
 
-        // Cut short: unreadable, not a picture.
-        EXPECT_FALSE(decodePictureBytes(file.left(file.size() * 6 / 10)))
-            << file.left(12).toHex().constData();
+        // Cut short: unreadable, not a picture, and said in words that end
+        // where the message does.
+        const Result<Picture> cut = decodePictureBytes(file.left(file.size() * 6 / 10));
+        ASSERT_FALSE(cut) << file.left(12).toHex().constData();
+        EXPECT_EQ(cut.error().text, cut.error().text.trimmed());
+    }
+
+    // HEIC and AVIF cut inside their picture data, their headers whole.
+    for (const QByteArray &file : { files[3], files[4] }) {
+        const Result<Picture> cut = decodePictureBytes(file.chopped(10));
+        ASSERT_FALSE(cut);
+        EXPECT_EQ(cut.error().text, cut.error().text.trimmed());
     }
 
     // A few bytes declaring 225 megapixels that would take gigabytes to
@@ -274,6 +396,8 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
         = decodePictureBytes(heifDeclaringSize(files[3], 15000, 15000), {}, generous);
     ASSERT_FALSE(hugeHeic);
     EXPECT_TRUE(hugeHeic.error().text.contains("1024 MB")) << qPrintable(hugeHeic.error().text);
+    EXPECT_TRUE(hugeHeic.error().text.contains("15000 × 15000 pixels"))
+        << qPrintable(hugeHeic.error().text);
     // The plugins bring readers of formats no camera writes; they stay unused.
     EXPECT_FALSE(decodePictureBytes(encodeWithQt(image, "wbmp")));
 

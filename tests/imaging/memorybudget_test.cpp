@@ -5,6 +5,7 @@
 #include "imaging/imageloader.h"
 
 #include "support/fixtures.h"
+#include "support/formatfixtures.h"
 #include "support/loaderfixtures.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ TEST(MemoryBudget, AnImageNeedingMoreThanTheRunsBudgetIsRefusedWithItsFigures)
         { "JPEG", encodeJpeg(gradientImage(1000, 600)) },
         { "BMP", encodeWithQt(gradientImage(1000, 600), "bmp") },
         { "TIFF", encodeWithQt(gradientImage(1000, 600), "tiff") },
+        { "HEIC", encodeHeif(gradientImage(1000, 600), HeifKind::Heic) },
     };
 
     for (const auto &c : cases) {

@@ -1,5 +1,7 @@
 #include "support/formatfixtures.h"
 
+#include "support/loaderfixtures.h"
+
 #include <QColorSpace>
 #include <QtEndian>
 
@@ -242,19 +244,34 @@ void check(const heif_error &error)
 
 } // namespace
 
-QByteArray encodeHeif(const QImage &source, HeifKind kind, int orientation, const QByteArray &icc,
-    int thumbnailSide, int nclxPrimaries)
+namespace {
+
+// The image as libheif's input: RGB, or RGBA when it has an alpha channel
+// (which libheif stores as an image of its own).
+heif_image *heifImageOf(const QImage &source)
 {
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-    heif_context *context = heif_context_alloc();
+    const bool alpha = source.hasAlphaChannel();
+    const QImage rgb
+        = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     heif_image *image = nullptr;
-    check(heif_image_create(
-        rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image));
+    check(heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
+        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &image));
     check(heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8));
     int stride = 0;
     uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y),
+            size_t(rgb.width()) * (alpha ? 4 : 3));
+    return image;
+}
+
+} // namespace
+
+QByteArray encodeHeif(const QImage &source, HeifKind kind, int orientation, const QByteArray &icc,
+    int thumbnailSide, int nclxPrimaries)
+{
+    heif_context *context = heif_context_alloc();
+    heif_image *image = heifImageOf(source);
     if (!icc.isEmpty())
         check(heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size())));
     if (nclxPrimaries != 0) {
@@ -296,13 +313,45 @@ QByteArray encodeHeif(const QImage &source, HeifKind kind, int orientation, cons
     return bytes;
 }
 
-QByteArray heifDeclaringSize(QByteArray heif, quint32 width, quint32 height)
+QByteArray heicWithThumbnail(const QImage &primary, int primaryOrientation, const QImage &thumbnail,
+    int thumbnailOrientation)
+{
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    check(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder));
+    check(heif_encoder_set_lossy_quality(encoder, 90));
+    heif_encoding_options *options = heif_encoding_options_alloc();
+    options->macOS_compatibility_workaround_no_nclx_profile = 1;
+    heif_image_handle *handles[2] = {};
+    const std::pair<const QImage *, int> parts[2]
+        = { { &primary, primaryOrientation }, { &thumbnail, thumbnailOrientation } };
+    for (int i = 0; i < 2; ++i) {
+        heif_image *image = heifImageOf(*parts[i].first);
+        options->image_orientation = heif_orientation(parts[i].second);
+        check(heif_context_encode_image(context, image, encoder, options, &handles[i]));
+        heif_image_release(image);
+    }
+    check(heif_context_set_primary_image(context, handles[0]));
+    // libheif 1.15 takes these two the other way round from what its header says.
+    check(heif_context_assign_thumbnail(context, handles[1], handles[0]));
+    QByteArray bytes;
+    heif_writer writer { 1, writeToArray };
+    check(heif_context_write(context, &writer, &bytes));
+    for (heif_image_handle *handle : handles)
+        heif_image_handle_release(handle);
+    heif_encoding_options_free(options);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+QByteArray heifDeclaringSize(QByteArray heif, quint32 width, quint32 height, bool firstOnly)
 {
     // ispe: size, "ispe", version and flags (4 bytes), width, height.
     qsizetype at = heif.indexOf("ispe");
     if (at < 0)
         throw std::runtime_error("no ispe box");
-    for (; at >= 0; at = heif.indexOf("ispe", at + 4)) {
+    for (; at >= 0; at = firstOnly ? -1 : heif.indexOf("ispe", at + 4)) {
         std::memcpy(heif.data() + at + 8, bigEndian32(width).constData(), 4);
         std::memcpy(heif.data() + at + 12, bigEndian32(height).constData(), 4);
     }
@@ -413,6 +462,90 @@ std::vector<std::pair<const char *, QByteArray>> unusableIccProfiles()
     return { { "a tone curve of 2^31 entries", hugeCurve },
         { "a tag beyond the profile's end", offsetOutside },
         { "a CMYK table cut short", cutTable } };
+}
+
+} // namespace Orvella::Testing
+
+namespace Orvella::Testing {
+
+namespace {
+
+QByteArray bigEndian16(quint32 value)
+{
+    return QByteArray(1, char(value >> 8)) + char(value);
+}
+
+QByteArray box(const char *type, const QByteArray &body)
+{
+    return bigEndian32(quint32(8 + body.size())) + QByteArray(type, 4) + body;
+}
+
+QByteArray fullBox(const char *type, int version, const QByteArray &body)
+{
+    return box(type, bigEndian32(quint32(version) << 24) + body);
+}
+
+// The whole box of that type (size and type included) found first in the bytes.
+QByteArray firstBox(const QByteArray &file, const char *type)
+{
+    const qsizetype at = file.indexOf(QByteArray(type, 4));
+    if (at < 4)
+        throw std::runtime_error("box not found");
+    return file.mid(at - 4, qFromBigEndian<quint32>(file.constData() + at - 4));
+}
+
+} // namespace
+
+QByteArray heicGrid(int columns, int rows, int tileSide, GridTiles kind)
+{
+    // One tile coded by libheif; its configuration and coded bytes are
+    // shared by every tile of the grid.
+    const QByteArray tile = encodeHeif(quadrants(tileSide, tileSide), HeifKind::Heic);
+    const QByteArray hvcC = firstBox(tile, "hvcC");
+    const QByteArray coded = firstBox(tile, "mdat").mid(8);
+    const quint32 tiles = quint32(columns) * quint32(rows);
+    const quint32 tileItems = kind == GridTiles::EachAnItem ? tiles : 1;
+    const quint32 gridId = tileItems + 1;
+    if (gridId > 0xffff || tiles > 0xffff || columns > 256 || rows > 256)
+        throw std::runtime_error("too many tiles for this fixture");
+    const QByteArray grid = QByteArray(1, '\0') + char(0) + char(rows - 1) + char(columns - 1)
+        + bigEndian16(quint32(columns * tileSide)) + bigEndian16(quint32(rows * tileSide));
+
+    auto meta = [&](quint32 mdatData) {
+        QByteArray infos, locations, associations, references;
+        for (quint32 id = 1; id <= gridId; ++id) {
+            const bool isGrid = id == gridId;
+            infos += fullBox("infe", 2,
+                bigEndian16(id) + bigEndian16(0) + QByteArray(isGrid ? "grid" : "hvc1", 4)
+                    + QByteArray(1, '\0'));
+            // The grid's description first in the data, then the one coded tile.
+            locations += bigEndian16(id) + bigEndian16(0) + bigEndian16(1)
+                + bigEndian32(isGrid ? mdatData : mdatData + quint32(grid.size()))
+                + bigEndian32(quint32(isGrid ? grid.size() : coded.size()));
+            associations += bigEndian16(id)
+                + (isGrid ? QByteArray("\x01\x03", 2) : QByteArray("\x02\x81\x02", 3));
+        }
+        for (quint32 tile = 0; tile < tiles; ++tile)
+            references += bigEndian16(kind == GridTiles::EachAnItem ? tile + 1 : 1);
+        const QByteArray properties = box("ipco",
+            hvcC
+                + fullBox(
+                    "ispe", 0, bigEndian32(quint32(tileSide)) + bigEndian32(quint32(tileSide)))
+                + fullBox("ispe", 0,
+                    bigEndian32(quint32(columns * tileSide))
+                        + bigEndian32(quint32(rows * tileSide))));
+        return fullBox("meta", 0,
+            fullBox("hdlr", 0, bigEndian32(0) + "pict" + QByteArray(13, '\0'))
+                + fullBox("pitm", 0, bigEndian16(gridId))
+                + fullBox("iinf", 0, bigEndian16(gridId) + infos)
+                + fullBox(
+                    "iref", 0, box("dimg", bigEndian16(gridId) + bigEndian16(tiles) + references))
+                + box("iprp", properties + fullBox("ipma", 0, bigEndian32(gridId) + associations))
+                + fullBox("iloc", 0, QByteArray("\x44\x00", 2) + bigEndian16(gridId) + locations));
+    };
+    const QByteArray ftyp = box("ftyp", QByteArray("heic\0\0\0\0mif1heic", 16));
+    const quint32 mdatData = quint32(ftyp.size() + meta(0).size() + 8);
+    return ftyp + meta(mdatData) + box("mdat", grid + coded);
 }
 
 } // namespace Orvella::Testing

@@ -75,7 +75,22 @@ enum class HeifKind { Heic, Avif };
 QByteArray encodeHeif(const QImage &image, HeifKind kind, int orientation = 1,
     const QByteArray &icc = {}, int thumbnailSide = 0, int nclxPrimaries = 0);
 
-// The HEIF file declaring another size in every ispe box.
-QByteArray heifDeclaringSize(QByteArray heif, quint32 width, quint32 height);
+// A HEIC whose thumbnail item is a picture of its own with its own
+// orientation, as another writer may store it (libheif's own thumbnails are
+// the primary scaled down); each picture keeps its alpha channel if it has one.
+QByteArray heicWithThumbnail(const QImage &primary, int primaryOrientation, const QImage &thumbnail,
+    int thumbnailOrientation);
+
+// The HEIF file declaring another size in every ispe box, or in the first
+// only (the primary image's, in libheif's files).
+QByteArray heifDeclaringSize(
+    QByteArray heif, quint32 width, quint32 height, bool firstOnly = false);
+
+// A HEIC grid of columns × rows tiles of tileSide pixels, written box by box:
+// every tile an item of its own, or one item named for every tile; all share
+// one coded picture (the four quadrants), so thousands of tiles make a small
+// file.
+enum class GridTiles { EachAnItem, OneItemRepeated };
+QByteArray heicGrid(int columns, int rows, int tileSide, GridTiles kind = GridTiles::EachAnItem);
 
 } // namespace Orvella::Testing
