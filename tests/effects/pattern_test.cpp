@@ -170,6 +170,9 @@ TEST_F(PatternTest, ATilingTheMemoryCannotHoldIsReportedAndThePhotographLeftAlon
     settings.PatEdgeOnly = 0; // the whole-picture blend reads every tile
     const QImage photo = gradientImage(3000, 2000);
     SetPicture(pictures.Picture1, Picture(photo));
+    // The working picture owns its pixels, so blending needs no new memory
+    // for it: only the tiles do.
+    WritePixel(pictures.Picture1, 0, 0, ReadPixel(pictures.Picture1, 0, 0));
     JobContext job { settings, QStringLiteral("photo.jpg"), pictures, host, run, QString() };
 
     // In a child process whose address space has room for a few megabytes
