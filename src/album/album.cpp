@@ -5,8 +5,11 @@
 #include "album/secondpasshost.h"
 #include "common/filewriting.h"
 #include "common/paths.h"
+#include "common/settingsranges.h"
 #include "imaging/imageloader.h"
 #include "jobs/imagelist.h"
+#include "jobs/jobmessages.h"
+#include "jobs/outputnaming.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +73,29 @@ QSize pictureSize(const QString &path)
     return reader.size();
 }
 
-QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bool allFormats)
+// The thumbnail runs of this album, when it made its thumbnails: their
+// settings (the files' names) and what each wrote.
+struct ThumbnailRuns
+{
+    const Settings *settings = nullptr; // none: the album made no thumbnails
+    const FolderRunSummary *thumbnails = nullptr;
+    const Settings *largeSettings = nullptr; // none: no run at twice the size
+    const FolderRunSummary *largeThumbnails = nullptr;
+};
+
+// True when this run wrote the image's thumbnail file and it holds that image.
+bool madeInThisRun(const Settings &settings, const FolderRunSummary &run, const QString &name)
+{
+    return run.madeFrom.value(outputFilePath(settings, name)) == name;
+}
+
+// The page's images. When the album made the thumbnails, an image shows only
+// a thumbnail this run made of it: one left in index/ by an earlier run for
+// an image that now fails is not shown as if it were new. Such images are
+// added to `stale` (the file is left alone: it may be a thumbnail the user
+// keeps).
+QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bool allFormats,
+    const ThumbnailRuns &runs, QStringList &stale)
 {
     QList<AlbumImage> images;
     const QStringList names = listImageFiles(folder, allFormats);
@@ -82,12 +107,22 @@ QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bo
         const QFileInfo info(folder + name);
         AlbumImage image { name, info.size(), info.lastModified().date() };
         const QString thumbnail = thumbnailName(name);
-        image.hasThumbnail = maker.value(thumbnail) == name
-            && QFileInfo(folder + QStringLiteral("index/") + thumbnail).isFile();
-        if (withThumbnailSizes) {
-            image.thumbnail = pictureSize(folder + QStringLiteral("index/") + thumbnail);
-            image.largeThumbnail
-                = pictureSize(folder + LargeThumbnailFolder + QLatin1Char('/') + thumbnail);
+        const QString file = folder + QStringLiteral("index/") + thumbnail;
+        if (runs.settings) {
+            image.hasThumbnail = madeInThisRun(*runs.settings, *runs.thumbnails, name);
+            const bool madeByNone
+                = !runs.thumbnails->madeFrom.contains(outputFilePath(*runs.settings, name));
+            if (maker.value(thumbnail) == name && madeByNone && QFileInfo(file).isFile())
+                stale << name;
+        } else {
+            image.hasThumbnail = maker.value(thumbnail) == name && QFileInfo(file).isFile();
+        }
+        if (withThumbnailSizes && image.hasThumbnail) {
+            image.thumbnail = pictureSize(file);
+            if (!runs.largeSettings
+                || madeInThisRun(*runs.largeSettings, *runs.largeThumbnails, name))
+                image.largeThumbnail
+                    = pictureSize(folder + LargeThumbnailFolder + QLatin1Char('/') + thumbnail);
         }
         images.append(image);
     }
@@ -100,11 +135,13 @@ Settings largeThumbnailSettings(const Settings &albumThumbnails)
 {
     Settings large = albumThumbnails;
     large.OutDir = QLatin1Char('\\') + LargeThumbnailFolder + QLatin1Char('\\');
-    large.ThumbSize = qint16(2 * albumThumbnails.ThumbSize);
+    // Twice a size within its range fits the field (a size beyond it would
+    // wrap round to a negative one).
+    large.ThumbSize = qint16(2 * SettingRanges::ThumbSize.held(albumThumbnails.ThumbSize));
     // What the effects measure in pixels doubles too, so both sizes look alike.
-    large.BorderWidth = qint16(2 * albumThumbnails.BorderWidth);
-    large.BtnDepth = qint16(2 * albumThumbnails.BtnDepth);
-    large.PatDepth = qint16(2 * albumThumbnails.PatDepth);
+    large.BorderWidth = qint16(2 * SettingRanges::BorderWidth.held(albumThumbnails.BorderWidth));
+    large.BtnDepth = qint16(2 * SettingRanges::BtnDepth.held(albumThumbnails.BtnDepth));
+    large.PatDepth = qint16(2 * SettingRanges::PatDepth.held(albumThumbnails.PatDepth));
     return large;
 }
 
@@ -127,18 +164,22 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     }
 
     const bool modern = settings.albumStyle == AlbumStyle::Modern;
+    // The album expects its thumbnails in index/ under their own names:
+    // the output settings say so for its runs only.
+    Settings forAlbum = settings;
+    forAlbum.OutPrefix.clear();
+    forAlbum.OutSuffix.clear();
+    forAlbum.OutDir = QStringLiteral("\\index\\");
+    const Settings large = largeThumbnailSettings(forAlbum);
+    ThumbnailRuns runs;
     if (settings.HtmlMakeThumbs == 1) {
-        // The album expects its thumbnails in index/ under their own names:
-        // the output settings say so for this run only.
-        Settings forAlbum = settings;
-        forAlbum.OutPrefix.clear();
-        forAlbum.OutSuffix.clear();
-        forAlbum.OutDir = QStringLiteral("\\index\\");
         SecondPassHost passes(job.host);
         JobContext thumbs { forAlbum, job.CurFile, job.pictures, passes, job.run,
             job.programFolder };
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
+        runs.settings = &forAlbum;
+        runs.thumbnails = &result.thumbnails;
         // A page of thumbnails that were never made would replace a good one.
         if (result.thumbnails.stopped)
             return result;
@@ -147,11 +188,12 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         // they are.
         if (modern && settings.MakeThumb == 1 && !result.thumbnails.failed) {
             passes.startSecondPass();
-            const Settings large = largeThumbnailSettings(forAlbum);
             JobContext largeThumbs { large, job.CurFile, job.pictures, passes, job.run,
                 job.programFolder };
             result.largeThumbnails = ProcessFolder(largeThumbs, options.folderRun);
             result.largeThumbnailsMade = true;
+            runs.largeSettings = &large;
+            runs.largeThumbnails = &result.largeThumbnails;
             if (result.largeThumbnails.stopped)
                 return result;
         }
@@ -164,8 +206,13 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         title = job.host.askText(QStringLiteral("Please enter the title for this album:"),
             QStringLiteral("Album Title"), settings.HtmlTitle);
 
-    const AlbumPageInput input { settings, title, albumImages(folder, modern, settings.allFormats),
+    QStringList stale;
+    const AlbumPageInput input { settings, title,
+        albumImages(folder, modern, settings.allFormats, runs, stale),
         placeBackground(settings, job.programFolder, folder, job.host), options.compiled };
+    if (!stale.isEmpty())
+        job.host.showMessage(MessageIcon::Information,
+            staleThumbnailsMessage(folder + QStringLiteral("index/"), stale));
     const QByteArray page = modern ? buildModernAlbumPage(input).toUtf8()
                                    : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
     const Result<void> written = writeWholeFile(result.pagePath, page);

@@ -35,6 +35,8 @@ public:
     bool askYesNo(MessageIcon icon, const QString &text) override;
     QString askText(const QString &prompt, const QString &title, const QString &initial) override;
     void openDocument(const QString &path) override;
+    // Passed on in both passes, so each message keeps the image it is about.
+    void aboutImage(const QString &path) override { m_host.aboutImage(path); }
     bool stopRequested() const override { return m_host.stopRequested(); }
     void progress(int position, int count, const QString &text) override;
     void progressDone() override;

@@ -54,11 +54,18 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
         return 0;
     }
     const QString where = QDir::cleanPath(QFileInfo(outputFolder(settings)).absoluteFilePath());
-    print(out,
-        QStringLiteral("%1 of %2 thumbnails saved in %3")
-            .arg(summary.saved)
-            .arg(summary.outputs)
-            .arg(where));
+    QString line = QStringLiteral("%1 of %2 thumbnails saved in %3")
+                       .arg(summary.saved)
+                       .arg(summary.outputs)
+                       .arg(where);
+    // Images sharing a file with one that was made fail unseen in the count
+    // of files: the line names them.
+    const int imagesFailed = summary.notRead + summary.notSaved;
+    if (imagesFailed > summary.outputs - summary.saved)
+        line += imagesFailed == 1
+            ? QStringLiteral("; 1 image could not be made")
+            : QStringLiteral("; %1 images could not be made").arg(imagesFailed);
+    print(out, line);
     return summary.allSaved() ? 0 : 1;
 }
 
@@ -66,8 +73,13 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
 
 QString stripArgumentQuotes(const QString &argument)
 {
-    if (argument.startsWith(QLatin1Char('"')))
+    const QLatin1Char quote('"');
+    if (argument.size() >= 2 && argument.startsWith(quote) && argument.endsWith(quote))
         return argument.mid(1, argument.size() - 2);
+    // A quote without its partner is dropped alone: the path's last letter
+    // is no closing quote.
+    if (argument.startsWith(quote))
+        return argument.mid(1);
     return argument;
 }
 

@@ -9,7 +9,8 @@
 
 namespace Orvella {
 
-// The argument as the user gave it, with surrounding double quotes removed.
+// The argument as the user gave it, with surrounding double quotes removed
+// (a leading quote without a closing one is removed alone).
 QString stripArgumentQuotes(const QString &argument);
 
 // The command-line run: the argument names an image, whose thumbnail is made

@@ -3,6 +3,7 @@
 #include "common/filereading.h"
 #include "common/filewriting.h"
 #include "common/paths.h"
+#include "common/settingsranges.h"
 #include "common/settingstext.h"
 
 #include <QFileInfo>
@@ -26,7 +27,9 @@ template<typename Lines, typename SettingsRecord> void forEachLine(Lines &lines,
 {
     lines.number(s.BtnStrength); // 1
     lines.number(s.BtnDepth);
-    lines.number(s.ThumbSize);
+    // Held on reading, not where it is used: the album's second run asks for
+    // twice the size on purpose.
+    lines.ranged(s.ThumbSize, SettingRanges::ThumbSize);
     lines.storedPath(s.CurDir);
     lines.number(s.JpegQuality); // 5
     lines.number(s.BtnEdgeOnly);
@@ -105,6 +108,7 @@ class LineWriter
 public:
     void number(qint16 value) { append(formatInt16(value).toLatin1()); }
     void number(float value) { append(formatFloat(value).toLatin1()); }
+    void ranged(qint16 value, SettingRange) { number(value); }
     void wholeNumber(float value) { number(value); }
     // Written as held: the complement belongs to reading (see toggledPaneFlag()).
     void paneFlag(qint16 value) { number(value); }
@@ -151,6 +155,15 @@ public:
 
     void number(qint16 &field) { read(field, parseInt16); }
     void number(float &field) { read(field, parseFloat); }
+    // A number outside the range the dialog offers is taken as its nearest end.
+    void ranged(qint16 &field, SettingRange range)
+    {
+        read(field, [range](QStringView line) -> std::optional<qint16> {
+            if (const std::optional<qint16> value = parseInt16(line))
+                return qint16(range.held(*value));
+            return std::nullopt;
+        });
+    }
     void wholeNumber(float &field)
     {
         read(field, [](QStringView line) -> std::optional<float> {

@@ -128,7 +128,10 @@ Result<Picture, PatternError> LoadPattern(WorkingPictures &pictures, const QStri
     // Tiles aligned with the top-left corner; the last ones are cut.
     PictureBuffer &tiled = pictures.picPattern;
     const PictureBuffer &work = pictures.Picture1;
-    ResizeBuffer(tiled, work.width(), work.height());
+    // Without memory for the tiles the pattern cannot be had: the bands would
+    // read beyond the old, smaller tiling.
+    if (!ResizeBuffer(tiled, work.width(), work.height()))
+        return PatternError { PatternError::NoMemory, file, {}, work.size() };
     for (int x = 0; x <= tiled.width(); x += pattern->width()) {
         for (int y = 0; y <= tiled.height(); y += pattern->height())
             DrawPicture(tiled, *pattern, x, y);

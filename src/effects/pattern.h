@@ -6,6 +6,8 @@
 #include "imaging/rgbcolor.h"
 #include "imaging/workingpictures.h"
 
+#include <QSize>
+
 #include <optional>
 
 namespace Orvella {
@@ -31,10 +33,15 @@ PatternParameters patternParameters(const Settings &settings);
 // Why the pattern was not applied.
 struct PatternError
 {
-    enum Kind { NotFound, Unreadable };
+    enum Kind {
+        NotFound,
+        Unreadable,
+        NoMemory, // the tiling at the working picture's size could not be had
+    };
     Kind kind = NotFound;
     QString path;
     QString reason; // why it could not be read, when known
+    QSize size {}; // NoMemory: the size the tiling needed
 };
 
 // True when `path` names a pattern file that is there to be read.
@@ -43,7 +50,8 @@ bool patternFileExists(const QString &path);
 // The pattern image `file`, tiled from the top-left corner into
 // pictures.picPattern at the working picture's size. A pattern that is
 // missing or cannot be loaded gives nothing: the effect is then skipped
-// rather than tiling some other picture.
+// rather than tiling some other picture, and so does a tiling the memory
+// cannot hold.
 Result<Picture, PatternError> LoadPattern(WorkingPictures &pictures, const QString &file);
 
 // Fades the tiled pattern into the edges of the working picture over D

@@ -23,6 +23,19 @@ int roundedSide(float value)
     return std::max(1, roundHalfEven(value));
 }
 
+ThumbError::Entry entryOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return ThumbError::Folder;
+    if (S_ISFIFO(mode))
+        return ThumbError::NamedPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return ThumbError::Device;
+    if (S_ISSOCK(mode))
+        return ThumbError::Socket;
+    return ThumbError::OtherEntry;
+}
+
 // What stands at `path`, if it is not an ordinary file to load: a regular
 // file whose name does not begin with a dot (the hidden files of this
 // system). One the user may not read is there all the same: loading it says
@@ -31,6 +44,13 @@ std::optional<ThumbError> notAnOrdinaryFile(const QString &path)
 {
     if (QFileInfo(path).fileName().startsWith(QLatin1Char('.')))
         return ThumbError { ThumbError::NotFound, path, {}, {} };
+    return entryProblem(path);
+}
+
+} // namespace
+
+std::optional<ThumbError> entryProblem(const QString &path)
+{
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         const int error = errno;
@@ -40,11 +60,9 @@ std::optional<ThumbError> notAnOrdinaryFile(const QString &path)
             QString::fromLocal8Bit(std::strerror(error)), {} };
     }
     if (!S_ISREG(status.st_mode))
-        return ThumbError { ThumbError::NotRegularFile, path, {}, {} };
+        return ThumbError { ThumbError::NotRegularFile, path, {}, {}, entryOf(status.st_mode) };
     return std::nullopt;
 }
-
-} // namespace
 
 QSize thumbnailSize(QSize source, int makeThumb, int thumbSize)
 {

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace Orvella {
 
 // The size of the working picture for a source of the given size: the longer
@@ -27,11 +29,21 @@ struct ThumbError
         Unreadable, // it could not be decoded; `reason` says why when known
         TooLarge, // the scaled picture would not fit in memory; `size` is its size
     };
+    // NotRegularFile: what stands there instead.
+    enum Entry { OtherEntry, Folder, NamedPipe, Device, Socket };
+
     Kind kind = NotFound;
     QString path;
     QString reason;
     QSize size;
+    Entry entry = OtherEntry;
 };
+
+// What stands at `path` when it is no regular file to read, as GetThumb
+// tells it: NotFound (nothing there, or a link that leads nowhere),
+// NotRegularFile with what it is, Unreachable with the system's reason (a
+// link in a loop). Nothing for a regular file. Reads no byte of it.
+std::optional<ThumbError> entryProblem(const QString &path);
 
 // Loads CurDir + curFile and draws it scaled into a fresh Picture1 (pictures
 // .source keeps the loaded image). After any failure but NotFound, Picture1

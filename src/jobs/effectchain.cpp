@@ -74,10 +74,15 @@ const EffectStep effectChain[] = {
 
 } // namespace
 
+bool effectSwitchedOn(qint16 useSwitch)
+{
+    return useSwitch != 0;
+}
+
 void runEffectChain(JobContext &job)
 {
     for (const EffectStep &step : effectChain) {
-        if (job.settings.*step.useSwitch == 1)
+        if (effectSwitchedOn(job.settings.*step.useSwitch))
             step.apply(job);
     }
 }
@@ -86,7 +91,7 @@ void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run)
 {
     // A missing pattern file is said, and another offered, once before the
     // first image rather than at every image.
-    if (settings.UsePattern == 1 && !patternFileExists(settings.PatFile)) {
+    if (effectSwitchedOn(settings.UsePattern) && !patternFileExists(settings.PatFile)) {
         reportPatternError(host, { PatternError::NotFound, settings.PatFile, {} }, run);
         const QString chosen = host.choosePatternFile(settings.PatFile);
         if (!chosen.isEmpty())
@@ -94,7 +99,7 @@ void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run)
     }
     // An incomplete frame is said here, before the first image, and then
     // remembered for the whole run.
-    if (settings.UseFrame == 1) {
+    if (effectSwitchedOn(settings.UseFrame)) {
         const Result<void, FrameError> complete = CheckFrameElements(settings.FramePath, run);
         if (!complete)
             reportFrameError(host, complete.error(), run);

@@ -6,8 +6,11 @@ namespace Orvella {
 
 // Runs the effects that are switched on over the working picture, always in
 // the order sepia tone, buttonizer, patterned border, coloured border, frame.
-// An effect runs only when its switch is exactly 1 (a hand-edited 2 is off).
 void runEffectChain(JobContext &job);
+
+// Whether an effect's switch (UseSepia and the others) has it on: any value
+// but 0, as the menus show it; a hand-edited 2 is kept in the file as it is.
+bool effectSwitchedOn(qint16 useSwitch);
 
 // Before a run over many images: what the effects would otherwise ask about
 // at every image (a missing pattern file) is settled once, in `settings`, and

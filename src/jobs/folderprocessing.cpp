@@ -1,5 +1,6 @@
 #include "jobs/folderprocessing.h"
 
+#include "common/nameorder.h"
 #include "common/paths.h"
 #include "imaging/jpegwriter.h"
 #include "jobs/effectchain.h"
@@ -85,8 +86,8 @@ QList<std::pair<QStringList, QString>> sharedThumbnails(
 
 QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared)
 {
-    QString text = QStringLiteral(
-        "These images make thumbnails of the same name; each file keeps the last one's:");
+    QString text = QStringLiteral("These images make thumbnails of the same name; each file keeps "
+                                  "the last one's (of those that can be made):");
     for (const auto &[names, output] : shared) {
         QStringList quoted;
         for (const QString &name : names)
@@ -96,6 +97,11 @@ QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &sh
                     .arg(quoted.join(QStringLiteral(", ")), last, output);
     }
     return text;
+}
+
+QString sharedThumbnailKeptMessage(const QString &output, const QString &maker)
+{
+    return QStringLiteral("%1 keeps the thumbnail of \"%2\".").arg(output, maker);
 }
 
 // Tells the host which image the messages in its scope are about.
@@ -182,6 +188,8 @@ private:
                 return;
             }
             replay(outcome.saveMessages);
+            const QString output = outputFilePath(m_job.settings, m_names[i]);
+            bool made = false;
             if (outcome.loadFailed)
                 ++summary.notRead;
             else if (!outcome.jpeg)
@@ -193,18 +201,24 @@ private:
                     summary.failed = true;
                     return;
                 }
-                const Result<void, JpegError> written
-                    = writeJpegFile(*outcome.jpeg, outputFilePath(m_job.settings, m_names[i]));
+                const Result<void, JpegError> written = writeJpegFile(*outcome.jpeg, output);
                 if (written) {
-                    m_written.insert(outputFilePath(m_job.settings, m_names[i]));
+                    summary.madeFrom.insert(output, m_names[i]);
+                    made = true;
                 } else {
                     reportJpegError(m_job.host, written.error());
                     ++summary.notSaved;
                 }
             }
+            // An image of a shared name that could not be made leaves the
+            // file to the one before it: said, since the run promised the last.
+            if (!made && summary.madeFrom.contains(output)) {
+                m_job.host.showMessage(MessageIcon::Exclamation,
+                    sharedThumbnailKeptMessage(output, summary.madeFrom.value(output)));
+            }
             m_job.host.progress(
                 i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
-            summary.saved = int(m_written.size());
+            summary.saved = int(summary.madeFrom.size());
             markCommitted(i);
         }
     }
@@ -303,7 +317,6 @@ private:
 
     JobContext &m_job;
     const QStringList m_names;
-    QSet<QString> m_written; // thumbnail files written, each counted once
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -332,7 +345,11 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
         return summary;
     }
 
-    const QStringList names = listImageFiles(folder, job.settings.allFormats);
+    // What is named like an image but is no file (a named pipe, a link in a
+    // loop) takes its place in the list: the run tells it and counts it.
+    QStringList names = listImageFiles(folder, job.settings.allFormats)
+        + listImageNamedEntries(folder, job.settings.allFormats);
+    sortNamesIgnoringCase(names);
     const QStringList untextual = imageFilesWithUntextualNames(folder, job.settings.allFormats);
     if (!untextual.isEmpty()) {
         job.host.showMessage(MessageIcon::Exclamation,

@@ -2,6 +2,9 @@
 
 #include "jobs/jobcontext.h"
 
+#include <QHash>
+#include <QString>
+
 namespace Orvella {
 
 struct FolderRunSummary
@@ -18,8 +21,16 @@ struct FolderRunSummary
     int untextual = 0;
     bool stopped = false; // the user stopped the run
     bool failed = false; // an error ended the run (reported to the host)
+    // Each thumbnail file written, and the name of the image it now holds
+    // (of images sharing the file, the last one made).
+    QHash<QString, QString> madeFrom;
 
-    bool allSaved() const { return !stopped && !failed && untextual == 0 && saved == outputs; }
+    // Every image made its thumbnail and every file was written.
+    bool allSaved() const
+    {
+        return !stopped && !failed && untextual == 0 && notRead == 0 && notSaved == 0
+            && saved == outputs;
+    }
 };
 
 struct FolderRunOptions
@@ -42,8 +53,11 @@ struct FolderRunOptions
 //  - an output folder that cannot be created ends the run, reported;
 //  - images whose names are no UTF-8 text are named (escaped) before the
 //    first image and counted as not saved;
+//  - entries named like images that are no files (named pipes, links in a
+//    loop) are told for what they are in their place and counted as not read;
 //  - images that share a thumbnail name are told once, before the first
-//    image, naming them all; the last of them in list order keeps the file;
+//    image, naming them all; the last of them in list order that is made
+//    keeps the file, and when a later one fails, which one kept it is told;
 //  - an unexpected error (an exception, on any thread) ends the run, reported,
 //    and never the program.
 // The summary says what happened; what follows a run (showing the image

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -58,6 +59,34 @@ QString imagePatternText(bool allFormats)
 QStringList listImageFiles(const QString &folder, bool allFormats)
 {
     QStringList names = imageNames(folder, imageExtensions(allFormats));
+    sortNamesIgnoringCase(names);
+    return names;
+}
+
+QStringList listImageNamedEntries(const QString &folder, bool allFormats)
+{
+    QStringList names;
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(
+        ::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        // Names that are no text are told by imageFilesWithUntextualNames.
+        if (name.startsWith('.') || !isTextualName(name))
+            continue;
+        const QString text = QFile::decodeName(name);
+        if (!hasImageExtension(text, allFormats))
+            continue;
+        // What listImageFiles takes (stat says regular file) or shows as a
+        // folder stays out.
+        struct stat status;
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        if (::stat(path.constData(), &status) == 0
+            && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
+            continue;
+        names << text;
+    }
     sortNamesIgnoringCase(names);
     return names;
 }

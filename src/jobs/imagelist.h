@@ -22,6 +22,14 @@ QString imagePatternText(bool allFormats);
 // regard to case.
 QStringList listImageFiles(const QString &folder, bool allFormats);
 
+// The entries of a folder named like images (see above) and not hidden that
+// are no files to read: named pipes, devices, sockets, links that lead
+// nowhere or round in a loop. Folders are not among them (they are shown as
+// folders). listImageFiles leaves these out; a folder run tells each for
+// what it is, in its place in the list, and counts it as not read. Sorted
+// by name without regard to case.
+QStringList listImageNamedEntries(const QString &folder, bool allFormats);
+
 // How many files of the folder only the more-formats switch would list.
 int countOtherFormatImages(const QString &folder);
 

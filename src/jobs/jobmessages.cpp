@@ -7,15 +7,33 @@ QString noImageMessage()
     return QStringLiteral("No image loaded.");
 }
 
+QString entryReason(const ThumbError &error)
+{
+    if (error.kind != ThumbError::NotRegularFile)
+        return error.reason;
+    switch (error.entry) {
+    case ThumbError::Folder:
+        return QStringLiteral("It is a folder, not a file.");
+    case ThumbError::NamedPipe:
+        return QStringLiteral("It is a named pipe, not a regular file.");
+    case ThumbError::Device:
+        return QStringLiteral("It is a device, not a regular file.");
+    case ThumbError::Socket:
+        return QStringLiteral("It is a socket, not a regular file.");
+    case ThumbError::OtherEntry:
+        break;
+    }
+    return QStringLiteral("It is not a regular file.");
+}
+
 QString thumbMessage(const ThumbError &error)
 {
     switch (error.kind) {
     case ThumbError::NotFound:
         return QStringLiteral("Image file not found: \r") + error.path;
     case ThumbError::NotRegularFile:
-        return QStringLiteral("Image file could not be read: \r%1\r"
-                              "It is not a file but a folder, a named pipe or a device.")
-            .arg(error.path);
+        return QStringLiteral("Image file could not be read: \r%1\r%2")
+            .arg(error.path, entryReason(error));
     case ThumbError::Unreachable:
     case ThumbError::Unreadable:
         if (error.reason.isEmpty())
@@ -71,12 +89,26 @@ QString patternMessage(const PatternError &error)
 {
     if (error.kind == PatternError::NotFound)
         return QStringLiteral("Pattern file not found: \r") + error.path;
+    if (error.kind == PatternError::NoMemory)
+        return QStringLiteral("There is not enough memory to lay the pattern over a picture of "
+                              "%1 × %2 pixels.\rPattern not applied.")
+            .arg(error.size.width())
+            .arg(error.size.height());
     return QStringLiteral("Pattern file could not be read: \r%1\r%2").arg(error.path, error.reason);
 }
 
 QString tooManyCategoriesMessage()
 {
     return QStringLiteral("More than ten categories found, maximum of ten categories allowed.");
+}
+
+QString staleThumbnailsMessage(const QString &folder, const QStringList &names)
+{
+    return QStringLiteral("The album shows these images without a thumbnail, as theirs could not "
+                          "be made; the older thumbnails of their names in %1 are left there, "
+                          "not shown:\r")
+               .arg(folder)
+        + names.join(QLatin1Char('\r'));
 }
 
 void reportJpegError(JobHost &host, const JpegError &error)

@@ -9,6 +9,7 @@
 #include "imaging/thumbnail.h"
 
 #include <QString>
+#include <QStringList>
 
 // The words the user reads for what went wrong below the jobs. The layers
 // below return what happened; the jobs tell their host with these texts, so
@@ -17,11 +18,17 @@ namespace Orvella {
 
 QString noImageMessage();
 QString thumbMessage(const ThumbError &error);
+// Why what stands at the path is no image to read, in one sentence (what it
+// is, or the system's reason); empty when not known.
+QString entryReason(const ThumbError &error);
 QString frameMessage(const FrameError &error);
 // Why the frame browser shows no picture of the frame named `frameName`.
 QString framePreviewMessage(const FrameError &error, const QString &frameName);
 QString patternMessage(const PatternError &error);
 QString tooManyCategoriesMessage();
+// The album's images whose thumbnails could not be made in this run, while
+// `folder` still holds a thumbnail of that name from before.
+QString staleThumbnailsMessage(const QString &folder, const QStringList &names);
 
 // "Failed to save to JPG" with the file and the system's reason as its
 // detail, or the encoder's own message when it could not be set up.

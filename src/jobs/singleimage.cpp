@@ -12,9 +12,8 @@ SingleImageResult runSingleImage(JobContext &job, SingleImageSteps steps)
     SingleImageResult result;
     const Result<void, ThumbError> loaded = GetThumb(job.pictures, job.settings, job.CurFile);
     if (!loaded) {
+        // The failure's own message says it all: nothing follows it.
         reportThumbError(job.host, loaded.error());
-        if (steps == SingleImageSteps::LoadEffectsAndSave)
-            job.host.showMessage(MessageIcon::None, noImageMessage());
         return result;
     }
     result.made = true;

@@ -24,9 +24,9 @@ struct SingleImageResult
 // thumbnail in job.pictures, then, as `steps` say, passed through the effect
 // chain and saved under the output settings' name. Every problem is told to
 // job.host in the program's words (a failed load, an effect's missing file, a
-// file that cannot be written); after a failed load no picture is left that
-// could be saved under this image's name, and a job that saves says "No image
-// loaded.". Runs on the job's thread, never the user-interface thread.
+// file that cannot be written); after a failed load, told once, no picture is
+// left that could be saved under this image's name and nothing is saved.
+// Runs on the job's thread, never the user-interface thread.
 SingleImageResult runSingleImage(JobContext &job, SingleImageSteps steps);
 
 // Saves what job.pictures shows as the thumbnail of job.CurFile (Save):

@@ -1,5 +1,7 @@
 #include "ui/commandtable.h"
 
+#include "jobs/effectchain.h"
+
 #include <array>
 
 namespace Orvella {
@@ -193,6 +195,8 @@ bool settingIsOn(const CommandTraits &traits, const Orvella::Settings &settings)
     if (!traits.setting)
         return false;
     const qint16 value = settings.*traits.setting;
+    if (traits.toggle == Toggle::Effect)
+        return effectSwitchedOn(value); // ticked exactly when the chain runs it
     return traits.command == Command::ShowBarText ? value > 0 : value != 0;
 }
 

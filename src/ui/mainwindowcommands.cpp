@@ -4,6 +4,7 @@
 
 #include "album/album.h"
 #include "common/runmemory.h"
+#include "jobs/effectchain.h"
 #include "jobs/folderprocessing.h"
 #include "jobs/heldmessages.h"
 #include "jobs/jobcontext.h"
@@ -171,7 +172,8 @@ void MainWindow::toggle(Command command)
     qint16 &flag = m_settings.*traits.setting;
     switch (traits.toggle) {
     case Toggle::Effect:
-        flag = qint16(std::abs(1 - int(flag)));
+        // A ticked effect goes off, also one a hand-edited file set to 2.
+        flag = effectSwitchedOn(flag) ? 0 : 1;
         break;
     case Toggle::Pane:
         flag = toggledPaneFlag(flag);

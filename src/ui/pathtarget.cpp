@@ -1,7 +1,9 @@
 #include "ui/pathtarget.h"
 
 #include "common/paths.h"
+#include "imaging/thumbnail.h"
 #include "jobs/imagelist.h"
+#include "jobs/jobmessages.h"
 #include "ui/folderlist.h"
 
 #include <QDir>
@@ -32,8 +34,18 @@ PathTarget classifyPath(const QString &path, bool allFormats)
     PathTarget target;
     target.path = QDir::cleanPath(path);
     const QFileInfo info(target.path);
-    if (path.isEmpty() || !info.exists())
+    if (path.isEmpty())
         return target;
+    if (!info.isDir() && !info.isFile()) {
+        // Nothing there, or something the system names: a named pipe, a
+        // device, a link round in a loop.
+        const std::optional<ThumbError> problem = entryProblem(target.path);
+        if (problem && problem->kind != ThumbError::NotFound) {
+            target.kind = PathKind::NotAFile;
+            target.reason = entryReason(*problem);
+        }
+        return target;
+    }
     if (info.isDir()) {
         target.folder = withTrailingSlash(target.path);
         target.kind
@@ -73,6 +85,8 @@ QString pathProblem(const PathTarget &target, bool allFormats)
         return QObject::tr("This is a frame package:\r%1\rTo install its frames, drop it on the "
                            "Orvella window.")
             .arg(target.path);
+    case PathKind::NotAFile:
+        return QObject::tr("Orvella cannot open this:\r%1\r%2").arg(target.path, target.reason);
     case PathKind::NotListed:
         break;
     }

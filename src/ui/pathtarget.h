@@ -14,6 +14,7 @@ enum class PathKind {
     Missing, // nothing there
     Unreadable, // a folder that cannot be listed
     NotListed, // a file the image list does not show
+    NotAFile, // neither file nor folder (a named pipe, a link in a loop); see reason
 };
 
 struct PathTarget
@@ -22,6 +23,7 @@ struct PathTarget
     QString path; // absolute and clean
     QString folder; // the folder to show, ending in '/' (Folder, Image)
     QString file; // the image's name in that folder (Image)
+    QString reason; // what it is or why it cannot be reached (NotAFile)
 };
 
 // The path in `text` as people type and paste it: surrounding spaces and

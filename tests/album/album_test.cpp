@@ -34,6 +34,12 @@ public:
         return typed;
     }
     void openDocument(const QString &path) override { opened << path; }
+    void aboutImage(const QString &path) override { m_subject = path; }
+    void showMessage(MessageIcon icon, const QString &text, const QString &title) override
+    {
+        subjects << m_subject;
+        RecordingHost::showMessage(icon, text, title);
+    }
     void progressDone() override
     {
         if (++runsDone == stopAfterRuns)
@@ -45,6 +51,10 @@ public:
     bool answerYes = false;
     QString typed;
     QStringList questions, prompts, opened;
+    QStringList subjects; // what aboutImage said when each message came
+
+private:
+    QString m_subject;
 };
 
 class AlbumTest : public testing::Test
@@ -127,6 +137,55 @@ TEST_F(AlbumTest, AnImageWithoutAThumbnailOfItsOwnIsListedByNameWithoutABrokenPi
                 << name;
             EXPECT_TRUE(html.contains(QStringLiteral(">%1</").arg(QLatin1String(name)))) << name;
         }
+    }
+}
+
+TEST_F(AlbumTest, EachProblemOfTheThumbnailRunsKeepsTheImageItIsAbout)
+{
+    writeFile(photos() + QStringLiteral("/broken.jpg"), "this is no picture");
+    settings.albumStyle = AlbumStyle::Modern; // both runs, the second one silent
+
+    make();
+
+    const QString broken = photos() + QStringLiteral("/broken.jpg");
+    ASSERT_EQ(host.messages.size(), 1) << qPrintable(host.texts().join('|'));
+    EXPECT_TRUE(host.messages[0].text.contains(broken));
+    EXPECT_EQ(host.subjects, QStringList({ broken }));
+}
+
+TEST_F(AlbumTest, AnOldThumbnailOfAnImageThatNowFailsIsNeitherShownNorRemoved)
+{
+    // An earlier album made index/x.jpg (and its larger twin); x.jpg is now cut.
+    const QByteArray old = encodeJpeg(gradientImage(120, 90));
+    QDir().mkpath(photos() + QStringLiteral("/index@2x"));
+    QDir().mkpath(photos() + QStringLiteral("/index"));
+    writeFile(photos() + QStringLiteral("/index/x.jpg"), old);
+    writeFile(photos() + QStringLiteral("/index@2x/x.jpg"), encodeJpeg(gradientImage(240, 180)));
+    const QByteArray jpeg = encodeJpeg(gradientImage(400, 300));
+    writeFile(photos() + QStringLiteral("/x.jpg"), jpeg.left(jpeg.size() / 2));
+
+    for (const AlbumStyle style : { AlbumStyle::Classic, AlbumStyle::Modern }) {
+        settings.albumStyle = style;
+        host.messages.clear();
+
+        const AlbumResult result = make();
+        const QString html = QString::fromUtf8(readFile(photos() + QStringLiteral("/index.html")));
+
+        ASSERT_TRUE(result.written);
+        EXPECT_FALSE(result.thumbnailsSaved());
+        EXPECT_FALSE(html.contains(QStringLiteral("index/x.jpg"))) << int(style);
+        EXPECT_FALSE(html.contains(QStringLiteral("index@2x/x.jpg"))) << int(style);
+        EXPECT_TRUE(html.contains(QStringLiteral(">x.jpg</"))) << int(style); // listed by name
+        EXPECT_TRUE(html.contains(QStringLiteral("src=\"index/a.jpg\""))) << int(style);
+        const QStringList texts = host.texts();
+        ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join('|'));
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Image file could not be read: \r")));
+        EXPECT_EQ(texts[1],
+            QStringLiteral("The album shows these images without a thumbnail, as theirs could "
+                           "not be made; the older thumbnails of their names in %1/index/ are "
+                           "left there, not shown:\rx.jpg")
+                .arg(photos()));
+        EXPECT_EQ(readFile(photos() + QStringLiteral("/index/x.jpg")), old);
     }
 }
 
@@ -335,6 +394,34 @@ TEST(AlbumLargeThumbnails, DoubleTheSizeAndWhatTheEffectsMeasureInPixels)
     rest.BtnDepth = s.BtnDepth;
     rest.PatDepth = s.PatDepth;
     EXPECT_TRUE(rest == s);
+}
+
+TEST(AlbumLargeThumbnails, ASizeBeyondItsRangeIsHeldBeforeItIsDoubledNeverWrapped)
+{
+    // Hand-edited values: twice 20000 does not fit the settings' 16 bits.
+    const struct
+    {
+        qint16 thumbSize, borderWidth, btnDepth, patDepth;
+        QList<int> doubled; // ThumbSize, BorderWidth, BtnDepth, PatDepth
+    } cases[] = {
+        { 20000, 20000, 20000, 20000, { 1000, 40, 40, 40 } },
+        { -5, -5, -5, -5, { 2, 2, 0, 0 } },
+        { 500, 20, 20, 20, { 1000, 40, 40, 40 } },
+    };
+    for (const auto &c : cases) {
+        Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
+        s.ThumbSize = c.thumbSize;
+        s.BorderWidth = c.borderWidth;
+        s.BtnDepth = c.btnDepth;
+        s.PatDepth = c.patDepth;
+
+        const Settings large = largeThumbnailSettings(s);
+
+        EXPECT_EQ(
+            QList<int>({ large.ThumbSize, large.BorderWidth, large.BtnDepth, large.PatDepth }),
+            c.doubled)
+            << c.thumbSize;
+    }
 }
 
 // The bundled samples through the real program, then through a real browser

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Orvella;
@@ -164,6 +165,55 @@ TEST_F(CommandLineTest, ImagesThatShareAThumbnailNameAreToldAndCountedOnce)
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_TRUE(none.out.isEmpty()) << qPrintable(none.out);
     EXPECT_TRUE(none.err.contains(QStringLiteral("No images"))) << qPrintable(none.err);
+}
+
+TEST_F(CommandLineTest, AnImageOfASharedNameThatFailsIsCountedAndItsFileTrulyTold)
+{
+    const QByteArray jpeg = encodeJpeg(gradientImage(300, 200));
+    addPhoto(QStringLiteral("same.bmp"), encodeWithQt(gradientImage(200, 300), "bmp"));
+    addPhoto(QStringLiteral("same.jpg"), jpeg.left(jpeg.size() / 2));
+
+    const ProcessRun result = run({ photos() });
+
+    const QString index = photos() + QStringLiteral("/index");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out.trimmed(),
+        QStringLiteral("1 of 1 thumbnails saved in %1; 1 image could not be made").arg(index));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Image file could not be read: \n") + photos()
+        + QStringLiteral("/same.jpg")))
+        << qPrintable(result.err);
+    // The file holds what the messages say it holds.
+    EXPECT_TRUE(result.err.contains(
+        index + QStringLiteral("/same.jpg keeps the thumbnail of \"same.bmp\".\n")))
+        << qPrintable(result.err);
+    const Result<Picture> made = LoadPictureFile(index + QStringLiteral("/same.jpg"));
+    ASSERT_TRUE(made.ok());
+    EXPECT_EQ(made->size(), QSize(80, 120));
+}
+
+TEST_F(CommandLineTest, APipeOrALinkLoopNamedLikeAnImageIsToldAndCounted)
+{
+    addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
+    const QString pipe = photos() + QStringLiteral("/x.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString loop = photos() + QStringLiteral("/loop.jpg");
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop.jpg"), loop));
+
+    const ProcessRun folder = run({ photos() });
+    const ProcessRun one = run({ pipe, loop });
+
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.out.trimmed(),
+        QStringLiteral("1 of 3 thumbnails saved in ") + photos() + QStringLiteral("/index"));
+    for (const ProcessRun &r : { folder, one }) {
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Image file could not be read: \n") + pipe
+            + QStringLiteral("\nIt is a named pipe, not a regular file.\n")))
+            << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Image file could not be read: \n") + loop
+            + QStringLiteral("\nToo many levels of symbolic links\n")))
+            << qPrintable(r.err);
+    }
+    EXPECT_EQ(one.exitCode, 1);
 }
 
 TEST_F(CommandLineTest, ANameThatIsNoTextIsNamedAndCountedNeverSkippedInSilence)

@@ -46,6 +46,61 @@ TEST_F(CommandLineTest, AQuotedImagePathMakesItsThumbnailAndLeavesTheSettingsAlo
     EXPECT_EQ(readFile(settingsFilePath(programFolder())), customText);
 }
 
+TEST_F(CommandLineTest, AQuoteWithoutItsPartnerLosesNoLetterOfThePath)
+{
+    addPhoto(QStringLiteral("pic.jpg"), encodeJpeg(gradientImage(300, 200)));
+    const QString image = photos() + QStringLiteral("/pic.jpg");
+    const QString thumb = photos() + QStringLiteral("/index/pic.jpg");
+    const struct
+    {
+        QString argument;
+        int exitCode;
+        QString out;
+    } cases[] = {
+        { QLatin1Char('"') + image, 0, thumb },
+        { QLatin1Char('"') + photos(), 0,
+            QStringLiteral("1 of 1 thumbnails saved in ") + photos() + QStringLiteral("/index") },
+        // Where nothing is found, the message names the path as it was meant.
+        { QLatin1Char('"') + photos() + QStringLiteral("/gone.jpg"), 1, QString() },
+    };
+    for (const auto &c : cases) {
+        QFile::remove(thumb);
+
+        const ProcessRun result = run({ c.argument });
+
+        EXPECT_EQ(result.exitCode, c.exitCode) << qPrintable(c.argument + '\n' + result.err);
+        EXPECT_EQ(result.out.trimmed(), c.out) << qPrintable(c.argument);
+        EXPECT_EQ(QFileInfo::exists(thumb), c.exitCode == 0) << qPrintable(c.argument);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(result.err.contains(c.argument.mid(1) + QLatin1Char('\n')))
+                << qPrintable(result.err);
+        }
+    }
+}
+
+TEST_F(CommandLineTest, AThumbnailSizeBeyondItsRangeIsHeldToIt)
+{
+    addPhoto(QStringLiteral("wide.jpg"), encodeJpeg(gradientImage(1600, 1200)));
+    const QString thumb = photos() + QStringLiteral("/index/wide.jpg");
+    const struct
+    {
+        qint16 stored;
+        QSize made;
+    } cases[] = { { 1000, QSize(500, 375) }, { -40, QSize(1, 1) }, { 0, QSize(1, 1) } };
+    for (const auto &c : cases) {
+        Settings custom = defaultSettings(programFolder(), photos());
+        custom.ThumbSize = c.stored;
+        writeFile(settingsFilePath(programFolder()), settingsFileText(custom));
+
+        const ProcessRun result = run({ photos() });
+
+        ASSERT_EQ(result.exitCode, 0) << qPrintable(result.err);
+        const Result<Picture> made = LoadPictureFile(thumb);
+        ASSERT_TRUE(made.ok());
+        EXPECT_EQ(made->size(), c.made) << c.stored;
+    }
+}
+
 TEST_F(CommandLineTest, AFolderWithoutItsTrailingSeparatorIsProcessedWhole)
 {
     addPhoto(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(300, 200)));
@@ -82,7 +137,9 @@ TEST_F(CommandLineTest, FailuresAreReportedAndTheExitStatusSaysSo)
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index/broken.jpg")));
     EXPECT_EQ(missingImage.exitCode, 1);
     EXPECT_TRUE(missingImage.err.contains(QStringLiteral("Image file not found: \n")));
-    EXPECT_TRUE(missingImage.err.contains(QStringLiteral("No image loaded.")));
+    EXPECT_FALSE(missingImage.err.contains(QStringLiteral("No image loaded.")));
+    EXPECT_FALSE(brokenImage.err.contains(QStringLiteral("No image loaded.")));
+    EXPECT_TRUE(brokenImage.err.contains(QStringLiteral("Image file could not be read: \n")));
     EXPECT_EQ(missingFolder.exitCode, 1);
     EXPECT_TRUE(missingFolder.err.contains(QStringLiteral("Folder not found: \n")));
     EXPECT_EQ(brokenImage.exitCode, 1);

@@ -6,6 +6,12 @@
 
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace Orvella;
@@ -154,6 +160,45 @@ TEST_F(PatternTest, AnUnreadablePatternIsReportedAndNeverReplacedByThePhotograph
     EXPECT_TRUE(
         host.messages[0].text.startsWith(QStringLiteral("Pattern file could not be read: \r")));
     EXPECT_EQ(TakeImage(pictures.Picture1), Picture(photo));
+}
+
+TEST_F(PatternTest, ATilingTheMemoryCannotHoldIsReportedAndThePhotographLeftAlone)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not live within an address-space limit";
+#endif
+    settings.PatEdgeOnly = 0; // the whole-picture blend reads every tile
+    const QImage photo = gradientImage(3000, 2000);
+    SetPicture(pictures.Picture1, Picture(photo));
+    // The working picture owns its pixels, so blending needs no new memory
+    // for it: only the tiles do.
+    WritePixel(pictures.Picture1, 0, 0, ReadPixel(pictures.Picture1, 0, 0));
+    JobContext job { settings, QStringLiteral("photo.jpg"), pictures, host, run, QString() };
+
+    // In a child process whose address space has room for a few megabytes
+    // more, not for the 24 MB of tiles.
+    const auto withLittleMemory = [&] {
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (8 << 20);
+        const rlimit limit { room, room };
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+
+        runEffectChain(job);
+
+        const bool told = host.texts()
+            == QStringList(QStringLiteral("There is not enough memory to lay the pattern over "
+                                          "a picture of 3000 × 2000 pixels.\r"
+                                          "Pattern not applied."));
+        const bool untouched = TakeImage(pictures.Picture1) == Picture(photo);
+        std::_Exit(told && untouched ? 0 : 1);
+    };
+    EXPECT_EXIT(withLittleMemory(), testing::ExitedWithCode(0), "");
 }
 
 TEST(PatternParameters, OddSettingsAreHeldToTheDialogsRanges)

@@ -186,8 +186,8 @@ TEST_F(GetThumbTest, WhatIsNoFileToLoadIsToldForWhatItIs)
         QString message;
     } cases[] = {
         { "pipe.jpg",
-            QStringLiteral("Image file could not be read: \r%1\rIt is not a file but a folder, a "
-                           "named pipe or a device.")
+            QStringLiteral("Image file could not be read: \r%1\rIt is a named pipe, not a regular "
+                           "file.")
                 .arg(pipe) },
         { "loop.jpg",
             QStringLiteral("Image file could not be read: \r%1\rToo many levels of symbolic links")

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <functional>
 #include <stdexcept>
@@ -179,6 +181,76 @@ TEST_F(FolderRunTest, BrokenAndVanishedImagesAreReportedInOrderAndSkipped)
     EXPECT_EQ(host.progressLines.size(), 5);
 }
 
+TEST_F(FolderRunTest, AFailureInAGroupOfOneThumbnailNameIsCountedAndTheFileTrulyTold)
+{
+    // same.bmp and same.jpg both make index/same.jpg; one of them is cut.
+    const QByteArray jpeg = encodeJpeg(gradientImage(300, 200));
+    const QByteArray bmp = encodeWithQt(gradientImage(200, 300), "bmp");
+    const struct
+    {
+        QByteArray bmp, jpg;
+        QString keeper; // whose thumbnail the file holds
+        QSize size;
+    } cases[] = {
+        { bmp, jpeg.left(jpeg.size() / 2), QStringLiteral("same.bmp"), QSize(80, 120) },
+        { QByteArray("no bitmap"), jpeg, QStringLiteral("same.jpg"), QSize(120, 80) },
+    };
+    for (const auto &c : cases) {
+        QDir(dir.filePath(QStringLiteral("index"))).removeRecursively();
+        addImage(QStringLiteral("same.bmp"), c.bmp);
+        addImage(QStringLiteral("same.jpg"), c.jpg);
+        host.messages.clear();
+        host.subjects.clear();
+
+        const FolderRunSummary summary = run();
+
+        const QString file = dir.filePath(QStringLiteral("index/same.jpg"));
+        EXPECT_FALSE(summary.allSaved()) << qPrintable(c.keeper);
+        EXPECT_EQ(summary.notRead, 1);
+        EXPECT_EQ(summary.saved, 1);
+        EXPECT_EQ(summary.outputs, 1);
+        EXPECT_EQ(summary.madeFrom.value(file), c.keeper);
+        const Result<Picture> made = LoadPictureFile(file);
+        ASSERT_TRUE(made.ok());
+        EXPECT_EQ(made->size(), c.size) << qPrintable(c.keeper);
+        const QStringList texts = host.texts();
+        // The file is the last one's unless that one fails: then it is said.
+        const QString kept = file + QStringLiteral(" keeps the thumbnail of \"same.bmp\".");
+        EXPECT_EQ(texts.contains(kept), c.keeper == QStringLiteral("same.bmp"))
+            << qPrintable(texts.join('|'));
+        if (texts.contains(kept)) {
+            EXPECT_EQ(host.subjects[texts.indexOf(kept)], settings.CurDir + "same.jpg");
+        }
+    }
+}
+
+TEST_F(FolderRunTest, WhatIsNamedLikeAnImageButIsNoFileIsToldForWhatItIsAndCounted)
+{
+    addImage(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(64, 48)));
+    const QString pipe = dir.filePath(QStringLiteral("x.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString loop = dir.filePath(QStringLiteral("loop.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop.jpg"), loop));
+    // A folder named like an image is a folder, shown as one: not counted.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("album.jpg")));
+
+    const FolderRunSummary summary = run();
+
+    EXPECT_FALSE(summary.allSaved());
+    EXPECT_EQ(summary.total, 3);
+    EXPECT_EQ(summary.saved, 1);
+    EXPECT_EQ(summary.notRead, 2);
+    EXPECT_EQ(host.texts(),
+        QStringList({ QStringLiteral("Image file could not be read: \r%1\r"
+                                     "Too many levels of symbolic links")
+                          .arg(loop),
+            QStringLiteral("Image file could not be read: \r%1\r"
+                           "It is a named pipe, not a regular file.")
+                .arg(pipe) }));
+    EXPECT_EQ(host.subjects, QStringList({ loop, pipe }));
+    EXPECT_EQ(outputs(), QStringList({ "a.jpg" }));
+}
+
 TEST_F(FolderRunTest, AThumbnailThatCannotBeWrittenIsCountedAndTheRunGoesOn)
 {
     addImage(QStringLiteral("a.jpg"), encodeJpeg(gradientImage(64, 48)));
@@ -303,7 +375,7 @@ TEST_F(FolderRunTest, AnEmptyOrMissingFolder)
     EXPECT_EQ(host.texts(), QStringList(QStringLiteral("Folder not found: \r") + settings.CurDir));
 }
 
-TEST(SingleImageJob, AJobThatSavesAnImageItCannotLoadSaysSoAndWritesNothing)
+TEST(SingleImageJob, AJobThatSavesAnImageItCannotLoadSaysSoOnceAndWritesNothing)
 {
     QTemporaryDir dir;
     Settings settings = jobSettings(dir.path());
@@ -316,9 +388,64 @@ TEST(SingleImageJob, AJobThatSavesAnImageItCannotLoadSaysSoAndWritesNothing)
 
     EXPECT_FALSE(result.made);
     EXPECT_FALSE(result.saved);
+    // The load failure alone: no "No image loaded." after it.
     EXPECT_EQ(host.texts(),
-        QStringList({ QStringLiteral("Image file not found: \r") + dir.path() + "/a.jpg",
-            QStringLiteral("No image loaded.") }));
-    EXPECT_EQ(host.messages[1].icon, MessageIcon::None);
+        QStringList({ QStringLiteral("Image file not found: \r") + dir.path() + "/a.jpg" }));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("index"))));
+}
+
+TEST(EffectChain, AnEffectRunsWheneverItsSwitchIsNotZero)
+{
+    // A hand-edited settings file may hold 2 or -1: the menus show such an
+    // effect ticked, so it runs too.
+    const QImage photo = gradientImage(64, 48);
+    const struct
+    {
+        qint16 Settings::*useSwitch;
+        const char *name;
+    } effects[] = {
+        { &Settings::UseSepia, "sepia" },
+        { &Settings::UseButtonizer, "buttonizer" },
+        { &Settings::UseBorder, "border" },
+    };
+    for (const auto &effect : effects) {
+        for (const qint16 value : { qint16(0), qint16(1), qint16(2), qint16(-1) }) {
+            QTemporaryDir dir;
+            Settings settings = jobSettings(dir.path());
+            settings.SepColorFade = 80;
+            settings.BtnStrength = 80;
+            settings.BtnDepth = 5;
+            settings.BorderWidth = 4;
+            settings.*effect.useSwitch = value;
+            WorkingPictures pictures;
+            SetPicture(pictures.Picture1, Picture(photo));
+            RecordingHost host;
+            RunMemory run;
+            JobContext job { settings, QStringLiteral("photo.jpg"), pictures, host, run,
+                QString() };
+
+            runEffectChain(job);
+
+            const bool changed
+                = TakeImage(pictures.Picture1).pixels().convertToFormat(photo.format()) != photo;
+            EXPECT_EQ(changed, value != 0) << effect.name << " " << value;
+        }
+    }
+}
+
+TEST(EffectChain, AMissingPatternIsToldBeforeTheRunWheneverThePatternIsOn)
+{
+    for (const qint16 value : { qint16(1), qint16(2) }) {
+        Settings settings;
+        settings.UsePattern = value;
+        settings.PatFile = QStringLiteral("/nowhere/backgnd.bmp");
+        RecordingHost host;
+        RunMemory run;
+
+        prepareEffectChain(settings, host, run);
+
+        EXPECT_EQ(host.texts(),
+            QStringList(QStringLiteral("Pattern file not found: \r/nowhere/backgnd.bmp")))
+            << value;
+    }
 }

@@ -132,6 +132,28 @@ private Q_SLOTS:
         QVERIFY(!window->menuAction(Command::ShowStyleBar)->isChecked());
     }
 
+    void aHandEditedEffectSwitchIsOnAndItsTickTurnsItOff()
+    {
+        // Any value but 0 is on, in the menu as in the effect chain.
+        Testing::writeFile(programFolder() + QStringLiteral("/Orvella.ini"), settingsFileText([] {
+            Settings s = defaultSettings(QString(), QString());
+            s.UseSepia = 2;
+            s.UseBorder = -1;
+            return s;
+        }()));
+        auto window = startWindow();
+        QVERIFY(window->menuAction(Command::SwitchSepia)->isChecked());
+        QVERIFY(window->menuAction(Command::SwitchBorder)->isChecked());
+
+        window->menuAction(Command::SwitchSepia)->trigger();
+        window->buttonAction(QStringLiteral("AppPBord"))->trigger();
+
+        QCOMPARE(window->settings().UseSepia, 0);
+        QCOMPARE(window->settings().UseBorder, 0);
+        QVERIFY(!window->menuAction(Command::SwitchSepia)->isChecked());
+        QVERIFY(!window->menuAction(Command::SwitchBorder)->isChecked());
+    }
+
     void setBusyGreysEverythingButStop()
     {
         auto window = startWindow();

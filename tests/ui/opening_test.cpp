@@ -33,6 +33,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Orvella;
 
 namespace {
@@ -163,6 +165,36 @@ private Q_SLOTS:
         }
         QTest::keyClick(field, Qt::Key_Escape);
         QCOMPARE(field->text(), photos());
+    }
+
+    void locationNamesWhatIsNeitherFileNorFolderForWhatItIs()
+    {
+        const QString pipe = path("other/x.jpg");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        const QString loop = path("other/loop.jpg");
+        QVERIFY(QFile::link(QStringLiteral("loop.jpg"), loop));
+        auto window = startWindow();
+        LocationField *field = location(*window);
+        const struct
+        {
+            QString typed;
+            QString message;
+        } cases[] = {
+            { pipe,
+                "Orvella cannot open this:\n" + pipe
+                    + "\nIt is a named pipe, not a regular file." },
+            { loop, "Orvella cannot open this:\n" + loop + "\nToo many levels of symbolic links" },
+        };
+        for (const auto &c : cases) {
+            Testing::MessageBoxWatch boxes;
+            field->setText(c.typed);
+
+            QTest::keyClick(field, Qt::Key_Return);
+
+            QTRY_COMPARE(boxes.texts().size(), 1);
+            QCOMPARE(boxes.texts()[0], c.message);
+            QCOMPARE(place(*window), path("photos/a.jpg"));
+        }
     }
 
     void ctrlLPutsTheCursorInTheLocationWithItsTextSelected()
