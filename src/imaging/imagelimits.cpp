@@ -19,4 +19,13 @@ QString tooMuchMemoryMessage(qint64 limitBytes)
         .arg(limitBytes / (1024 * 1024));
 }
 
+QString tooMuchMemoryMessage(QSize declared, qint64 limitBytes)
+{
+    return QStringLiteral("The image declares %1 × %2 pixels; decoding it would take more than "
+                          "%3 MB of memory.")
+        .arg(declared.width())
+        .arg(declared.height())
+        .arg(limitBytes / (1024 * 1024));
+}
+
 } // namespace Orvella

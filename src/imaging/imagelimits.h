@@ -31,5 +31,7 @@ QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
 
 // Why a file whose decoding would need more than `limitBytes` is refused.
 QString tooMuchMemoryMessage(qint64 limitBytes);
+// The same, naming the size the file declares.
+QString tooMuchMemoryMessage(QSize declared, qint64 limitBytes);
 
 } // namespace Orvella
