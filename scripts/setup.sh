@@ -10,8 +10,9 @@ packages=(
   # libraries
   qt6-base-dev qt6-qpa-plugins libturbojpeg0-dev libjpeg62-turbo-dev
   # HEIC and AVIF (libheif, which brings its HEVC and AV1 codecs), PNG
-  # (libspng), colour profiles (Little CMS), Qt's TIFF and WebP readers
-  libheif-dev libspng-dev liblcms2-dev zlib1g-dev qt6-image-formats-plugins
+  # (libspng, and libdeflate for whole images), colour profiles (Little
+  # CMS), Qt's TIFF and WebP readers
+  libheif-dev libspng-dev libdeflate-dev liblcms2-dev zlib1g-dev qt6-image-formats-plugins
   # tests, benchmarks and the format check
   libgtest-dev googletest libbenchmark-dev clang-format
   # a predictable interface font and icon theme for headless runs

@@ -52,7 +52,7 @@ Result<Picture> decodePictureBytes(
     if (looksLikeJpeg(data))
         return decodeJpeg(data, drawSize, maxPixels, pool);
     if (looksLikePng(data))
-        return decodePng(data, drawSize, maxPixels);
+        return decodePng(data, drawSize, maxPixels, pool);
     if (looksLikeHeif(data))
         return decodeHeif(data, drawSize, maxPixels);
     return decodeWithQt(data, drawSize, maxPixels);

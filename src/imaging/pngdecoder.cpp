@@ -6,9 +6,11 @@
 #include "imaging/imagelimits.h"
 #include "imaging/picturebuffer.h"
 
+#include <libdeflate.h>
 #include <spng.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -61,11 +63,33 @@ struct PngPlan
     bool alpha = false;
     bool interlaced = false;
     Method method = Method::Direct;
+    // A plain photograph (8 bits, RGB or RGBA, not interlaced) of moderate
+    // size: its image data inflated in one call, then unfiltered row by row.
+    bool inflatedWhole = false;
+    qint64 compressedBytes = 0; // its image data, copied together when split over chunks
 };
 
 constexpr qint64 SumBytes = 3 * sizeof(quint64); // one target pixel's sums
 
-PngPlan planFor(const spng_ihdr &header, bool transparency, QSize target)
+// libdeflate inflates a whole zlib stream about twice as fast as zlib
+// inflates it piece by piece (measured on 12-megapixel photographs: 61
+// against 122 ms), which is most of a PNG's decoding; it needs the whole
+// output at once, so only pictures whose filtered rows take at most this
+// much go that way (a 24-megapixel RGBA photograph).
+constexpr qint64 WholeInflateLimit = 96 * 1024 * 1024;
+
+// The filtered rows of a plain photograph: a filter byte and the pixels.
+qint64 filteredBytes(const PngPlan &plan, int channels)
+{
+    return qint64(plan.stored.height()) * (1 + qint64(plan.stored.width()) * channels);
+}
+
+int channelsOf(const spng_ihdr &header)
+{
+    return header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4 : 3;
+}
+
+PngPlan planFor(const spng_ihdr &header, bool transparency, QSize target, qint64 compressedBytes)
 {
     PngPlan plan;
     plan.stored = QSize(int(header.width), int(header.height));
@@ -89,6 +113,12 @@ PngPlan planFor(const spng_ihdr &header, bool transparency, QSize target)
             = qint64(plan.stored.width()) * plan.stored.height() * bytesPerPixel(plan.layout);
         plan.method = sums <= whole ? Method::Scattered : Method::WholeFirst;
     }
+    const bool plain = header.bit_depth == 8 && !plan.interlaced && !transparency
+        && (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR
+            || header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+    plan.inflatedWhole = plain && compressedBytes > 0
+        && filteredBytes(plan, channelsOf(header)) <= WholeInflateLimit;
+    plan.compressedBytes = compressedBytes;
     return plan;
 }
 
@@ -126,7 +156,11 @@ qint64 pngDecodeBytes(const PngPlan &plan)
         work += columns + 2 * targetWidth * SumBytes + row * plan.stored.height();
         break;
     }
-    return pictureBytes(plan) + decoder + work + MetadataLimit;
+    // Inflated whole: the filtered rows and the image data copied together
+    // (counted besides libspng's rows, which it takes when that fails).
+    const qint64 whole
+        = plan.inflatedWhole ? filteredBytes(plan, 4) + plan.compressedBytes + InflateBytes : 0;
+    return pictureBytes(plan) + decoder + work + whole + MetadataLimit;
 }
 
 QString failureMessage(int error)
@@ -446,6 +480,156 @@ template<typename Pixel> struct IntoAverage
     }
 };
 
+// The image data of a PNG: where each IDAT chunk's bytes are, checked
+// against the chunk's checksum. Empty when the chunks cannot be followed to
+// the end of the image data, or one is damaged: libspng then reads the file
+// and says what is wrong.
+struct ImageData
+{
+    std::vector<std::pair<qsizetype, qsizetype>> parts; // offset, length
+    qint64 bytes = 0;
+};
+
+ImageData imageDataOf(const QByteArray &data)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    auto be32 = [&](qsizetype at) {
+        return quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 | quint32(bytes[at + 2]) << 8
+            | quint32(bytes[at + 3]);
+    };
+    ImageData found;
+    for (qsizetype at = 8; at + 12 <= data.size();) {
+        const qint64 length = be32(at);
+        if (length > data.size() - at - 12)
+            return {};
+        const bool idat = std::memcmp(bytes + at + 4, "IDAT", 4) == 0;
+        if (!idat && !found.parts.empty())
+            return found; // the image data ends here
+        if (idat) {
+            const quint32 crc = libdeflate_crc32(0, bytes + at + 4, std::size_t(4 + length));
+            if (crc != be32(at + 8 + length))
+                return {};
+            found.parts.emplace_back(at + 8, qsizetype(length));
+            found.bytes += length;
+        }
+        at += 12 + length;
+    }
+    return {}; // no end after the image data
+}
+
+// Undoes the row filters of one row, in place, given the row above it
+// (already unfiltered; zeros above the first). False for a filter type PNG
+// does not have.
+template<int Bytes> bool unfilter(uchar filter, uchar *row, const uchar *above, qsizetype size)
+{
+    static_assert(Bytes == 3 || Bytes == 4);
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (qsizetype i = Bytes; i < size; ++i)
+            row[i] = uchar(row[i] + row[i - Bytes]);
+        return true;
+    case 2:
+        for (qsizetype i = 0; i < size; ++i)
+            row[i] = uchar(row[i] + above[i]);
+        return true;
+    case 3: {
+        // Most rows of a photograph: the pixel to the left stays in
+        // registers, where reading it back from the row would wait for
+        // each byte's store (measured: 32 against 44 ms for 12 megapixels).
+        uchar left[4] = {};
+        for (qsizetype i = 0; i < size; i += Bytes) {
+            row[i] = left[0] = uchar(row[i] + ((left[0] + above[i]) >> 1));
+            row[i + 1] = left[1] = uchar(row[i + 1] + ((left[1] + above[i + 1]) >> 1));
+            row[i + 2] = left[2] = uchar(row[i + 2] + ((left[2] + above[i + 2]) >> 1));
+            if constexpr (Bytes == 4)
+                row[i + 3] = left[3] = uchar(row[i + 3] + ((left[3] + above[i + 3]) >> 1));
+        }
+        return true;
+    }
+    case 4:
+        for (int i = 0; i < Bytes; ++i)
+            row[i] = uchar(row[i] + above[i]);
+        for (qsizetype i = Bytes; i < size; ++i) {
+            const int a = row[i - Bytes], b = above[i], c = above[i - Bytes];
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            row[i] = uchar(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bytes to work in, from the pool when there is one: a worker then reuses
+// its blocks from photograph to photograph instead of faulting fresh pages
+// in for each.
+QImage scratch(qint64 bytes, PixelPool *pool)
+{
+    constexpr int Width = 1024;
+    const int height = int((bytes + 4 * Width - 1) / (4 * Width));
+    return pool ? pool->allocate(QSize(Width, height)) : QImage(Width, height, PixelFormat);
+}
+
+template<typename Pixel, typename Take>
+bool decodeInflatedWhole(const QByteArray &data, const ImageData &imageData, const PngPlan &plan,
+    PixelPool *pool, const Take &take)
+{
+    const uchar *compressed = reinterpret_cast<const uchar *>(data.constData());
+    QImage joined;
+    if (imageData.parts.size() == 1) {
+        compressed += imageData.parts.front().first;
+    } else {
+        joined = scratch(imageData.bytes, pool);
+        if (joined.isNull())
+            return false;
+        uchar *at = joined.bits();
+        for (const auto &[offset, length] : imageData.parts) {
+            std::memcpy(at, data.constData() + offset, std::size_t(length));
+            at += length;
+        }
+        compressed = joined.constBits();
+    }
+    const std::size_t rowBytes = std::size_t(plan.stored.width()) * Pixel::Bytes;
+    const std::size_t size = std::size_t(filteredBytes(plan, Pixel::Bytes));
+    QImage rowImage = scratch(qint64(size), pool);
+    if (rowImage.isNull())
+        return false;
+    uchar *const rows = rowImage.bits();
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    std::size_t inflated = 0;
+    if (!inflater
+        || libdeflate_zlib_decompress(
+               inflater.get(), compressed, std::size_t(imageData.bytes), rows, size, &inflated)
+            != LIBDEFLATE_SUCCESS
+        || inflated != size)
+        return false;
+    joined = QImage();
+    const std::vector<uchar> zeros(rowBytes);
+    const uchar *above = zeros.data();
+    for (int y = 0; y < plan.stored.height(); ++y) {
+        uchar *line = rows + std::size_t(y) * (rowBytes + 1);
+        if (!unfilter<Pixel::Bytes>(line[0], line + 1, above, qsizetype(rowBytes)))
+            return false;
+        take(line + 1, y, 0, 1);
+        above = line + 1;
+    }
+    return true;
+}
+
+template<typename Pixel>
+bool decodeInflatedWhole(const QByteArray &data, const ImageData &imageData, const PngPlan &plan,
+    PixelPool *pool, QImage &picture)
+{
+    if (plan.method == Method::Direct)
+        return decodeInflatedWhole<Pixel>(
+            data, imageData, plan, pool, IntoPicture<Pixel> { picture });
+    AreaAverage average(picture, plan.stored, false);
+    return decodeInflatedWhole<Pixel>(data, imageData, plan, pool, IntoAverage<Pixel> { average });
+}
+
 // Decodes the rows of the plan into `picture`.
 template<typename Pixel> int decodeRows(PngReading &png, const PngPlan &plan, QImage &picture)
 {
@@ -484,7 +668,8 @@ bool looksLikePng(const QByteArray &data)
     return fileKindOf(data) == FileKind::Png;
 }
 
-Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
+Result<Picture> decodePng(
+    const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels, PixelPool *pool)
 {
     PngReading png(data);
     spng_ihdr header {};
@@ -507,27 +692,26 @@ Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, 
     bool transparency = false;
     if (const int error = png.transparency(transparency))
         return Error { failureMessage(error) };
-    const PngPlan plan = planFor(header, transparency, target);
+    const ImageData imageData = imageDataOf(data);
+    const PngPlan plan = planFor(header, transparency, target, imageData.bytes);
     if (pngDecodeBytes(plan) - pictureBytes(plan) > DecoderMemoryLimit)
         return Error { tooMuchMemoryMessage(fullSize, DecoderMemoryLimit) };
 
     QImage picture(target, PixelFormat);
     if (picture.isNull())
         return Error { QStringLiteral("Not enough memory to decode the image.") };
-    int result = SPNG_OK;
-    switch (plan.layout) {
-    case Layout::Rgb8:
-        result = decodeRows<Rgb8Pixel>(png, plan, picture);
-        break;
-    case Layout::Rgba8:
-        result = decodeRows<Rgba8Pixel>(png, plan, picture);
-        break;
-    case Layout::Rgba16:
-        result = decodeRows<Rgba16Pixel>(png, plan, picture);
-        break;
+    bool done = false;
+    if (plan.inflatedWhole)
+        done = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR
+            ? decodeInflatedWhole<Rgb8Pixel>(data, imageData, plan, pool, picture)
+            : decodeInflatedWhole<Rgba8Pixel>(data, imageData, plan, pool, picture);
+    if (!done) {
+        const int result = plan.layout == Layout::Rgb8 ? decodeRows<Rgb8Pixel>(png, plan, picture)
+            : plan.layout == Layout::Rgba8             ? decodeRows<Rgba8Pixel>(png, plan, picture)
+                                           : decodeRows<Rgba16Pixel>(png, plan, picture);
+        if (result != SPNG_OK)
+            return Error { failureMessage(result) };
     }
-    if (result != SPNG_OK)
-        return Error { failureMessage(result) };
     return finishedPicture(
         applyOrientation(picture, orientation), fullSize, embeddedIccProfile(data), drawSize);
 }

@@ -27,8 +27,9 @@ bool looksLikePng(const QByteArray &data);
 // exceed DecoderMemoryLimit (an interlaced file reduced too little to be
 // summed in less than its whole picture). A file that ends, or whose data
 // breaks off, before its last row is refused too, and one holding more than
-// 16 MB of chunks besides its picture (profile, text).
+// 16 MB of chunks besides its picture (profile, text). Working memory comes
+// from the pool when one is given.
 Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize = {},
-    qint64 maxPixels = DefaultMaxImagePixels);
+    qint64 maxPixels = DefaultMaxImagePixels, PixelPool *pool = nullptr);
 
 } // namespace Orvella

@@ -465,3 +465,28 @@ TEST(PngFiles, TheMegapixelLimitIsTheCallersAndRefusalsNameSizeAndLimit)
         QStringLiteral("The image declares 12000 × 12000 pixels; decoding it would take more "
                        "than 1024 MB of memory."));
 }
+
+TEST(PngFiles, EveryRowFilterIsUndoneExactly)
+{
+    // Noise, edges and smooth runs: the encoder picks each of the five row
+    // filters somewhere.
+    QImage image(301, 203, QImage::Format_ARGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245 + 12345;
+            const int noise = int(seed >> 24);
+            image.setPixel(x, y,
+                y < 70 ? qRgb(noise, noise / 2, 255 - noise)
+                       : qRgb((x / 9) % 2 ? 220 : 20, (x + y) % 256, y % 256));
+        }
+
+    for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32 }) {
+        const QImage stored = image.convertToFormat(format);
+
+        const Result<Picture> loaded = decodePictureBytes(encodeWithQt(stored, "png"));
+
+        ASSERT_TRUE(loaded) << qPrintable(loaded.error().text);
+        EXPECT_EQ(loaded->pixels(), stored.convertToFormat(PixelFormat)) << int(format);
+    }
+}
