@@ -89,7 +89,9 @@ int channelsOf(const spng_ihdr &header)
     return header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4 : 3;
 }
 
-PngPlan planFor(const spng_ihdr &header, bool transparency, QSize target, qint64 compressedBytes)
+// The plan as the header asks; whether a plain photograph is inflated whole
+// is settled once its image data has been found (imageDataOf).
+PngPlan planFor(const spng_ihdr &header, bool transparency, QSize target)
 {
     PngPlan plan;
     plan.stored = QSize(int(header.width), int(header.height));
@@ -116,9 +118,7 @@ PngPlan planFor(const spng_ihdr &header, bool transparency, QSize target, qint64
     const bool plain = header.bit_depth == 8 && !plan.interlaced && !transparency
         && (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR
             || header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
-    plan.inflatedWhole = plain && compressedBytes > 0
-        && filteredBytes(plan, channelsOf(header)) <= WholeInflateLimit;
-    plan.compressedBytes = compressedBytes;
+    plan.inflatedWhole = plain && filteredBytes(plan, channelsOf(header)) <= WholeInflateLimit;
     return plan;
 }
 
@@ -128,13 +128,12 @@ qint64 pictureBytes(const PngPlan &plan)
 }
 
 // The most memory a decode following the plan holds at once, from the
-// header alone: the picture handed back; libspng's two scanlines (at most 8
-// bytes a pixel), its deinterlacing row and zlib's state; the decoded row;
-// the area average's sums (two target rows, or every one for an interlaced
-// file) and column table, or the whole decoded picture when an interlaced
-// file is reduced too little for the sums to be smaller; and the chunks
-// around the picture, at most MetadataLimit. The one number a memory budget
-// reserves before the decode begins.
+// header (and the length of the image data): the picture handed back; libspng's two scanlines (at
+// most 8 bytes a pixel), its deinterlacing row and zlib's state; the decoded row; the area
+// average's sums (two target rows, or every one for an interlaced file) and column table, or the
+// whole decoded picture when an interlaced file is reduced too little for the sums to be smaller;
+// and the chunks around the picture, at most MetadataLimit. The one number a memory budget reserves
+// before the decode begins.
 qint64 pngDecodeBytes(const PngPlan &plan)
 {
     const qint64 width = plan.stored.width();
@@ -692,8 +691,13 @@ Result<Picture> decodePng(
     bool transparency = false;
     if (const int error = png.transparency(transparency))
         return Error { failureMessage(error) };
-    const ImageData imageData = imageDataOf(data);
-    const PngPlan plan = planFor(header, transparency, target, imageData.bytes);
+    PngPlan plan = planFor(header, transparency, target);
+    ImageData imageData;
+    if (plan.inflatedWhole) {
+        imageData = imageDataOf(data);
+        plan.inflatedWhole = imageData.bytes > 0;
+        plan.compressedBytes = imageData.bytes;
+    }
     if (pngDecodeBytes(plan) - pictureBytes(plan) > DecoderMemoryLimit)
         return Error { tooMuchMemoryMessage(fullSize, DecoderMemoryLimit) };
 
