@@ -437,7 +437,7 @@ TEST(PngFiles, TheMegapixelLimitIsTheCallersAndRefusalsNameSizeAndLimit)
 {
     // 306 megapixels: more than the largest working picture (268), but
     // reduced while it is decoded, so only the caller's limit holds.
-    const QByteArray large = flatPng(18000, 17000, 0, 1, false, QByteArray(1, '\xff'));
+    const QByteArray large = flatPng(18000, 17000, 2, 8, false, QByteArray(3, '\xff'));
     const qint64 raised = qint64(400) * 1000 * 1000;
 
     const Result<Picture> lifted = decodePictureBytes(large, ThumbnailRule, raised);
