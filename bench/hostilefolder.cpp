@@ -19,45 +19,12 @@
 #include <QImage>
 #include <QTransform>
 
-#include <png.h>
-
 #include <cstdio>
-#include <vector>
 
 using namespace Orvella;
 using namespace Orvella::Testing;
 
 namespace {
-
-void appendTo(png_structp png, png_bytep data, png_size_t length)
-{
-    static_cast<QByteArray *>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<const char *>(data), qsizetype(length));
-}
-
-// An interlaced RGBA PNG of the side given, every pixel zero: a megabyte of
-// file that declares a gigabyte of pixels.
-QByteArray interlacedZeros(int side)
-{
-    QByteArray out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) != 0)
-        throw std::runtime_error("cannot write the interlaced PNG");
-    png_set_write_fn(png, &out, appendTo, nullptr);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-        PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
-    std::vector<png_byte> row(std::size_t(side) * 4, 0);
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < side; ++y)
-            png_write_row(png, row.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 QImage withAlpha(const QImage &image)
 {
@@ -90,7 +57,9 @@ int main(int argc, char **argv)
 
     const QImage photo = gradientImage(640, 480);
     write("good.jpg", encodeJpeg(photo));
-    write("spacer.gif", encodeWithQt(QImage(1, 1, QImage::Format_RGB32), "png"));
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(Qt::white);
+    write("spacer.gif", encodeWithQt(pixel, "png"));
     for (const auto &[what, profile] : unusableIccProfiles()) {
         const QByteArray name = QByteArray("profile ") + what;
         write((name + ".jpg").constData(), jpegWithIccProfile(encodeJpeg(photo), profile, 60000));
@@ -111,8 +80,8 @@ int main(int argc, char **argv)
         heicWithThumbnail(withAlpha(photo), 1, photo.scaled(160, 120), 1));
     write("grid of 16900 tiles.heic", heicGrid(130, 130, 64));
     write("grid of 19600 tiles.heic", heicGrid(140, 140, 64));
-    write("interlaced zeros 15000.png", interlacedZeros(15000));
-    write("interlaced zeros 16384.jpg", interlacedZeros(16384));
+    write("interlaced zeros 15000.png", flatPng(15000, 15000, 6, 8, true, QByteArray(4, 0)));
+    write("interlaced zeros 16384.jpg", flatPng(16384, 16384, 6, 8, true, QByteArray(4, 0)));
     write("photo 1600x1200.png", encodeWithQt(gradientImage(1600, 1200), "png"));
     write("print cmyk.jpg",
         jpegWithIccProfile(encodeCmykJpeg(640, 480, QColor(200, 100, 50)), cmykProfile(), 60000));

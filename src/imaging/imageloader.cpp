@@ -52,7 +52,7 @@ Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &d
     if (looksLikeJpeg(data))
         return decodeJpeg(data, drawSize, maxPixels, pool, memory);
     if (looksLikePng(data))
-        return decodePng(data, drawSize, maxPixels);
+        return decodePng(data, drawSize, maxPixels, pool, memory);
     if (looksLikeHeif(data))
         return decodeHeif(data, drawSize, maxPixels, memory);
     return decodeWithQt(data, drawSize, maxPixels, memory);

@@ -6,202 +6,660 @@
 #include "imaging/imagelimits.h"
 #include "imaging/picturebuffer.h"
 
-#include <png.h>
+#include <libdeflate.h>
+#include <spng.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace Orvella {
 
 namespace {
 
-// One decompression of a file's bytes. libpng reports errors by a long jump:
-// each step that calls it sets its own jump target, holds nothing that needs
-// destroying, and says whether it got through.
+// What the decoder may keep of the chunks around the picture (the colour
+// profile, text, EXIF): a file holding more is refused, not inflated.
+constexpr qint64 MetadataLimit = MaxIccProfileBytes;
+
+// zlib's inflate state and window, with room to spare.
+constexpr qint64 InflateBytes = 64 * 1024;
+
+// The sums of the area average hold a picture's pixel count times a 16-bit
+// value times its weights; beyond this many pixels they could overflow.
+constexpr qint64 MaxAveragedPixels = qint64(1) << 46;
+
+// What rows are decoded to: three bytes a pixel without transparency, four
+// with it, four 16-bit channels for a 16-bit file (rounded to eight bits
+// here, after averaging: libspng would cut them).
+enum class Layout { Rgb8, Rgba8, Rgba16 };
+
+int bytesPerPixel(Layout layout)
+{
+    return layout == Layout::Rgb8 ? 3 : layout == Layout::Rgba8 ? 4 : 8;
+}
+
+int spngFormat(Layout layout)
+{
+    return layout == Layout::Rgb8 ? SPNG_FMT_RGB8
+        : layout == Layout::Rgba8 ? SPNG_FMT_RGBA8
+                                  : SPNG_FMT_RGBA16;
+}
+
+enum class Method {
+    Direct, // at the stored size: rows decoded straight into the picture
+    Rows, // reduced row by row as the rows arrive
+    Scattered, // interlaced: each pass's pixels added into sums kept for every target row
+    WholeFirst, // interlaced and reduced little: decoded whole, then reduced row by row
+};
+
+// How a PNG is decoded, worked out from its header before any pixel is.
+struct PngPlan
+{
+    QSize stored; // as the file stores it
+    QSize target; // the picture handed back, in the file's orientation
+    Layout layout = Layout::Rgb8;
+    bool alpha = false;
+    bool interlaced = false;
+    Method method = Method::Direct;
+    // A plain photograph (8 bits, RGB or RGBA, not interlaced) of moderate
+    // size: its image data inflated in one call, then unfiltered row by row.
+    bool inflatedWhole = false;
+    qint64 compressedBytes = 0; // its image data, copied together when split over chunks
+};
+
+constexpr qint64 SumBytes = 3 * sizeof(quint64); // one target pixel's sums
+
+// libdeflate inflates a whole zlib stream about twice as fast as zlib
+// inflates it piece by piece (measured on 12-megapixel photographs: 61
+// against 122 ms), which is most of a PNG's decoding; it needs the whole
+// output at once, so only pictures whose filtered rows take at most this
+// much go that way (a 24-megapixel RGBA photograph).
+constexpr qint64 WholeInflateLimit = 96 * 1024 * 1024;
+
+// The filtered rows of a plain photograph: a filter byte and the pixels.
+qint64 filteredBytes(const PngPlan &plan, int channels)
+{
+    return qint64(plan.stored.height()) * (1 + qint64(plan.stored.width()) * channels);
+}
+
+int channelsOf(const spng_ihdr &header)
+{
+    return header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4 : 3;
+}
+
+// The plan as the header asks; whether a plain photograph is inflated whole
+// is settled once its image data has been found (imageDataOf).
+PngPlan planFor(const spng_ihdr &header, bool transparency, QSize target)
+{
+    PngPlan plan;
+    plan.stored = QSize(int(header.width), int(header.height));
+    plan.target = target;
+    plan.alpha = transparency || header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA
+        || header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    plan.interlaced = header.interlace_method != SPNG_INTERLACE_NONE;
+    const bool reduced = target != plan.stored;
+    plan.layout = header.bit_depth == 16 ? Layout::Rgba16
+        : plan.alpha || !reduced         ? Layout::Rgba8 // the picture's own four bytes
+                                         : Layout::Rgb8;
+    if (!reduced)
+        plan.method = Method::Direct;
+    else if (!plan.interlaced)
+        plan.method = Method::Rows;
+    else {
+        // Sums for every target pixel, or the whole decoded picture:
+        // whichever is smaller.
+        const qint64 sums = qint64(target.width()) * target.height() * SumBytes;
+        const qint64 whole
+            = qint64(plan.stored.width()) * plan.stored.height() * bytesPerPixel(plan.layout);
+        plan.method = sums <= whole ? Method::Scattered : Method::WholeFirst;
+    }
+    const bool plain = header.bit_depth == 8 && !plan.interlaced && !transparency
+        && (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR
+            || header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+    plan.inflatedWhole = plain && filteredBytes(plan, channelsOf(header)) <= WholeInflateLimit;
+    return plan;
+}
+
+qint64 pictureBytes(const PngPlan &plan)
+{
+    return qint64(plan.target.width()) * plan.target.height() * 4;
+}
+
+// The most memory a decode following the plan holds at once, from the
+// header (and the length of the image data): the picture handed back; libspng's two scanlines (at
+// most 8 bytes a pixel), its deinterlacing row and zlib's state; the decoded row; the area
+// average's sums (two target rows, or every one for an interlaced file) and column table, or the
+// whole decoded picture when an interlaced file is reduced too little for the sums to be smaller;
+// and the chunks around the picture, at most MetadataLimit. The one number a memory budget reserves
+// before the decode begins.
+qint64 pngDecodeBytes(const PngPlan &plan)
+{
+    const qint64 width = plan.stored.width();
+    const qint64 row = width * bytesPerPixel(plan.layout);
+    const qint64 decoder = 2 * (width * 8 + 1) + (plan.interlaced ? row : 0) + InflateBytes;
+    const qint64 targetWidth = plan.target.width();
+    const qint64 columns = targetWidth * (SumBytes + 4 * sizeof(qint64));
+    qint64 work = row;
+    switch (plan.method) {
+    case Method::Direct:
+        break;
+    case Method::Rows:
+        work += columns + 2 * targetWidth * SumBytes;
+        break;
+    case Method::Scattered:
+        work += columns + targetWidth * plan.target.height() * SumBytes;
+        break;
+    case Method::WholeFirst:
+        work += columns + 2 * targetWidth * SumBytes + row * plan.stored.height();
+        break;
+    }
+    // Inflated whole: the filtered rows and the image data copied together
+    // (counted besides libspng's rows, which it takes when that fails).
+    const qint64 whole
+        = plan.inflatedWhole ? filteredBytes(plan, 4) + plan.compressedBytes + InflateBytes : 0;
+    return pictureBytes(plan) + decoder + work + whole + MetadataLimit;
+}
+
+QString failureMessage(int error)
+{
+    switch (error) {
+    case SPNG_IO_EOF:
+    case SPNG_EOF:
+    case SPNG_EIDAT_TOO_SHORT:
+        return QStringLiteral("The PNG file ends before its picture is complete.");
+    case SPNG_ECHUNK_LIMITS:
+        return QStringLiteral("The PNG file holds more than %1 MB of data besides its picture "
+                              "(colour profile, text).")
+            .arg(MetadataLimit / (1024 * 1024));
+    case SPNG_EMEM:
+        return QStringLiteral("Not enough memory to decode the image.");
+    default:
+        return QStringLiteral("The PNG file cannot be read: %1.")
+            .arg(QString::fromLatin1(spng_strerror(error)));
+    }
+}
+
+// One decoding of a file's bytes with libspng, which reports every problem
+// as a returned code (and prints nothing).
 class PngReading
 {
 public:
     explicit PngReading(const QByteArray &data)
-        : m_data(data)
+        : m_context(spng_ctx_new(0), spng_ctx_free)
     {
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
-        if (m_png)
-            m_info = png_create_info_struct(m_png);
-        if (!m_info)
+        if (!m_context)
             return;
-        png_set_read_fn(m_png, this, readBytes);
-        // Text and profile chunks that would inflate to more than this are
-        // refused by libpng; the image data is not affected.
-        png_set_chunk_malloc_max(m_png, MaxIccProfileBytes);
-    }
-    ~PngReading() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
-    PngReading(const PngReading &) = delete;
-    PngReading &operator=(const PngReading &) = delete;
-
-    // Reads the header and sets the decoding up: RGB, or RGBA when the file
-    // has transparency.
-    bool readHeader()
-    {
-        if (!m_info || setjmp(png_jmpbuf(m_png)) != 0)
-            return false;
-        png_read_info(m_png, m_info);
-        m_width = int(png_get_image_width(m_png, m_info));
-        m_height = int(png_get_image_height(m_png, m_info));
-        const int type = png_get_color_type(m_png, m_info);
-        m_alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(m_png, m_info, PNG_INFO_tRNS);
-        m_interlaced = png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE;
-        png_set_expand(m_png); // palette to RGB, small greys to 8 bits, tRNS to alpha
-        png_set_scale_16(m_png); // rounded, not cut
-        png_set_gray_to_rgb(m_png);
-        if (m_interlaced)
-            png_set_interlace_handling(m_png);
-        png_read_update_info(m_png, m_info);
-        return png_get_rowbytes(m_png, m_info)
-            == std::size_t(m_width) * std::size_t(bytesPerPixel());
+        spng_set_chunk_limits(
+            m_context.get(), std::size_t(MetadataLimit), std::size_t(MetadataLimit));
+        spng_set_png_buffer(m_context.get(), data.constData(), std::size_t(data.size()));
     }
 
-    int bytesPerPixel() const { return m_alpha ? 4 : 3; }
-
-    QSize size() const { return { m_width, m_height }; }
-    bool hasAlpha() const { return m_alpha; }
-    bool interlaced() const { return m_interlaced; }
-
-    bool readRow(uchar *row)
+    int header(spng_ihdr &header)
     {
-        if (setjmp(png_jmpbuf(m_png)) != 0)
-            return false;
-        png_read_row(m_png, row, nullptr);
-        return true;
-    }
-    bool readImage(uchar **rows)
-    {
-        if (setjmp(png_jmpbuf(m_png)) != 0)
-            return false;
-        png_read_image(m_png, rows);
-        return true;
+        return m_context ? spng_get_ihdr(m_context.get(), &header) : SPNG_EMEM;
     }
 
-    QString failure() const
+    // Reads the chunks before the picture data: whether the file has a
+    // transparency chunk.
+    int transparency(bool &found)
     {
-        return m_message.isEmpty() ? QStringLiteral("The PNG file cannot be read.") : m_message;
+        spng_trns trns {};
+        const int result = spng_get_trns(m_context.get(), &trns);
+        found = result == SPNG_OK;
+        return result == SPNG_ECHUNKAVAIL ? SPNG_OK : result;
+    }
+
+    int start(Layout layout)
+    {
+        return spng_decode_image(m_context.get(), nullptr, 0, spngFormat(layout),
+            SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    }
+
+    int decodeWhole(uchar *out, std::size_t size, Layout layout)
+    {
+        return spng_decode_image(m_context.get(), out, size, spngFormat(layout), SPNG_DECODE_TRNS);
+    }
+
+    // Calls take(row, y, first, step) for each decoded row: the pixels of
+    // row y that arrived are those in columns first, first + step, ...
+    // (an interlaced file's row comes in up to four passes, each
+    // deinterlaced into `row` at its own columns).
+    template<typename Take> int eachRow(uchar *row, std::size_t size, bool interlaced, Take take)
+    {
+        // Adam7: each pass's first column and the step between its columns.
+        static constexpr int FirstColumn[7] = { 0, 4, 0, 2, 0, 1, 0 };
+        static constexpr int ColumnStep[7] = { 8, 8, 4, 4, 2, 2, 1 };
+        for (;;) {
+            spng_row_info info {};
+            const int where = spng_get_row_info(m_context.get(), &info);
+            if (where == SPNG_EOI)
+                return SPNG_OK;
+            if (where != SPNG_OK)
+                return where;
+            uchar *out = take.rowFor(int(info.row_num), row);
+            const int result = spng_decode_row(m_context.get(), out, size);
+            if (result != SPNG_OK && result != SPNG_EOI)
+                return result;
+            const int pass = interlaced ? std::clamp(info.pass, 0, 6) : 6;
+            take(out, int(info.row_num), FirstColumn[pass], ColumnStep[pass]);
+            if (result == SPNG_EOI)
+                return SPNG_OK;
+        }
     }
 
 private:
-    static void onError(png_structp png, png_const_charp message)
-    {
-        auto *self = static_cast<PngReading *>(png_get_error_ptr(png));
-        if (self->m_message.isEmpty())
-            self->m_message = QString::fromLatin1(message);
-        png_longjmp(png, 1);
-    }
-    static void onWarning(png_structp, png_const_charp) { }
-    static void readBytes(png_structp png, png_bytep out, png_size_t count)
-    {
-        auto *self = static_cast<PngReading *>(png_get_io_ptr(png));
-        if (qsizetype(count) > self->m_data.size() - self->m_at) {
-            self->m_message = QStringLiteral("The PNG file ends before its picture is complete.");
-            png_error(png, "truncated");
-        }
-        std::memcpy(out, self->m_data.constData() + self->m_at, count);
-        self->m_at += qsizetype(count);
-    }
-
-    const QByteArray &m_data;
-    qsizetype m_at = 0;
-    png_structp m_png = nullptr;
-    png_infop m_info = nullptr;
-    QString m_message;
-    int m_width = 0;
-    int m_height = 0;
-    bool m_alpha = false;
-    bool m_interlaced = false;
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx *)> m_context;
 };
 
-// The largest whole factor whose blocks still leave `needed` covered.
-int coveringFactor(QSize stored, QSize needed)
+// Readers of one decoded pixel as opaque red, green and blue: transparency
+// goes onto white, pixel by pixel, as for every format.
+struct Rgb8Pixel
 {
-    int factor = 1;
-    auto covers = [&](int f) {
-        return (stored.width() + f - 1) / f >= needed.width()
-            && (stored.height() + f - 1) / f >= needed.height();
-    };
-    while (covers(factor + 1))
-        ++factor;
-    return factor;
-}
+    static constexpr int Bytes = 3;
+    static constexpr quint64 Scale = 1; // to eight bits, after averaging
+    static void read(const uchar *p, quint32 (&c)[3])
+    {
+        c[0] = p[0];
+        c[1] = p[1];
+        c[2] = p[2];
+    }
+};
 
-// Averages blocks of factor × factor pixels of RGB or RGBA rows (on white
-// where transparent) into the rows of an RGBX image.
-class BlockAverage
+struct Rgba8Pixel
+{
+    static constexpr int Bytes = 4;
+    static constexpr quint64 Scale = 1;
+    static void read(const uchar *p, quint32 (&c)[3])
+    {
+        const quint32 a = p[3];
+        for (int i = 0; i < 3; ++i)
+            c[i] = a == 255 ? p[i] : (p[i] * a + 255 * (255 - a) + 127) / 255;
+    }
+};
+
+struct Rgba16Pixel
+{
+    static constexpr int Bytes = 8;
+    static constexpr quint64 Scale = 257;
+    static void read(const uchar *p, quint32 (&c)[3])
+    {
+        quint16 v[4];
+        std::memcpy(v, p, sizeof v);
+        const quint32 a = v[3];
+        for (int i = 0; i < 3; ++i)
+            c[i] = a == 65535
+                ? v[i]
+                : quint32((quint64(v[i]) * a + quint64(65535) * (65535 - a) + 32767) / 65535);
+    }
+};
+
+// Area averaging into a smaller picture while rows arrive: each stored
+// pixel counts in a target pixel by the part of its area inside it, in whole
+// numbers, so the result is the exact area average (the filter pictures are
+// drawn with) however the sizes divide, and the full picture is never held.
+//
+// Along an axis of `from` stored and `to` target pixels (to <= from), stored
+// pixel p spans [p * to, (p + 1) * to) and target pixel t spans
+// [t * from, (t + 1) * from): a stored pixel's weights add up to `to`, a
+// target pixel's to `from`, and a target pixel's sums to from² times a value.
+class AreaAverage
 {
 public:
-    BlockAverage(QImage &target, int width, int factor, bool alpha)
+    // With allRows, sums are kept for every target row, for pixels arriving
+    // in any order; the rows are written by finish(). Otherwise two are
+    // kept, and each target row is written once its last stored row is in.
+    AreaAverage(QImage &target, QSize stored, bool allRows)
         : m_target(target)
-        , m_width(width)
-        , m_factor(factor)
-        , m_alpha(alpha)
-        , m_sums(std::size_t(target.width()) * 3)
-    { }
-
-    void add(const uchar *row, bool lastRow)
+        , m_stored(stored)
+        , m_allRows(allRows)
+        , m_rowSums(std::size_t(target.width()) * 3)
+        , m_sums(std::size_t(target.width()) * 3 * (allRows ? target.height() : 2))
     {
-        if (m_alpha)
-            addPixels<4>(row);
-        else
-            addPixels<3>(row);
-        if (++m_rows == m_factor || lastRow)
-            emit();
+        const qint64 from = stored.width();
+        const qint64 to = target.width();
+        m_columns.reserve(std::size_t(to));
+        for (qint64 t = 0; t < to; ++t) {
+            const qint64 start = t * from;
+            const qint64 end = start + from;
+            Span span;
+            span.first = start / to;
+            span.last = (end - 1) / to;
+            span.firstWeight
+                = span.first == span.last ? end - start : (span.first + 1) * to - start;
+            span.lastWeight = end - span.last * to;
+            m_columns.push_back(span);
+        }
     }
+
+    template<typename Pixel> void add(const uchar *row, int y, int first, int step)
+    {
+        addAcross<Pixel>(row, first, step);
+        addDown(y);
+    }
+
+    void finish()
+    {
+        if (m_allRows)
+            for (int t = 0; t < m_target.height(); ++t)
+                write(t);
+    }
+
+    quint64 scale = 1;
 
 private:
-    template<int Bytes> void addPixels(const uchar *row)
+    struct Span
     {
-        quint32 *sum = m_sums.data();
-        for (int x = 0; x < m_width; sum += 3) {
-            const int end = std::min(x + m_factor, m_width);
-            quint32 r = 0, g = 0, b = 0;
-            for (; x < end; ++x) {
-                const uchar *p = row + Bytes * x;
-                if constexpr (Bytes == 4) {
-                    const int a = p[3];
-                    r += (p[0] * a + 255 * (255 - a) + 127) / 255;
-                    g += (p[1] * a + 255 * (255 - a) + 127) / 255;
-                    b += (p[2] * a + 255 * (255 - a) + 127) / 255;
-                } else {
-                    r += p[0];
-                    g += p[1];
-                    b += p[2];
-                }
+        qint64 first, last; // the stored columns it takes from
+        qint64 firstWeight, lastWeight; // theirs; those between weigh the target width
+    };
+
+    // The row's weighted sums for each target column, from the pixels in
+    // columns first, first + step, ...
+    template<typename Pixel> void addAcross(const uchar *row, int first, int step)
+    {
+        const quint64 whole = quint64(m_target.width());
+        quint64 *out = m_rowSums.data();
+        quint32 c[3];
+        for (const Span &span : m_columns) {
+            qint64 x = span.first + (((first - span.first) % step) + step) % step;
+            quint64 sum[3] = { 0, 0, 0 };
+            for (qint64 at = x; at <= span.last; at += step) {
+                Pixel::read(row + at * Pixel::Bytes, c);
+                sum[0] += c[0];
+                sum[1] += c[1];
+                sum[2] += c[2];
             }
-            sum[0] += r;
-            sum[1] += g;
-            sum[2] += b;
+            for (int i = 0; i < 3; ++i)
+                sum[i] *= whole;
+            // The end pixels weigh less than a whole one.
+            if (x == span.first) {
+                Pixel::read(row + span.first * Pixel::Bytes, c);
+                for (int i = 0; i < 3; ++i)
+                    sum[i] -= (whole - quint64(span.firstWeight)) * c[i];
+            }
+            if (span.last != span.first && span.last >= x && (span.last - x) % step == 0) {
+                Pixel::read(row + span.last * Pixel::Bytes, c);
+                for (int i = 0; i < 3; ++i)
+                    sum[i] -= (whole - quint64(span.lastWeight)) * c[i];
+            }
+            out[0] = sum[0];
+            out[1] = sum[1];
+            out[2] = sum[2];
+            out += 3;
         }
     }
 
-    void emit()
+    quint64 *sumsOf(int targetRow)
     {
-        uchar *out = m_target.scanLine(m_outRow++);
+        const int slot = m_allRows ? targetRow : targetRow % 2;
+        return m_sums.data() + std::size_t(slot) * std::size_t(m_target.width()) * 3;
+    }
+
+    void addDown(int y)
+    {
+        const qint64 from = m_stored.height();
+        const qint64 to = m_target.height();
+        const qint64 start = qint64(y) * to;
+        const int t = int(start / from);
+        const qint64 firstEnd = (qint64(t) + 1) * from;
+        const qint64 weight = std::min(start + to, firstEnd) - start;
+        addWeighted(sumsOf(t), quint64(weight));
+        if (weight < to)
+            addWeighted(sumsOf(t + 1), quint64(to - weight));
+        if (!m_allRows && start + to >= firstEnd)
+            write(t);
+    }
+
+    void addWeighted(quint64 *sums, quint64 weight)
+    {
+        for (std::size_t i = 0; i < m_rowSums.size(); ++i)
+            sums[i] += m_rowSums[i] * weight;
+    }
+
+    void write(int targetRow)
+    {
+        quint64 *sums = sumsOf(targetRow);
+        const quint64 divisor = quint64(m_stored.width()) * quint64(m_stored.height()) * scale;
+        uchar *out = m_target.scanLine(targetRow);
         for (int x = 0; x < m_target.width(); ++x) {
-            const quint32 columns = quint32(std::min(m_factor, m_width - x * m_factor));
-            const quint32 count = columns * quint32(m_rows);
-            for (int c = 0; c < 3; ++c)
-                out[4 * x + c] = uchar((m_sums[std::size_t(x) * 3 + c] + count / 2) / count);
+            for (int i = 0; i < 3; ++i)
+                out[4 * x + i] = uchar((sums[3 * x + i] + divisor / 2) / divisor);
             out[4 * x + 3] = 255;
         }
-        std::fill(m_sums.begin(), m_sums.end(), 0);
-        m_rows = 0;
+        std::fill(sums, sums + std::size_t(m_target.width()) * 3, 0);
     }
 
     QImage &m_target;
-    const int m_width;
-    const int m_factor;
-    const bool m_alpha;
-    std::vector<quint32> m_sums;
-    int m_rows = 0;
-    int m_outRow = 0;
+    const QSize m_stored;
+    const bool m_allRows;
+    std::vector<Span> m_columns;
+    std::vector<quint64> m_rowSums;
+    std::vector<quint64> m_sums;
 };
+
+// Rows decoded straight into the picture at its stored size: transparency
+// onto white and 16 bits to 8 (rounded) in place, for the pixels that
+// arrived.
+template<typename Pixel> struct IntoPicture
+{
+    QImage &picture;
+    uchar *rowFor(int y, uchar *scratch) const
+    {
+        return Pixel::Bytes == 8 ? scratch : picture.scanLine(y);
+    }
+    void operator()(const uchar *row, int y, int first, int step) const
+    {
+        uchar *out = picture.scanLine(y);
+        quint32 c[3];
+        for (int x = first; x < picture.width(); x += step) {
+            Pixel::read(row + qsizetype(x) * Pixel::Bytes, c);
+            for (int i = 0; i < 3; ++i)
+                out[4 * x + i] = Pixel::Bytes == 8 ? uchar((c[i] + 128) / 257) : uchar(c[i]);
+            out[4 * x + 3] = 255;
+        }
+    }
+};
+
+struct PictureRows
+{
+    QImage &picture;
+    uchar *rowFor(int y, uchar *) const { return picture.scanLine(y); }
+    void operator()(const uchar *, int, int, int) const { }
+};
+
+template<typename Pixel> struct IntoAverage
+{
+    AreaAverage &average;
+    uchar *rowFor(int, uchar *scratch) const { return scratch; }
+    void operator()(const uchar *row, int y, int first, int step) const
+    {
+        average.add<Pixel>(row, y, first, step);
+    }
+};
+
+// The image data of a PNG: where each IDAT chunk's bytes are, checked
+// against the chunk's checksum. Empty when the chunks cannot be followed to
+// the end of the image data, or one is damaged: libspng then reads the file
+// and says what is wrong.
+struct ImageData
+{
+    std::vector<std::pair<qsizetype, qsizetype>> parts; // offset, length
+    qint64 bytes = 0;
+};
+
+ImageData imageDataOf(const QByteArray &data)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    auto be32 = [&](qsizetype at) {
+        return quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 | quint32(bytes[at + 2]) << 8
+            | quint32(bytes[at + 3]);
+    };
+    ImageData found;
+    for (qsizetype at = 8; at + 12 <= data.size();) {
+        const qint64 length = be32(at);
+        if (length > data.size() - at - 12)
+            return {};
+        const bool idat = std::memcmp(bytes + at + 4, "IDAT", 4) == 0;
+        if (!idat && !found.parts.empty())
+            return found; // the image data ends here
+        if (idat) {
+            const quint32 crc = libdeflate_crc32(0, bytes + at + 4, std::size_t(4 + length));
+            if (crc != be32(at + 8 + length))
+                return {};
+            found.parts.emplace_back(at + 8, qsizetype(length));
+            found.bytes += length;
+        }
+        at += 12 + length;
+    }
+    return {}; // no end after the image data
+}
+
+// Undoes the row filters of one row, in place, given the row above it
+// (already unfiltered; zeros above the first). False for a filter type PNG
+// does not have.
+template<int Bytes> bool unfilter(uchar filter, uchar *row, const uchar *above, qsizetype size)
+{
+    static_assert(Bytes == 3 || Bytes == 4);
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (qsizetype i = Bytes; i < size; ++i)
+            row[i] = uchar(row[i] + row[i - Bytes]);
+        return true;
+    case 2:
+        for (qsizetype i = 0; i < size; ++i)
+            row[i] = uchar(row[i] + above[i]);
+        return true;
+    case 3: {
+        // Most rows of a photograph: the pixel to the left stays in
+        // registers, where reading it back from the row would wait for
+        // each byte's store (measured: 32 against 44 ms for 12 megapixels).
+        uchar left[4] = {};
+        for (qsizetype i = 0; i < size; i += Bytes) {
+            row[i] = left[0] = uchar(row[i] + ((left[0] + above[i]) >> 1));
+            row[i + 1] = left[1] = uchar(row[i + 1] + ((left[1] + above[i + 1]) >> 1));
+            row[i + 2] = left[2] = uchar(row[i + 2] + ((left[2] + above[i + 2]) >> 1));
+            if constexpr (Bytes == 4)
+                row[i + 3] = left[3] = uchar(row[i + 3] + ((left[3] + above[i + 3]) >> 1));
+        }
+        return true;
+    }
+    case 4:
+        for (int i = 0; i < Bytes; ++i)
+            row[i] = uchar(row[i] + above[i]);
+        for (qsizetype i = Bytes; i < size; ++i) {
+            const int a = row[i - Bytes], b = above[i], c = above[i - Bytes];
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            row[i] = uchar(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bytes to work in, from the pool when there is one: a worker then reuses
+// its blocks from photograph to photograph instead of faulting fresh pages
+// in for each.
+QImage scratch(qint64 bytes, PixelPool *pool)
+{
+    constexpr int Width = 1024;
+    const int height = int((bytes + 4 * Width - 1) / (4 * Width));
+    return pool ? pool->allocate(QSize(Width, height)) : QImage(Width, height, PixelFormat);
+}
+
+template<typename Pixel, typename Take>
+bool decodeInflatedWhole(const QByteArray &data, const ImageData &imageData, const PngPlan &plan,
+    PixelPool *pool, const Take &take)
+{
+    const uchar *compressed = reinterpret_cast<const uchar *>(data.constData());
+    QImage joined;
+    if (imageData.parts.size() == 1) {
+        compressed += imageData.parts.front().first;
+    } else {
+        joined = scratch(imageData.bytes, pool);
+        if (joined.isNull())
+            return false;
+        uchar *at = joined.bits();
+        for (const auto &[offset, length] : imageData.parts) {
+            std::memcpy(at, data.constData() + offset, std::size_t(length));
+            at += length;
+        }
+        compressed = joined.constBits();
+    }
+    const std::size_t rowBytes = std::size_t(plan.stored.width()) * Pixel::Bytes;
+    const std::size_t size = std::size_t(filteredBytes(plan, Pixel::Bytes));
+    QImage rowImage = scratch(qint64(size), pool);
+    if (rowImage.isNull())
+        return false;
+    uchar *const rows = rowImage.bits();
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    std::size_t inflated = 0;
+    if (!inflater
+        || libdeflate_zlib_decompress(
+               inflater.get(), compressed, std::size_t(imageData.bytes), rows, size, &inflated)
+            != LIBDEFLATE_SUCCESS
+        || inflated != size)
+        return false;
+    joined = QImage();
+    const std::vector<uchar> zeros(rowBytes);
+    const uchar *above = zeros.data();
+    for (int y = 0; y < plan.stored.height(); ++y) {
+        uchar *line = rows + std::size_t(y) * (rowBytes + 1);
+        if (!unfilter<Pixel::Bytes>(line[0], line + 1, above, qsizetype(rowBytes)))
+            return false;
+        take(line + 1, y, 0, 1);
+        above = line + 1;
+    }
+    return true;
+}
+
+template<typename Pixel>
+bool decodeInflatedWhole(const QByteArray &data, const ImageData &imageData, const PngPlan &plan,
+    PixelPool *pool, QImage &picture)
+{
+    if (plan.method == Method::Direct)
+        return decodeInflatedWhole<Pixel>(
+            data, imageData, plan, pool, IntoPicture<Pixel> { picture });
+    AreaAverage average(picture, plan.stored, false);
+    return decodeInflatedWhole<Pixel>(data, imageData, plan, pool, IntoAverage<Pixel> { average });
+}
+
+// Decodes the rows of the plan into `picture`.
+template<typename Pixel> int decodeRows(PngReading &png, const PngPlan &plan, QImage &picture)
+{
+    const std::size_t rowBytes = std::size_t(plan.stored.width()) * Pixel::Bytes;
+    std::vector<uchar> row(rowBytes);
+    if (plan.method == Method::Direct) {
+        if (const int error = png.start(plan.layout))
+            return error;
+        if (Pixel::Bytes == 4 && !plan.alpha) // already as the picture keeps it
+            return png.eachRow(row.data(), rowBytes, plan.interlaced, PictureRows { picture });
+        return png.eachRow(row.data(), rowBytes, plan.interlaced, IntoPicture<Pixel> { picture });
+    }
+    AreaAverage average(picture, plan.stored, plan.method == Method::Scattered);
+    average.scale = Pixel::Scale;
+    if (plan.method == Method::WholeFirst) {
+        std::vector<uchar> whole(rowBytes * std::size_t(plan.stored.height()));
+        if (const int error = png.decodeWhole(whole.data(), whole.size(), plan.layout))
+            return error;
+        for (int y = 0; y < plan.stored.height(); ++y)
+            average.add<Pixel>(whole.data() + rowBytes * std::size_t(y), y, 0, 1);
+        return SPNG_OK;
+    }
+    if (const int error = png.start(plan.layout))
+        return error;
+    const int result
+        = png.eachRow(row.data(), rowBytes, plan.interlaced, IntoAverage<Pixel> { average });
+    if (result == SPNG_OK)
+        average.finish();
+    return result;
+}
 
 } // namespace
 
@@ -210,52 +668,64 @@ bool looksLikePng(const QByteArray &data)
     return fileKindOf(data) == FileKind::Png;
 }
 
-Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels)
+Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory)
 {
     PngReading png(data);
-    if (!png.readHeader())
-        return Error { png.failure() };
-    const QSize stored = png.size();
-    if (stored.isEmpty())
-        return Error { QStringLiteral("The image has no pixels.") };
+    spng_ihdr header {};
+    if (const int error = png.header(header))
+        return Error { failureMessage(error) };
+    const QSize stored(int(header.width), int(header.height));
     const int orientation = containerOrientation(data);
     const QSize fullSize = orientedSize(stored, orientation);
-    const qint64 pixels = qint64(stored.width()) * stored.height();
-    const qint64 limit = std::min(maxPixels, PictureBuffer::MaxPixels);
-    if (pixels > limit)
+    const qint64 limit = std::min(maxPixels, MaxAveragedPixels);
+    if (qint64(stored.width()) * stored.height() > limit)
         return Error { tooLargeImageMessage(fullSize, limit) };
-    if (png.interlaced() && pixels * 4 > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(DecoderMemoryLimit) };
+    QSize target = stored;
+    if (drawSize) {
+        const QSize drawn = drawSize(fullSize).boundedTo(fullSize).expandedTo(QSize(1, 1));
+        target = orientedSize(drawn, orientation);
+    }
+    if (qint64(target.width()) * target.height() > PictureBuffer::MaxPixels)
+        return Error { tooLargeImageMessage(fullSize, PictureBuffer::MaxPixels) };
 
-    int factor = 1;
-    if (drawSize)
-        factor = coveringFactor(
-            stored, orientedSize(drawSize(fullSize).boundedTo(fullSize), orientation));
-    QImage reduced((stored.width() + factor - 1) / factor, (stored.height() + factor - 1) / factor,
-        PixelFormat);
-    if (reduced.isNull())
+    bool transparency = false;
+    if (const int error = png.transparency(transparency))
+        return Error { failureMessage(error) };
+    PngPlan plan = planFor(header, transparency, target);
+    ImageData imageData;
+    if (plan.inflatedWhole) {
+        imageData = imageDataOf(data);
+        plan.inflatedWhole = imageData.bytes > 0;
+        plan.compressedBytes = imageData.bytes;
+    }
+    const qint64 peakBytes = pngDecodeBytes(plan);
+    if (peakBytes - pictureBytes(plan) > DecoderMemoryLimit)
+        return Error { tooMuchMemoryMessage(fullSize, peakBytes, DecoderMemoryLimit) };
+    std::optional<MemoryBudget::Reservation> held;
+    if (memory) {
+        held = memory->reserve(peakBytes);
+        if (!held)
+            return Error { tooMuchMemoryMessage(fullSize, peakBytes, memory->total()) };
+    }
+
+    QImage picture(target, PixelFormat);
+    if (picture.isNull())
         return Error { QStringLiteral("Not enough memory to decode the image.") };
-    BlockAverage average(reduced, stored.width(), factor, png.hasAlpha());
-    if (png.interlaced()) {
-        const std::size_t rowBytes = std::size_t(stored.width()) * std::size_t(png.bytesPerPixel());
-        std::vector<uchar> whole(rowBytes * std::size_t(stored.height()));
-        std::vector<uchar *> rows(std::size_t(stored.height()));
-        for (int y = 0; y < stored.height(); ++y)
-            rows[std::size_t(y)] = whole.data() + std::size_t(y) * rowBytes;
-        if (!png.readImage(rows.data()))
-            return Error { png.failure() };
-        for (int y = 0; y < stored.height(); ++y)
-            average.add(rows[std::size_t(y)], y == stored.height() - 1);
-    } else {
-        std::vector<uchar> row(std::size_t(stored.width()) * std::size_t(png.bytesPerPixel()));
-        for (int y = 0; y < stored.height(); ++y) {
-            if (!png.readRow(row.data()))
-                return Error { png.failure() };
-            average.add(row.data(), y == stored.height() - 1);
-        }
+    bool done = false;
+    if (plan.inflatedWhole)
+        done = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR
+            ? decodeInflatedWhole<Rgb8Pixel>(data, imageData, plan, pool, picture)
+            : decodeInflatedWhole<Rgba8Pixel>(data, imageData, plan, pool, picture);
+    if (!done) {
+        const int result = plan.layout == Layout::Rgb8 ? decodeRows<Rgb8Pixel>(png, plan, picture)
+            : plan.layout == Layout::Rgba8             ? decodeRows<Rgba8Pixel>(png, plan, picture)
+                                           : decodeRows<Rgba16Pixel>(png, plan, picture);
+        if (result != SPNG_OK)
+            return Error { failureMessage(result) };
     }
     return finishedPicture(
-        applyOrientation(reduced, orientation), fullSize, embeddedIccProfile(data), drawSize);
+        applyOrientation(picture, orientation), fullSize, embeddedIccProfile(data), drawSize);
 }
 
 } // namespace Orvella

@@ -107,12 +107,13 @@ qint64 bytesPerDecodedPixel(QImage::Format format)
 // picture for one of another layout, or whose profile cannot be used: Qt's
 // reader converts those plainly.
 Result<Picture> decodeCmykTiff(const QByteArray &data, const QByteArray &profile,
-    const DrawSizeRule &drawSize, qint64 maxPixels)
+    const DrawSizeRule &drawSize, qint64 maxPixels, MemoryBudget *memory)
 {
-    const Result<QImage> inks = readCmykTiff(data, maxPixels);
-    if (!inks)
-        return inks.error();
-    const QImage rgb = inks->isNull() ? QImage() : cmykToSrgb(*inks, profile, false);
+    const Result<CmykInks> read = readCmykTiff(data, maxPixels, memory);
+    if (!read)
+        return read.error();
+    const QImage &inks = read->inks;
+    const QImage rgb = inks.isNull() ? QImage() : cmykToSrgb(inks, profile, false);
     if (rgb.isNull())
         return Picture();
     const QImage upright = applyOrientation(rgb, tiffOrientation(data));
@@ -135,7 +136,7 @@ Result<Picture> decodeWithQt(
     if (kind == FileKind::Tiff) {
         quietenLibtiff();
         if (isCmykProfile(profile)) {
-            Result<Picture> managed = decodeCmykTiff(data, profile, drawSize, maxPixels);
+            Result<Picture> managed = decodeCmykTiff(data, profile, drawSize, maxPixels, memory);
             if (!managed || !managed->isEmpty())
                 return managed;
         }

@@ -87,18 +87,18 @@ void quietenLibtiff()
     });
 }
 
-Result<QImage> readCmykTiff(const QByteArray &data, qint64 maxPixels)
+Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBudget *memory)
 {
     MemoryInput input { data };
     const OpenTiff tiff = openTiff(input);
     if (!tiff)
-        return QImage();
+        return CmykInks {};
     uint16_t photometric = 0, samples = 0, bits = 0, planar = PLANARCONFIG_CONTIG;
     uint16_t inkSet = INKSET_CMYK;
     uint32_t width = 0, height = 0;
     if (!TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric)
         || photometric != PHOTOMETRIC_SEPARATED)
-        return QImage();
+        return CmykInks {};
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planar);
@@ -107,24 +107,33 @@ Result<QImage> readCmykTiff(const QByteArray &data, qint64 maxPixels)
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
     if (samples != 4 || bits != 8 || planar != PLANARCONFIG_CONTIG || inkSet != INKSET_CMYK
         || TIFFIsTiled(tiff.get()) || width == 0 || height == 0)
-        return QImage(); // rarer layouts: Qt's reader converts them plainly
+        return CmykInks {}; // rarer layouts: Qt's reader converts them plainly
     const QSize size(
         int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
     if (qint64(width) * height > maxPixels)
         return Error { tooLargeImageMessage(size, maxPixels) };
-    if (qint64(width) * height * 4 > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(DecoderMemoryLimit) };
+    // The inks, and the screen colours they are converted into.
+    const qint64 peakBytes = qint64(width) * height * 4 * 2;
+    if (peakBytes > DecoderMemoryLimit)
+        return Error { tooMuchMemoryMessage(size, peakBytes, DecoderMemoryLimit) };
+    CmykInks result;
+    if (memory) {
+        result.held = memory->reserve(peakBytes);
+        if (!result.held)
+            return Error { tooMuchMemoryMessage(size, peakBytes, memory->total()) };
+    }
     if (TIFFScanlineSize64(tiff.get()) != uint64_t(width) * 4)
-        return QImage();
+        return CmykInks {};
 
-    QImage inks(size, QImage::Format_RGBA8888);
+    result.inks = QImage(size, QImage::Format_RGBA8888);
+    QImage &inks = result.inks;
     if (inks.isNull())
         return Error { QStringLiteral("Not enough memory to decode the image.") };
     for (uint32_t y = 0; y < height; ++y) {
         if (TIFFReadScanline(tiff.get(), inks.scanLine(int(y)), y, 0) < 0)
             return Error { QStringLiteral("The TIFF file ends before its picture is complete.") };
     }
-    return inks;
+    return result;
 }
 
 int tiffOrientation(const QByteArray &data)

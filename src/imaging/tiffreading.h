@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/memorybudget.h"
 #include "common/result.h"
 
 #include <QByteArray>
 #include <QImage>
+
+#include <optional>
 
 namespace Orvella {
 
@@ -18,10 +21,17 @@ void quietenLibtiff();
 
 // The inks of the first page of an 8-bit CMYK TIFF (samples side by side,
 // in strips), four bytes a pixel (C, M, Y, K; 255 is full ink), stored
-// orientation unchanged. A null image when the file is not of that kind
-// (the caller then uses Qt's reader); an error when it is, but its data
-// cannot be read whole, or it declares more than `maxPixels`.
-Result<QImage> readCmykTiff(const QByteArray &data, qint64 maxPixels);
+// orientation unchanged, with the memory they and their conversion hold
+// reserved from the budget when one is given. A null image when the file is
+// not of that kind (the caller then uses Qt's reader); an error when it is,
+// but its data cannot be read whole, or it declares more than `maxPixels`
+// or needs more memory than allowed.
+struct CmykInks
+{
+    QImage inks;
+    std::optional<MemoryBudget::Reservation> held;
+};
+Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBudget *memory);
 
 // The orientation tag (1..8) of the first page of a TIFF; 1 when absent.
 int tiffOrientation(const QByteArray &data);

@@ -1,12 +1,14 @@
 // PNG, TIFF, WebP, HEIC and AVIF, and colour profiles in every format: what
 // comes out is upright, eight-bit, opaque sRGB; hostile files are refused.
 #include "imaging/imageloader.h"
+#include "imaging/thumbnail.h"
 
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
 #include "support/loaderfixtures.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QTransform>
 
 #include <lcms2.h>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/resource.h>
 
 using namespace Orvella;
 using namespace Orvella::Testing;
@@ -407,4 +411,191 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
     ASSERT_FALSE(hugePng);
     EXPECT_TRUE(hugePng.error().text.contains("3600.0 megapixels"))
         << qPrintable(hugePng.error().text);
+}
+
+namespace {
+
+QImage flatImage(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+DrawSizeRule thumbnailOf(int thumbSize)
+{
+    return [=](QSize full) { return thumbnailSize(full, 1, thumbSize); };
+}
+
+bool everyPixelIs(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) != (colour & 0xffffff))
+                return false;
+    return true;
+}
+
+// The address space of the process held to what it uses now plus `bytes`
+// while it lives: an allocation beyond fails instead of succeeding.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_AS, &m_previous);
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        const QList<QByteArray> lines = status.readAll().split('\n');
+        for (const QByteArray &line : lines)
+            if (line.startsWith("VmSize:"))
+                m_used = line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+        rlimit limited = m_previous;
+        limited.rlim_cur = rlim_t(m_used + bytes);
+        m_set = m_used > 0 && setrlimit(RLIMIT_AS, &limited) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_previous); }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_previous {};
+    qint64 m_used = 0;
+    bool m_set = false;
+};
+
+} // namespace
+
+TEST(PngFiles, OnePixelPicturesAndOnePixelThumbnailsComeAtOnce)
+{
+    // Also a spacer.gif that holds a PNG: files are read by their content.
+    const QColor colour(40, 120, 200);
+    const struct
+    {
+        QSize size;
+        int thumbSize;
+        QSize expected;
+    } cases[] = {
+        { { 1, 1 }, 120, { 1, 1 } },
+        { { 1, 1 }, 1, { 1, 1 } },
+        { { 200, 100 }, 1, { 1, 1 } },
+        { { 3, 2 }, 0, { 1, 1 } },
+    };
+
+    for (const auto &c : cases) {
+        const QByteArray png
+            = encodeWithQt(flatImage(c.size.width(), c.size.height(), colour), "png");
+
+        const Result<Picture> loaded = decodePictureBytes(png, thumbnailOf(c.thumbSize));
+
+        ASSERT_TRUE(loaded) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(loaded->size(), c.size);
+        EXPECT_EQ(loaded->pixels().size(), c.expected);
+        EXPECT_TRUE(everyPixelIs(loaded->pixels(), colour.rgb()));
+    }
+}
+
+TEST(PngFiles, AHugeInterlacedPictureIsReducedAsItsPassesArrive)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit";
+#endif
+    // 15000 × 15000 transparent pixels in a 1 MB file: decoded whole, 900 MB.
+    const QByteArray png = flatPng(15000, 15000, 6, 8, true, QByteArray(4, '\0'));
+
+    Result<Picture> loaded = Error { QString() };
+    {
+        const AddressSpaceLimit limit(qint64(500) * 1024 * 1024);
+        ASSERT_TRUE(limit.isSet());
+        loaded = decodePictureBytes(png, ThumbnailRule);
+    }
+
+    ASSERT_TRUE(loaded) << qPrintable(loaded.error().text);
+    EXPECT_EQ(loaded->size(), QSize(15000, 15000));
+    EXPECT_EQ(loaded->pixels().size(), QSize(120, 90));
+    EXPECT_TRUE(everyPixelIs(loaded->pixels(), qRgb(255, 255, 255)));
+}
+
+TEST(PngFiles, AVeryLargeWhitePictureStaysWhiteAtATinyThumbnail)
+{
+    // 20 million pixels in each of the 3 × 1 target pixels: sums of 32 bits
+    // would overflow.
+    const struct
+    {
+        const char *what;
+        int colourType, bitDepth;
+        QByteArray white;
+    } cases[] = {
+        { "1-bit grey", 0, 1, QByteArray(1, '\xff') },
+        { "8-bit RGBA", 6, 8, QByteArray(4, '\xff') },
+        { "16-bit grey", 0, 16, QByteArray(2, '\xff') },
+    };
+
+    for (const auto &c : cases) {
+        const QByteArray png = flatPng(65536, 600, c.colourType, c.bitDepth, false, c.white);
+
+        const Result<Picture> loaded = decodePictureBytes(png, thumbnailOf(3));
+
+        ASSERT_TRUE(loaded) << c.what;
+        EXPECT_EQ(loaded->pixels().size(), QSize(3, 1)) << c.what;
+        EXPECT_TRUE(everyPixelIs(loaded->pixels(), qRgb(255, 255, 255)))
+            << c.what << ": " << qRed(loaded->pixels().pixel(0, 0));
+    }
+}
+
+TEST(PngFiles, TheMegapixelLimitIsTheCallersAndRefusalsNameSizeAndLimit)
+{
+    // 306 megapixels: more than the largest working picture (268), but
+    // reduced while it is decoded, so only the caller's limit holds.
+    const QByteArray large = flatPng(18000, 17000, 2, 8, false, QByteArray(3, '\xff'));
+    const qint64 raised = qint64(400) * 1000 * 1000;
+
+    const Result<Picture> lifted = decodePictureBytes(large, ThumbnailRule, raised);
+    const Result<Picture> underDefault = decodePictureBytes(large, ThumbnailRule);
+    const Result<Picture> keptWhole = decodePictureBytes(large, {}, raised);
+    // Interlaced, 16 bits a channel and reduced little: decoded whole
+    // first, which would take more than the decoder may have.
+    const Result<Picture> wholeFirst = decodePictureBytes(
+        pngDeclaringSize(flatPng(8, 8, 6, 16, true, QByteArray(8, '\x7f')), 12000, 12000),
+        [](QSize) { return QSize(11000, 11000); });
+
+    ASSERT_TRUE(lifted) << qPrintable(lifted.error().text);
+    EXPECT_EQ(lifted->size(), QSize(18000, 17000));
+    EXPECT_TRUE(everyPixelIs(lifted->pixels(), qRgb(255, 255, 255)));
+    ASSERT_FALSE(underDefault);
+    EXPECT_EQ(underDefault.error().text,
+        QStringLiteral("The image declares 18000 × 17000 pixels (306.0 megapixels), more than "
+                       "the limit of 300 megapixels."));
+    ASSERT_FALSE(keptWhole);
+    EXPECT_EQ(keptWhole.error().text,
+        QStringLiteral("The image declares 18000 × 17000 pixels (306.0 megapixels), more than "
+                       "the limit of 268.435 megapixels."));
+    ASSERT_FALSE(wholeFirst);
+    EXPECT_EQ(wholeFirst.error().text,
+        QStringLiteral("The image declares 12000 × 12000 pixels; decoding it would take more "
+                       "than 1024 MB of memory."));
+}
+
+TEST(PngFiles, EveryRowFilterIsUndoneExactly)
+{
+    // Noise, edges and smooth runs: the encoder picks each of the five row
+    // filters somewhere.
+    QImage image(301, 203, QImage::Format_ARGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245 + 12345;
+            const int noise = int(seed >> 24);
+            image.setPixel(x, y,
+                y < 70 ? qRgb(noise, noise / 2, 255 - noise)
+                       : qRgb((x / 9) % 2 ? 220 : 20, (x + y) % 256, y % 256));
+        }
+
+    for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32 }) {
+        const QImage stored = image.convertToFormat(format);
+
+        const Result<Picture> loaded = decodePictureBytes(encodeWithQt(stored, "png"));
+
+        ASSERT_TRUE(loaded) << qPrintable(loaded.error().text);
+        EXPECT_EQ(loaded->pixels(), stored.convertToFormat(PixelFormat)) << int(format);
+    }
 }

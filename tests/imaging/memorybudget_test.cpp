@@ -53,6 +53,7 @@ TEST(MemoryBudget, AnImageNeedingMoreThanTheRunsBudgetIsRefusedWithItsFigures)
     } cases[] = {
         { "JPEG", encodeJpeg(gradientImage(1000, 600)) },
         { "BMP", encodeWithQt(gradientImage(1000, 600), "bmp") },
+        { "PNG", encodeWithQt(gradientImage(1000, 600), "png") },
         { "TIFF", encodeWithQt(gradientImage(1000, 600), "tiff") },
         { "HEIC", encodeHeif(gradientImage(1000, 600), HeifKind::Heic) },
     };

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -202,5 +204,64 @@ TEST_F(GetThumbTest, WhatIsNoFileToLoadIsToldForWhatItIs)
         EXPECT_FALSE(made) << c.name;
         ASSERT_EQ(host.messages.size(), 1) << c.name;
         EXPECT_EQ(host.messages[0].text, c.message) << c.name;
+    }
+}
+
+namespace {
+
+// Edges at every scale: a checkerboard of 50 × 37 squares, stripes 7
+// pixels apart, waves.
+QImage detailedImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int red = (x / 50 + y / 37) % 2 ? 230 : 30;
+            const int green = (x / 7) % 2 ? 200 : 60;
+            const int blue = int(128 + 100 * std::sin(x * 0.031) * std::cos(y * 0.047));
+            image.setPixel(x, y, qRgb(red, green, blue));
+        }
+    return image;
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : { qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q) })
+                squares += double(d) * d;
+        }
+    const double mean = squares / (3.0 * a.width() * a.height());
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+} // namespace
+
+TEST_F(GetThumbTest, APngThumbnailIsTheSameAreaAverageAsEveryFormats)
+{
+    const QImage image = detailedImage(1600, 1200);
+    put(QStringLiteral("reference.bmp"), encodeWithQt(image, "bmp"));
+    ASSERT_TRUE(load(QStringLiteral("reference.bmp")));
+    const QImage reference = TakeImage(pictures.Picture1).pixels();
+    const struct
+    {
+        const char *what;
+        QImage stored;
+    } cases[] = {
+        { "8-bit RGB", image },
+        { "8-bit RGBA", image.convertToFormat(QImage::Format_ARGB32) },
+        { "16-bit RGBA", image.convertToFormat(QImage::Format_RGBA64) },
+    };
+
+    for (const auto &c : cases) {
+        put(QStringLiteral("photo.png"), encodeWithQt(c.stored, "png"));
+
+        ASSERT_TRUE(load(QStringLiteral("photo.png"))) << c.what;
+
+        const QImage thumbnail = TakeImage(pictures.Picture1).pixels();
+        ASSERT_EQ(thumbnail.size(), QSize(120, 90)) << c.what;
+        EXPECT_GE(psnr(thumbnail, reference), 40.0) << c.what;
     }
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace Orvella::Testing {
 
@@ -98,6 +99,59 @@ QByteArray jpegWithIccProfile(const QByteArray &jpeg, const QByteArray &profile,
             + QByteArray("ICC_PROFILE\0", 12) + char(i + 1) + char(count) + part;
     }
     return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+QByteArray flatPng(
+    int width, int height, int colourType, int bitDepth, bool interlaced, const QByteArray &pattern)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    z_stream stream {};
+    deflateInit(&stream, Z_BEST_SPEED);
+    QByteArray compressed;
+    std::vector<Bytef> out(1 << 16);
+    auto feed = [&](const QByteArray &bytes, int flush) {
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+        stream.avail_in = uInt(bytes.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            compressed.append(reinterpret_cast<const char *>(out.data()),
+                qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    // Adam7's passes (first column, first row, steps), or one pass of every pixel.
+    const int passes[7][4] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 }, { 2, 0, 4, 4 },
+        { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } };
+    const int whole[1][4] = { { 0, 0, 1, 1 } };
+    const auto *pass = interlaced ? passes : whole;
+    for (int p = 0; p < (interlaced ? 7 : 1); ++p) {
+        const int columns
+            = width > pass[p][0] ? (width - pass[p][0] + pass[p][2] - 1) / pass[p][2] : 0;
+        if (columns == 0)
+            continue;
+        const qsizetype rowBytes = (qsizetype(columns) * channels * bitDepth + 7) / 8;
+        QByteArray row = QByteArray(1, '\0') + pattern.repeated(rowBytes / pattern.size() + 1);
+        row.truncate(rowBytes + 1);
+        for (int y = pass[p][1]; y < height; y += pass[p][3])
+            feed(row, Z_NO_FLUSH);
+    }
+    feed(QByteArray(), Z_FINISH);
+    deflateEnd(&stream);
+
+    auto chunk = [](const QByteArray &type, const QByteArray &body) {
+        const QByteArray typed = type + body;
+        const quint32 crc = quint32(
+            crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
+        return bigEndian32(quint32(body.size())) + typed + bigEndian32(crc);
+    };
+    const QByteArray header = bigEndian32(quint32(width)) + bigEndian32(quint32(height))
+        + char(bitDepth) + char(colourType) + '\0' + '\0' + char(interlaced ? 1 : 0);
+    QByteArray idat;
+    for (qsizetype at = 0; at < compressed.size(); at += 1 << 20)
+        idat += chunk("IDAT", compressed.mid(at, 1 << 20));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + idat
+        + chunk("IEND", QByteArray());
 }
 
 QByteArray pngWithIccProfile(const QByteArray &png, const QByteArray &profile)

@@ -44,6 +44,14 @@ QByteArray pngWithIccProfile(const QByteArray &png, const QByteArray &profile);
 QByteArray pngWithChunk(const QByteArray &png, const QByteArray &type, const QByteArray &body);
 QByteArray webpWithChunks(const QByteArray &webp, const QByteArray &icc, const QByteArray &exif);
 
+// A PNG of one flat colour written byte by byte: colour type and bit depth
+// as given, Adam7-interlaced when asked, each row's bytes `pattern` repeated
+// (one pixel's bytes, or a byte of packed samples below eight bits), no
+// filter. Deflated while it is written, so a huge picture is quick to make
+// and small (16384 × 16384 RGBA zeros: about 1 MB).
+QByteArray flatPng(int width, int height, int colourType, int bitDepth, bool interlaced,
+    const QByteArray &pattern);
+
 // An EXIF block (a TIFF header and one IFD) holding only the orientation.
 QByteArray exifBlock(int orientation);
 
