@@ -1,5 +1,6 @@
 #include "frames/packageinstaller.h"
 
+#include "common/nameorder.h"
 #include "common/paths.h"
 #include "common/settingsfile.h"
 #include "frames/folderwalk.h"
@@ -425,9 +426,11 @@ private:
 
 QStringList waitingPackages(const QString &programFolder)
 {
-    return QDir(programFolder)
-        .entryList({ QStringLiteral("*.cfp") }, QDir::Files | QDir::Readable,
-            QDir::Name | QDir::IgnoreCase);
+    QStringList names
+        = QDir(programFolder)
+              .entryList({ QStringLiteral("*.cfp") }, QDir::Files | QDir::Readable, QDir::Unsorted);
+    sortNamesIgnoringCase(names);
+    return names;
 }
 
 PackageUnpackSummary unpackWaitingPackages(

@@ -101,8 +101,8 @@ struct PackageInstallOptions
 };
 
 // The file names of the packages waiting in the program folder ("*.cfp" in
-// any letter case, regular readable files not beginning with a dot), sorted
-// by name without regard to case.
+// any letter case, regular readable files not beginning with a dot), in the
+// program's name order (nameorder.h).
 QStringList waitingPackages(const QString &programFolder);
 
 // Unpacks every waiting package, first by name first, into the program folder

@@ -465,3 +465,34 @@ TEST_F(PackageInstall, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas)
         << qPrintable(host.messages[0]);
     EXPECT_TRUE(host.messages[0].contains("\rbig.bmp: No space left on device\r"));
 }
+
+// Waiting packages are taken in the order every list of the program uses:
+// without regard to letter case, "A" before "a" when that is all that differs.
+TEST_F(PackageInstall, PackagesFollowTheProgramsNameOrder)
+{
+    const QStringList orders[] = {
+        { "Knit.cfp", "knit.cfp", "KNIT2.cfp" }, { "B.cfp", "b.cfp", "C.CFP", "c.cfp" },
+        { "\u017Fa.cfp", "t.cfp" }, // the long s is an s without regard to case
+        { "\u03B6.cfp", "\u00B5.cfp" }, // the micro sign is a Greek mu, after zeta
+    };
+
+    for (const QStringList &names : orders) {
+        QDir(program).removeRecursively();
+        QDir().mkpath(program);
+        host.events.clear();
+        QStringList expected;
+        // Made last first, so the folder's own order is no help.
+        for (qsizetype i = names.size() - 1; i >= 0; --i) {
+            const QByteArray number = QByteArray::number(i);
+            addPackage(names[i], makePackage("", { { "order.bmp", number } }, "Frames", number));
+        }
+        for (qsizetype i = 0; i < names.size(); ++i)
+            expected << QStringLiteral("Currently extracting Frames from %1").arg(i);
+
+        extract();
+
+        EXPECT_EQ(host.events.filter("Currently extracting"), expected)
+            << qPrintable(names.join(' '));
+        EXPECT_EQ(programFile("order.bmp"), QByteArray::number(names.size() - 1));
+    }
+}
