@@ -4,6 +4,8 @@
 #include "common/paths.h"
 #include "common/settingsfile.h"
 #include "frames/folderwalk.h"
+#include "frames/framedrawing.h"
+#include "frames/framepreview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,11 +19,13 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace Orvella {
 
@@ -46,7 +50,11 @@ struct Target
     FileDescriptor folder;
     std::string name;
     EntryFailure failure; // for Failed; its path is filled in by the caller
+    bool inFrameFolder = false; // Frames/<category>/<frame>/, where a frame's pieces go
 };
+
+// The frame library below the program folder, as FrameLibrary names it.
+const QString frameLibraryName = QStringLiteral("Frames/");
 
 std::string onDisk(const QString &name)
 {
@@ -207,6 +215,7 @@ public:
                 ready.folder = held.isOpen() ? std::move(held) : duplicate(current);
                 if (!ready.folder.isOpen())
                     return failed(EntryFailure::Kind::NotWritten, {}, errno);
+                ready.inFrameFolder = parts.size() == 4 && walked.startsWith(frameLibraryName);
                 return ready;
             }
 
@@ -237,6 +246,24 @@ public:
     void written(const Target &target, const FolderStamp &before)
     {
         m_names.added(target.folder.get(), target.name, before);
+    }
+
+    // Removes every regular file in `folder` named `name` in any letter case;
+    // links and folders of that name stay.
+    void removeFiles(int folder, const QString &name)
+    {
+        const FileIdentity identity = identityOf(folder);
+        for (std::string onDiskName = onDisk(name);;) {
+            if (entryKind(folder, onDiskName) == EntryKind::File) {
+                if (::unlinkat(folder, onDiskName.c_str(), 0) != 0 && errno != ENOENT)
+                    return;
+                m_names.changed(identity);
+            }
+            const std::string other = m_names.find(folder, name);
+            if (other.empty() || other == onDiskName || entryKind(folder, other) != EntryKind::File)
+                return;
+            onDiskName = other;
+        }
     }
 
 private:
@@ -382,6 +409,7 @@ private:
             return true;
         }
 
+        m_previewsSettled.clear();
         PackageProblem outcome = problemWith(PackageProblem::Kind::Unpacked, name);
         int filesWritten = 0;
         const int maximum = int(std::min<qsizetype>(index->size(), INT_MAX)) - 1;
@@ -439,8 +467,34 @@ private:
             ++filesWritten;
             ++m_summary.filesWritten;
             m_targets.written(target, before);
+            if (target.inFrameFolder)
+                dropOldPreview(target);
         }
         return {};
+    }
+
+    // The frame browser draws a frame's preview once and keeps it beside the
+    // pieces; new pieces would leave it showing the old frame. It goes, once
+    // per frame and package, and is drawn again when next shown; a preview
+    // the package brings itself is the new frame's and stays.
+    void dropOldPreview(const Target &target)
+    {
+        const FileIdentity identity = identityOf(target.folder.get());
+        const std::pair<dev_t, ino_t> frame { identity.device, identity.inode };
+        const QString written = QFile::decodeName(target.name.c_str());
+        if (written.compare(framePreviewName(), Qt::CaseInsensitive) == 0) {
+            m_previewsSettled.insert(frame);
+            return;
+        }
+        const bool piece = std::any_of(
+            frameElementNames().begin(), frameElementNames().end(), [&](const QString &element) {
+                return written.compare(element, Qt::CaseInsensitive) == 0;
+            });
+        if (!piece || !m_previewsSettled.insert(frame).second)
+            return;
+        // Should it stay (a folder the user may write to but not delete
+        // from), the browser shows the old picture until it is deleted by hand.
+        m_targets.removeFiles(target.folder.get(), framePreviewName());
     }
 
     // Unpacked entries are kept on disk before the package goes: after a
@@ -498,6 +552,8 @@ private:
     const PackageInstallOptions &m_options;
     TargetResolver m_targets;
     QSet<QString> m_handled;
+    // The frames of the package in hand whose preview is dealt with.
+    std::set<std::pair<dev_t, ino_t>> m_previewsSettled;
     PackageUnpackSummary m_summary;
 };
 

@@ -114,6 +114,11 @@ QStringList waitingPackages(const QString &programFolder);
 // "Frames/"). An unpacked package is deleted and the folder listed again, so
 // a package may bring further packages.
 //
+// A frame's preview ("preview.bmp" beside its pieces in
+// Frames/<category>/<frame>/, in any letter case) is deleted once a package
+// writes a piece of that frame, unless the package brings the preview too:
+// the frame browser then draws the new frame afresh.
+//
 // Nothing is written outside the program folder: a path that is absolute,
 // names a drive or holds "..", or that leads through a symbolic link (or ends
 // in one), is not written; its data is read past and the next entry follows.
