@@ -1,7 +1,8 @@
 // The frame package installer window on a package of many small entries,
 // offscreen: how long the window stays up for the whole package, and how
 // soon Cancel takes effect halfway through (the entries written after it).
-// Usage: orvella_installer_bench [ENTRIES]   (20000 by default)
+// Usage: orvella_installer_bench [ENTRIES [FOLDERS]]   (20000 entries over
+// 100 frame folders by default; FOLDERS 1 puts them all in one folder)
 #include "common/settings.h"
 #include "frames/framelibrary.h"
 #include "support/fixtures.h"
@@ -70,16 +71,17 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int entries = argc > 1 ? std::atoi(argv[1]) : 20000;
-    if (entries < 2) {
-        std::fprintf(stderr, "usage: orvella_installer_bench [ENTRIES >= 2]\n");
+    const int folders = argc > 2 ? std::atoi(argv[2]) : 100;
+    if (entries < 2 || folders < 1) {
+        std::fprintf(stderr, "usage: orvella_installer_bench [ENTRIES >= 2 [FOLDERS >= 1]]\n");
         return 2;
     }
-    const QByteArray package = Testing::manyEntryPackage(entries);
+    const QByteArray package = Testing::manyEntryPackage(entries, folders);
 
     const Run whole = install(package, 0);
-    std::printf("installer window, %d entries: %.2f s (%s, %d files written)\n", entries,
-        whole.milliseconds / 1000.0, whole.result == QDialog::Accepted ? "accepted" : "rejected",
-        whole.written);
+    std::printf("installer window, %d entries in %d folders: %.2f s (%s, %d files written)\n",
+        entries, folders, whole.milliseconds / 1000.0,
+        whole.result == QDialog::Accepted ? "accepted" : "rejected", whole.written);
 
     const Run cancelled = install(package, entries / 2);
     std::printf("Cancel when entry %d was shown: %d files written, window up %.2f s (%s)\n",

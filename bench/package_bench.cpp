@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace Orvella;
 using namespace Orvella::Testing;
 
@@ -21,21 +23,31 @@ public:
     void showMessage(MessageIcon, const QString &, const QString &) override { }
 };
 
+// Arguments: entries, and the frame folders they are spread over. All in one
+// folder shows whether an entry costs more the fuller its folder is.
 void BM_ExtractPackage(benchmark::State &state)
 {
     const int entries = int(state.range(0));
-    const QByteArray package = manyEntryPackage(entries);
+    const QByteArray package = manyEntryPackage(entries, int(state.range(1)));
     QuietHost host;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir program;
-        writeFile(program.filePath(QStringLiteral("many.cfp")), package);
+        auto program = std::make_unique<QTemporaryDir>();
+        writeFile(program->filePath(QStringLiteral("many.cfp")), package);
         state.ResumeTiming();
-        const PackageInstallSummary summary = ExtractPackages(program.path(), host);
+        const PackageInstallSummary summary = ExtractPackages(program->path(), host);
         benchmark::DoNotOptimize(summary.filesWritten);
+        state.PauseTiming();
+        program.reset(); // deleting the files is no part of installing them
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * entries);
 }
-BENCHMARK(BM_ExtractPackage)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractPackage)
+    ->Args({ 2000, 100 })
+    ->Args({ 5000, 1 })
+    ->Args({ 20000, 100 })
+    ->Args({ 20000, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

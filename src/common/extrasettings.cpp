@@ -147,11 +147,13 @@ QByteArray linesOf(const QByteArray &text, const QByteArray &name)
     return found;
 }
 
+// An editor may have put a byte-order mark first.
+const QByteArray byteOrderMark = "\xEF\xBB\xBF";
+
 Reader readLines(const QByteArray &text)
 {
     Reader reader;
-    // An editor may have put a byte-order mark first.
-    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    const QByteArray body = text.startsWith(byteOrderMark) ? text.mid(3) : text;
     for (QByteArray line : body.split('\n')) {
         line = line.trimmed();
         const qsizetype equals = line.indexOf('=');
@@ -160,6 +162,75 @@ Reader readLines(const QByteArray &text)
         reader.values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
     }
     return reader;
+}
+
+// The setting a line of the file belongs to, as an index into `names` (its
+// key, or its key and a number); -1 for a comment, an empty or unknown line.
+qsizetype settingOfLine(QByteArray line, const QList<QByteArray> &names)
+{
+    line = line.trimmed();
+    const qsizetype equals = line.indexOf('=');
+    if (line.isEmpty() || line.startsWith('#') || equals <= 0)
+        return -1;
+    const QByteArray key = line.left(equals).trimmed();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray number = key.mid(names[i].size());
+        if (key.startsWith(names[i]) && std::all_of(number.begin(), number.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            }))
+            return i;
+    }
+    return -1;
+}
+
+// The file's text with the lines of each setting in `names` replaced by
+// `lines` of it: they take the place of its first line in the file, or go
+// last when the file has none. Every other line (comments, keys of another
+// version) stays as it is, where it is.
+QByteArray mergedText(
+    const QByteArray &file, const QList<QByteArray> &names, const QList<QByteArray> &lines)
+{
+    const bool marked = file.startsWith(byteOrderMark);
+    const QByteArray body = marked ? file.mid(byteOrderMark.size()) : file;
+    QList<QByteArray> fileLines = body.split('\n');
+    if (fileLines.last().isEmpty())
+        fileLines.removeLast(); // after the last line end, or all of an empty file
+    QByteArray text = marked ? byteOrderMark : QByteArray();
+    QList<bool> placed(names.size(), false);
+    for (const QByteArray &line : std::as_const(fileLines)) {
+        const qsizetype setting = settingOfLine(line, names);
+        if (setting < 0) {
+            text += line + '\n';
+        } else if (!placed[setting]) {
+            text += lines[setting];
+            placed[setting] = true;
+        }
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!placed[i])
+            text += lines[i];
+    }
+    return text;
+}
+
+// Reads the file's text, when there is a file; a missing one is empty.
+Result<QByteArray> readExtraSettingsFile(const QString &path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return QByteArray();
+    return readSmallFile(path, largestExtraSettingsFile);
+}
+
+// The file's text into the record. Until the file has a HomePage line, an
+// address the user wrote in the home-page text file is taken over; the next
+// save writes the line.
+void applyExtraSettingsText(
+    const QByteArray &text, Settings &settings, const QString &programFolder)
+{
+    const Reader reader = readLines(text);
+    forEachKey(reader, settings);
+    if (!reader.values.contains(homePageKey))
+        settings.homePage = homePageInTextFile(programFolder);
 }
 
 } // namespace
@@ -184,20 +255,10 @@ void parseExtraSettingsText(const QByteArray &text, Settings &settings)
 
 Result<void> loadExtraSettings(Settings &settings, const QString &programFolder)
 {
-    const QString path = extraSettingsFilePath(programFolder);
-    QByteArray text;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        const Result<QByteArray> read = readSmallFile(path, largestExtraSettingsFile);
-        if (!read)
-            return read.error();
-        text = *read;
-    }
-    const Reader reader = readLines(text);
-    forEachKey(reader, settings);
-    // Until the file has a HomePage line, an address the user wrote in the
-    // home-page text file is taken over; the next save writes the line.
-    if (!reader.values.contains(homePageKey))
-        settings.homePage = homePageInTextFile(programFolder);
+    const Result<QByteArray> read = readExtraSettingsFile(extraSettingsFilePath(programFolder));
+    if (!read)
+        return read.error();
+    applyExtraSettingsText(*read, settings, programFolder);
     return {};
 }
 
@@ -209,22 +270,36 @@ Result<void> saveExtraSettings(const Settings &settings, const QString &programF
 Result<void> saveExtraSettings(
     const Settings &settings, const QString &programFolder, const Settings &asLoaded)
 {
-    // A file gone or unreadable now holds no edit to keep.
+    // A file gone holds no edit to keep. One that is there but cannot be read
+    // (too long, say) holds lines this session never understood: writing the
+    // session's settings in its place would lose them, so it stays as it is.
+    const QString path = extraSettingsFilePath(programFolder);
+    QByteArray file;
     Settings onDisk = asLoaded;
-    if (!QFileInfo::exists(extraSettingsFilePath(programFolder))
-        || !loadExtraSettings(onDisk, programFolder))
+    if (!QFileInfo::exists(path)) {
         onDisk = settings;
+    } else {
+        const Result<QByteArray> read = readExtraSettingsFile(path);
+        if (!read) {
+            return Error { QStringLiteral(
+                "%1 It was left as it is, without this session's changes.")
+                               .arg(read.error().text) };
+        }
+        file = *read;
+        applyExtraSettingsText(file, onDisk, programFolder);
+    }
     const QByteArray now = extraSettingsText(settings);
     const QByteArray before = extraSettingsText(asLoaded);
     const QByteArray there = extraSettingsText(onDisk);
     KeyNames keys;
     forEachKey(keys, std::as_const(settings));
-    QByteArray text;
-    for (const QByteArray &name : keys.names) {
+    QList<QByteArray> lines;
+    for (const QByteArray &name : std::as_const(keys.names)) {
         const QByteArray ours = linesOf(now, name);
-        text += ours != linesOf(before, name) ? ours : linesOf(there, name);
+        lines << (ours != linesOf(before, name) ? ours : linesOf(there, name));
     }
-    return replaceRegularFile(extraSettingsFilePath(programFolder), text);
+    const QByteArray text = mergedText(file, keys.names, lines);
+    return replaceRegularFile(path, text);
 }
 
 } // namespace Orvella

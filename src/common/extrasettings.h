@@ -37,9 +37,11 @@ Result<void> saveExtraSettings(const Settings &settings, const QString &programF
 // As above, but only the settings this session changed (those that differ
 // between `asLoaded` and `settings`) are written from the record; every other
 // line is kept as the file holds it now, so what the user edited by hand
-// while the program ran stays. A setting changed both ways takes the
-// session's value. A file that is gone or cannot be read now is written from
-// the record.
+// while the program ran stays, comments and keys of other versions among
+// them, each where it was (a setting the file has no line for goes last). A setting changed both
+// ways takes the session's value. A file that is gone is written from the record; one that is there
+// but cannot be read now (larger than 64 KiB, not a regular file) is left as it is, and the error
+// says so: none of its lines is lost.
 Result<void> saveExtraSettings(
     const Settings &settings, const QString &programFolder, const Settings &asLoaded);
 

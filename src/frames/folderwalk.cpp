@@ -45,6 +45,14 @@ FileIdentity identityOf(int fd)
     return { status.st_dev, status.st_ino };
 }
 
+FolderStamp stampOf(int folder)
+{
+    struct stat status = {};
+    if (::fstat(folder, &status) != 0)
+        return {};
+    return { { status.st_dev, status.st_ino }, status.st_mtim.tv_sec, status.st_mtim.tv_nsec };
+}
+
 EntryKind entryKind(int folder, const std::string &name)
 {
     struct stat status = {};

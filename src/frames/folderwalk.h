@@ -48,6 +48,20 @@ struct FileIdentity
 };
 FileIdentity identityOf(int fd);
 
+// A folder and the last time its list of names changed (its modification
+// time, to the nanosecond where the file system keeps it): while the stamp
+// stays the same, a listing taken of the folder still holds, short of a
+// change within the file system's clock step.
+struct FolderStamp
+{
+    FileIdentity identity;
+    long long seconds = 0;
+    long nanoseconds = 0;
+
+    friend bool operator==(const FolderStamp &, const FolderStamp &) = default;
+};
+FolderStamp stampOf(int folder);
+
 // What a name in an open folder is, not following a link.
 enum class EntryKind { Missing, Folder, File, Link, Other };
 EntryKind entryKind(int folder, const std::string &name);

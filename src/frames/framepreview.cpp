@@ -23,6 +23,11 @@ QString previewPath(const QString &folder)
 
 } // namespace
 
+QString framePreviewName()
+{
+    return previewName;
+}
+
 Picture framePreviewSample()
 {
     static const Picture sample(QImage(QStringLiteral(":/frames/framesample.png")));

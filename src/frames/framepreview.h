@@ -8,6 +8,9 @@
 
 namespace Orvella {
 
+// "preview.bmp": the file a frame's preview is kept in, beside its pieces.
+QString framePreviewName();
+
 // The built-in 128 × 128 picture every frame preview frames: a tree under a
 // sun, painted on canvas.
 Picture framePreviewSample();

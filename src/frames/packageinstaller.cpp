@@ -1,24 +1,31 @@
 #include "frames/packageinstaller.h"
 
+#include "common/nameorder.h"
 #include "common/paths.h"
 #include "common/settingsfile.h"
 #include "frames/folderwalk.h"
+#include "frames/framedrawing.h"
+#include "frames/framepreview.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace Orvella {
 
@@ -43,7 +50,11 @@ struct Target
     FileDescriptor folder;
     std::string name;
     EntryFailure failure; // for Failed; its path is filled in by the caller
+    bool inFrameFolder = false; // Frames/<category>/<frame>/, where a frame's pieces go
 };
+
+// The frame library below the program folder, as FrameLibrary names it.
+const QString frameLibraryName = QStringLiteral("Frames/");
 
 std::string onDisk(const QString &name)
 {
@@ -55,19 +66,82 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The existing entry of `folder` whose name differs from `name` in letter
-// case only; empty when there is none. Packages were made where names ignore
-// letter case: "frames\" means the library folder "Frames".
-std::string sameNameIgnoringCase(int folder, const QString &name)
+// The names of the folders entries go to, looked up without regard to letter
+// case: packages were made where names ignore it, so "frames\" means the
+// library folder "Frames". A folder is listed once and its listing kept while
+// its stamp says nothing changed but what the installer noted itself: a
+// package of thousands of files in one folder would otherwise list that
+// folder again for every file.
+class FolderNames
 {
-    std::vector<std::string> names = entryNames(folder);
-    std::sort(names.begin(), names.end());
-    for (const std::string &existing : names) {
-        if (QFile::decodeName(existing.c_str()).compare(name, Qt::CaseInsensitive) == 0)
-            return existing;
+public:
+    // The existing name in `folder` equal to `name` without regard to letter
+    // case (the first in name order when several are); empty when none.
+    std::string find(int folder, const QString &name)
+    {
+        const FolderStamp stamp = stampOf(folder);
+        if (stamp.identity == FileIdentity {})
+            return listed(folder).value(name.toCaseFolded());
+        Listing &listing = m_listings[key(stamp.identity)];
+        if (!listing.current || !(listing.stamp == stamp)) {
+            listing.names = listed(folder);
+            listing.stamp = stamp;
+            listing.current = true;
+        }
+        return listing.names.value(name.toCaseFolded());
     }
-    return {};
-}
+
+    // The installer put `name` into `folder`, which carried `before` just
+    // before: a listing current then stays current. Any other change, or a
+    // change by someone else meanwhile, has the folder listed again.
+    void added(int folder, const std::string &name, const FolderStamp &before)
+    {
+        const auto it = m_listings.find(key(before.identity));
+        if (it == m_listings.end() || !it->second.current || !(it->second.stamp == before))
+            return;
+        add(it->second.names, name);
+        it->second.stamp = stampOf(folder);
+    }
+
+    void changed(const FileIdentity &folder)
+    {
+        const auto it = m_listings.find(key(folder));
+        if (it != m_listings.end())
+            it->second.current = false;
+    }
+
+private:
+    using Names = QHash<QString, std::string>; // by the name case-folded
+    struct Listing
+    {
+        FolderStamp stamp;
+        Names names;
+        bool current = false;
+    };
+
+    static std::pair<dev_t, ino_t> key(const FileIdentity &folder)
+    {
+        return { folder.device, folder.inode };
+    }
+
+    static void add(Names &names, const std::string &name)
+    {
+        const QString decoded = QFile::decodeName(name.c_str());
+        std::string &kept = names[decoded.toCaseFolded()];
+        if (kept.empty() || nameBefore(decoded, QFile::decodeName(kept.c_str())))
+            kept = name;
+    }
+
+    static Names listed(int folder)
+    {
+        Names names;
+        for (const std::string &name : entryNames(folder))
+            add(names, name);
+        return names;
+    }
+
+    std::map<std::pair<dev_t, ino_t>, Listing> m_listings;
+};
 
 // A file the installer must never replace: its folder and its name in any
 // letter case.
@@ -102,7 +176,7 @@ public:
     // missing folders; a level that exists in another letter case is used as
     // it is. A link anywhere on the path refuses the entry: the check and the
     // use are then the same step, and nothing can lead outside.
-    Target prepare(const QString &destination, const QString &entryPath) const
+    Target prepare(const QString &destination, const QString &entryPath)
     {
         if (!isSafePackagePath(destination, entryPath))
             return refused();
@@ -121,7 +195,7 @@ public:
             std::string name = onDisk(parts.at(i));
             EntryKind kind = entryKind(current, name);
             if (kind == EntryKind::Missing) {
-                const std::string existing = sameNameIgnoringCase(current, parts.at(i));
+                const std::string existing = m_names.find(current, parts.at(i));
                 if (!existing.empty()) {
                     name = existing;
                     kind = entryKind(current, name);
@@ -141,6 +215,7 @@ public:
                 ready.folder = held.isOpen() ? std::move(held) : duplicate(current);
                 if (!ready.folder.isOpen())
                     return failed(EntryFailure::Kind::NotWritten, {}, errno);
+                ready.inFrameFolder = parts.size() == 4 && walked.startsWith(frameLibraryName);
                 return ready;
             }
 
@@ -149,6 +224,8 @@ public:
             if (kind == EntryKind::File)
                 return failed(EntryFailure::Kind::FileInTheWay, walked);
             FileDescriptor next;
+            const FolderStamp before
+                = kind == EntryKind::Missing ? stampOf(current) : FolderStamp {};
             const int error = openSubfolder(current, name, next);
             if (error == ELOOP)
                 return refused(); // a link put there since it was looked at
@@ -156,10 +233,37 @@ public:
                 return failed(EntryFailure::Kind::FileInTheWay, walked);
             if (error != 0)
                 return failed(EntryFailure::Kind::FolderNotCreated, walked, error);
+            if (kind == EntryKind::Missing)
+                m_names.added(current, name, before);
             held = std::move(next);
             current = held.get();
         }
         return refused();
+    }
+
+    // The file `name` was put in the target's folder, which carried `before`
+    // when the target was ready.
+    void written(const Target &target, const FolderStamp &before)
+    {
+        m_names.added(target.folder.get(), target.name, before);
+    }
+
+    // Removes every regular file in `folder` named `name` in any letter case;
+    // links and folders of that name stay.
+    void removeFiles(int folder, const QString &name)
+    {
+        const FileIdentity identity = identityOf(folder);
+        for (std::string onDiskName = onDisk(name);;) {
+            if (entryKind(folder, onDiskName) == EntryKind::File) {
+                if (::unlinkat(folder, onDiskName.c_str(), 0) != 0 && errno != ENOENT)
+                    return;
+                m_names.changed(identity);
+            }
+            const std::string other = m_names.find(folder, name);
+            if (other.empty() || other == onDiskName || entryKind(folder, other) != EntryKind::File)
+                return;
+            onDiskName = other;
+        }
     }
 
 private:
@@ -190,6 +294,7 @@ private:
     FileDescriptor m_root;
     int m_rootError = 0;
     QList<ProtectedFile> m_protected;
+    FolderNames m_names;
 };
 
 // The installer's side of a ReplacingFile: what the package reader copies an
@@ -304,6 +409,7 @@ private:
             return true;
         }
 
+        m_previewsSettled.clear();
         PackageProblem outcome = problemWith(PackageProblem::Kind::Unpacked, name);
         int filesWritten = 0;
         const int maximum = int(std::min<qsizetype>(index->size(), INT_MAX)) - 1;
@@ -345,6 +451,7 @@ private:
 
         if (m_options.beforeWriting)
             m_options.beforeWriting(stored);
+        const FolderStamp before = stampOf(target.folder.get());
         // The first write error is the reason; commit() returns it again.
         EntryFile file;
         const int opened = file.create(target.folder.get(), target.name);
@@ -359,8 +466,35 @@ private:
         } else {
             ++filesWritten;
             ++m_summary.filesWritten;
+            m_targets.written(target, before);
+            if (target.inFrameFolder)
+                dropOldPreview(target);
         }
         return {};
+    }
+
+    // The frame browser draws a frame's preview once and keeps it beside the
+    // pieces; new pieces would leave it showing the old frame. It goes, once
+    // per frame and package, and is drawn again when next shown; a preview
+    // the package brings itself is the new frame's and stays.
+    void dropOldPreview(const Target &target)
+    {
+        const FileIdentity identity = identityOf(target.folder.get());
+        const std::pair<dev_t, ino_t> frame { identity.device, identity.inode };
+        const QString written = QFile::decodeName(target.name.c_str());
+        if (written.compare(framePreviewName(), Qt::CaseInsensitive) == 0) {
+            m_previewsSettled.insert(frame);
+            return;
+        }
+        const bool piece = std::any_of(
+            frameElementNames().begin(), frameElementNames().end(), [&](const QString &element) {
+                return written.compare(element, Qt::CaseInsensitive) == 0;
+            });
+        if (!piece || !m_previewsSettled.insert(frame).second)
+            return;
+        // Should it stay (a folder the user may write to but not delete
+        // from), the browser shows the old picture until it is deleted by hand.
+        m_targets.removeFiles(target.folder.get(), framePreviewName());
     }
 
     // Unpacked entries are kept on disk before the package goes: after a
@@ -418,6 +552,8 @@ private:
     const PackageInstallOptions &m_options;
     TargetResolver m_targets;
     QSet<QString> m_handled;
+    // The frames of the package in hand whose preview is dealt with.
+    std::set<std::pair<dev_t, ino_t>> m_previewsSettled;
     PackageUnpackSummary m_summary;
 };
 
@@ -425,9 +561,11 @@ private:
 
 QStringList waitingPackages(const QString &programFolder)
 {
-    return QDir(programFolder)
-        .entryList({ QStringLiteral("*.cfp") }, QDir::Files | QDir::Readable,
-            QDir::Name | QDir::IgnoreCase);
+    QStringList names
+        = QDir(programFolder)
+              .entryList({ QStringLiteral("*.cfp") }, QDir::Files | QDir::Readable, QDir::Unsorted);
+    sortNamesIgnoringCase(names);
+    return names;
 }
 
 PackageUnpackSummary unpackWaitingPackages(

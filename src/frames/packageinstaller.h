@@ -101,8 +101,8 @@ struct PackageInstallOptions
 };
 
 // The file names of the packages waiting in the program folder ("*.cfp" in
-// any letter case, regular readable files not beginning with a dot), sorted
-// by name without regard to case.
+// any letter case, regular readable files not beginning with a dot), in the
+// program's name order (nameorder.h).
 QStringList waitingPackages(const QString &programFolder);
 
 // Unpacks every waiting package, first by name first, into the program folder
@@ -113,6 +113,11 @@ QStringList waitingPackages(const QString &programFolder);
 // exists in another letter case is used as it is ("frames\" lands in
 // "Frames/"). An unpacked package is deleted and the folder listed again, so
 // a package may bring further packages.
+//
+// A frame's preview ("preview.bmp" beside its pieces in
+// Frames/<category>/<frame>/, in any letter case) is deleted once a package
+// writes a piece of that frame, unless the package brings the preview too:
+// the frame browser then draws the new frame afresh.
 //
 // Nothing is written outside the program folder: a path that is absolute,
 // names a drive or holds "..", or that leads through a symbolic link (or ends

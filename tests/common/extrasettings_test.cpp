@@ -138,5 +138,58 @@ TEST(ExtraSettings, ASaveWritesWhatTheSessionChangedAndKeepsWhatWasEditedByHand)
     EXPECT_EQ(Testing::readFile(path), extraSettingsText(session));
 }
 
+// What the program does not understand is the user's own: a comment, a key
+// of another version, blank lines and the order of the lines stay.
+TEST(ExtraSettings, ASaveKeepsEveryOtherLineWhereItWas)
+{
+    QTemporaryDir dir;
+    const QString path = extraSettingsFilePath(dir.path());
+    const QByteArray file = "\xEF\xBB\xBF# mine\r\nRecentFolder1=/photos/\nFutureKey=on\n\n"
+                            "RecentFolder2=/old/\n  MaxMegapixels = 42\n# end";
+    writeFile(path, file);
+    Settings loaded;
+    ASSERT_TRUE(loadExtraSettings(loaded, dir.path()).ok());
+    Settings session = loaded;
+    session.recentFolders = { QStringLiteral("/trip/") };
+
+    ASSERT_TRUE(saveExtraSettings(session, dir.path(), loaded).ok());
+
+    EXPECT_EQ(Testing::readFile(path),
+        "\xEF\xBB\xBF# mine\r\nRecentFolder1=/trip/\nFutureKey=on\n\nMaxMegapixels=42\n# end\n"
+        "AllFormats=0\nAlbumStyle=classic\nHomePage=\n");
+}
+
+// A file too long to read at start was never understood: the save on close
+// leaves every line of it as it is and says so, rather than putting the
+// session's settings in its place.
+TEST(ExtraSettings, ASaveLeavesAFileTooLongToReadAsItIs)
+{
+    QByteArray manyFolders = "MaxMegapixels=42\n";
+    for (int i = 0; i < 10000; ++i)
+        manyFolders += "RecentFolder" + QByteArray::number(i % 8 + 1) + "=/photos/"
+            + QByteArray::number(i) + "/\n";
+    const QByteArray texts[] = {
+        "MaxMegapixels=42\n# " + QByteArray(70 * 1024, 'x') + "\nAlbumStyle=modern\n",
+        manyFolders,
+    };
+
+    for (const QByteArray &text : texts) {
+        QTemporaryDir dir;
+        const QString path = extraSettingsFilePath(dir.path());
+        writeFile(path, text);
+        Settings loaded;
+        EXPECT_FALSE(loadExtraSettings(loaded, dir.path()).ok());
+        Settings session = loaded;
+        session.recentFolders = { QStringLiteral("/trip/") };
+
+        const Result<void> saved = saveExtraSettings(session, dir.path(), loaded);
+
+        ASSERT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.error().text.contains(path)) << qPrintable(saved.error().text);
+        EXPECT_TRUE(saved.error().text.contains("left as it is")) << qPrintable(saved.error().text);
+        EXPECT_EQ(Testing::readFile(path), text);
+    }
+}
+
 } // namespace
 } // namespace Orvella

@@ -465,3 +465,108 @@ TEST_F(PackageInstall, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas)
         << qPrintable(host.messages[0]);
     EXPECT_TRUE(host.messages[0].contains("\rbig.bmp: No space left on device\r"));
 }
+
+// The frame browser keeps a frame's preview beside its pieces as
+// "preview.bmp" and draws it only when there is none: once a package changes
+// the pieces, that preview shows the old frame. Only the previews of the
+// frames whose pieces changed go; one the package brings is the new frame's.
+TEST_F(PackageInstall, NewPiecesOfAFrameTakeItsOldPreviewAway)
+{
+    const QStringList others = { "Frames/Modern/Lace/preview.bmp", "Frames/Modern/preview.bmp",
+        "preview.bmp", "Borders/Knit/preview.bmp" };
+    const struct
+    {
+        const char *what;
+        QList<FixtureEntry> entries;
+        QByteArray knitPreview; // empty: gone
+    } cases[] = {
+        { "a piece replaced", { { "Frames\\Modern\\Knit\\S_L.bmp", "new" } }, {} },
+        { "a new piece in another letter case", { { "frames\\MODERN\\knit\\c_tl.BMP", "new" } },
+            {} },
+        { "no piece, only notes", { { "Frames\\Modern\\Knit\\notes.txt", "text" } },
+            "old preview" },
+        { "pieces outside the frame library",
+            { { "Borders\\Knit\\S_L.bmp", "new" }, { "Frames\\Modern\\S_L.bmp", "new" },
+                { "S_L.bmp", "new" }, { "Frames\\Modern\\Knit\\x\\S_L.bmp", "new" } },
+            "old preview" },
+        { "a preview before the pieces",
+            { { "Frames\\Modern\\Knit\\preview.bmp", "its preview" },
+                { "Frames\\Modern\\Knit\\S_L.bmp", "new" } },
+            "its preview" },
+        { "a preview between the pieces",
+            { { "Frames\\Modern\\Knit\\S_L.bmp", "new" },
+                { "Frames\\Modern\\Knit\\Preview.BMP", "its preview" },
+                { "Frames\\Modern\\Knit\\S_R.bmp", "new" } },
+            "its preview" },
+    };
+
+    for (const auto &c : cases) {
+        QDir(program).removeRecursively();
+        const QStringList previews = QStringList(others) << "Frames/Modern/Knit/preview.bmp";
+        for (const QString &preview : previews) {
+            QDir().mkpath(QFileInfo(program + '/' + preview).path());
+            writeFile(program + '/' + preview, "old preview");
+        }
+        writeFile(program + "/Frames/Modern/Knit/S_L.bmp", "old");
+        addPackage("a.cfp", makePackage("", c.entries));
+
+        extract();
+
+        // In whatever letter case the package gave it.
+        const QString knitFolder = program + "/Frames/Modern/Knit";
+        const QStringList found = QDir(knitFolder).entryList({ "preview.bmp" }, QDir::Files);
+        ASSERT_EQ(found.size(), c.knitPreview.isEmpty() ? 0 : 1) << c.what;
+        if (!found.isEmpty()) {
+            EXPECT_EQ(readFile(knitFolder + '/' + found[0]), c.knitPreview) << c.what;
+        }
+        for (const QString &preview : others)
+            EXPECT_EQ(programFile(preview), "old preview") << c.what << ' ' << qPrintable(preview);
+        EXPECT_TRUE(host.messages.isEmpty()) << c.what;
+    }
+}
+
+// A preview file in another letter case is still the frame's preview.
+TEST_F(PackageInstall, AnOldPreviewInAnyLetterCaseGoes)
+{
+    QDir().mkpath(program + "/Frames/Modern/Knit");
+    writeFile(program + "/Frames/Modern/Knit/PREVIEW.BMP", "old preview");
+    writeFile(program + "/Frames/Modern/Knit/Preview.bmp", "old preview");
+    addPackage("a.cfp", makePackage("Frames\\Modern\\", { { "Knit\\TP.bmp", "new" } }));
+
+    extract();
+
+    EXPECT_EQ(tree(),
+        QStringList({ "prog", "prog/Frames", "prog/Frames/Modern", "prog/Frames/Modern/Knit",
+            "prog/Frames/Modern/Knit/TP.bmp" }));
+}
+
+// Waiting packages are taken in the order every list of the program uses:
+// without regard to letter case, "A" before "a" when that is all that differs.
+TEST_F(PackageInstall, PackagesFollowTheProgramsNameOrder)
+{
+    const QStringList orders[] = {
+        { "Knit.cfp", "knit.cfp", "KNIT2.cfp" }, { "B.cfp", "b.cfp", "C.CFP", "c.cfp" },
+        { "\u017Fa.cfp", "t.cfp" }, // the long s is an s without regard to case
+        { "\u03B6.cfp", "\u00B5.cfp" }, // the micro sign is a Greek mu, after zeta
+    };
+
+    for (const QStringList &names : orders) {
+        QDir(program).removeRecursively();
+        QDir().mkpath(program);
+        host.events.clear();
+        QStringList expected;
+        // Made last first, so the folder's own order is no help.
+        for (qsizetype i = names.size() - 1; i >= 0; --i) {
+            const QByteArray number = QByteArray::number(i);
+            addPackage(names[i], makePackage("", { { "order.bmp", number } }, "Frames", number));
+        }
+        for (qsizetype i = 0; i < names.size(); ++i)
+            expected << QStringLiteral("Currently extracting Frames from %1").arg(i);
+
+        extract();
+
+        EXPECT_EQ(host.events.filter("Currently extracting"), expected)
+            << qPrintable(names.join(' '));
+        EXPECT_EQ(programFile("order.bmp"), QByteArray::number(names.size() - 1));
+    }
+}

@@ -30,15 +30,16 @@ inline QByteArray makePackage(const QByteArray &destination, const QList<Fixture
     return bytes;
 }
 
-// `entries` entries of 64 bytes spread over 100 frame folders under
+// `entries` entries of 64 bytes spread over `folders` frame folders under
 // Frames/Bench/: the shape of a large package, for benchmarks.
-inline QByteArray manyEntryPackage(int entries)
+inline QByteArray manyEntryPackage(int entries, int folders = 100)
 {
     QList<FixtureEntry> list;
     list.reserve(entries);
     for (int i = 0; i < entries; ++i)
-        list.append({ "F" + QByteArray::number(i % 100) + "\\E" + QByteArray::number(i) + ".bmp",
-            QByteArray(64, char('a' + i % 26)) });
+        list.append(
+            { "F" + QByteArray::number(i % folders) + "\\E" + QByteArray::number(i) + ".bmp",
+                QByteArray(64, char('a' + i % 26)) });
     return makePackage("Frames\\Bench\\", list, "Many frames", "Bench");
 }
 
