@@ -571,8 +571,8 @@ TEST(PngFiles, TheMegapixelLimitIsTheCallersAndRefusalsNameSizeAndLimit)
                        "the limit of 268.435 megapixels."));
     ASSERT_FALSE(wholeFirst);
     EXPECT_EQ(wholeFirst.error().text,
-        QStringLiteral("The image declares 12000 × 12000 pixels; decoding it would take more "
-                       "than 1024 MB of memory."));
+        QStringLiteral("The image declares 12000 × 12000 pixels; decoding it would take 1578 MB "
+                       "of memory, more than the limit of 1024 MB."));
 }
 
 TEST(PngFiles, EveryRowFilterIsUndoneExactly)
