@@ -25,6 +25,8 @@ XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 work="$(mktemp -d /tmp/orvella-hostile.XXXXXX)"
 trap 'rm -rf "$XDG_RUNTIME_DIR" "$work"' EXIT
+# HOSTILE_KEEP=1 keeps the folder and the logs for a look.
+[ -n "${HOSTILE_KEEP:-}" ] && trap 'echo "kept in $work" >&2' EXIT
 
 # A program folder of its own, so the build's Orvella.ini is never touched.
 program="$work/program"
@@ -56,7 +58,7 @@ run() { # NAME ARGS...
     local status=0
     /usr/bin/time -f '%e %M' -o "$work/$name.time" \
         timeout 120 "$program/orvella" "$@" >"$log" 2>&1 || status=$?
-    read -r seconds kilobytes <"$work/$name.time"
+    read -r seconds kilobytes < <(tail -n 1 "$work/$name.time")
     printf '%-12s exit %d  %6.2f s  peak %5d MB\n' "$name" "$status" "$seconds" \
         $((kilobytes / 1024))
     check "$name ended within 60 s" "$(awk -v s="$seconds" 'BEGIN { print (s < 60) ? 0 : 1 }')"
@@ -73,7 +75,7 @@ run album --album "$folder"
 for file in "$folder"/*; do
     name="$(basename "$file")"
     case "$name" in
-    good.jpg | index | index.html | "print cmyk.jpg" | "print cmyk.tif" | "photo 1600x1200.png" \
+    good.jpg | index | index.html | "interlaced zeros"* | "print cmyk.jpg" | "print cmyk.tif" | "photo 1600x1200.png" \
         | "phone turned primary.heic" | "phone alpha primary.heic" | spacer.gif | same.bmp | profile*)
         continue ;; # these load
     esac
