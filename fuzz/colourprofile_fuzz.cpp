@@ -8,6 +8,7 @@
 #include "imaging/colourprofile.h"
 #include "imaging/picture.h"
 
+#include "fuzzseeds.h"
 #include "support/formatfixtures.h"
 
 #include <QDir>
@@ -69,11 +70,7 @@ void checkOpaque(const QImage &image)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const QString seeds = qEnvironmentVariable("ORVELLA_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::exit(0);
-    }
+    writeSeedsWhenAsked(writeSeeds);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "imaging/imagelimits.h"
 #include "imaging/imageloader.h"
 
+#include "fuzzseeds.h"
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
 
@@ -114,11 +115,7 @@ void writeSeeds(const QString &folder)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const QString seeds = qEnvironmentVariable("ORVELLA_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::exit(0);
-    }
+    writeSeedsWhenAsked(writeSeeds);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "frames/packagereader.h"
+#include "fuzzseeds.h"
 #include "jobs/packageinstall.h"
 
 #include <QBuffer>
@@ -152,11 +153,7 @@ void writeSeeds(const QString &folder)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const QString seeds = qEnvironmentVariable("ORVELLA_FUZZ_WRITE_SEEDS");
-    if (!seeds.isEmpty()) {
-        writeSeeds(seeds);
-        std::exit(0);
-    }
+    writeSeedsWhenAsked(writeSeeds);
     return 0;
 }
 

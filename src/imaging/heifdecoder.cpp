@@ -258,12 +258,9 @@ Result<Picture> decodeHeif(
     const qint64 peakBytes = heifDecodePeakBytes(source);
     if (peakBytes > DecoderMemoryLimit)
         return Error { tooMuchMemoryMessage(fullSize, peakBytes, DecoderMemoryLimit) };
-    std::optional<MemoryBudget::Reservation> held;
-    if (memory) {
-        held = memory->reserve(peakBytes);
-        if (!held)
-            return Error { tooMuchMemoryMessage(fullSize, peakBytes, memory->total()) };
-    }
+    const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, peakBytes);
+    if (!held)
+        return held.error();
 
     const Result<QImage> image = decodeHandle(source);
     if (!image)

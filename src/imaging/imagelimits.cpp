@@ -30,4 +30,14 @@ QString tooMuchMemoryMessage(QSize declared, qint64 neededBytes, qint64 limitByt
         .arg(limitBytes / Megabyte);
 }
 
+Result<DecodeReservation> reserveForDecoding(MemoryBudget *memory, QSize declared, qint64 peakBytes)
+{
+    if (!memory)
+        return DecodeReservation();
+    DecodeReservation held = memory->reserve(peakBytes);
+    if (!held)
+        return Error { tooMuchMemoryMessage(declared, peakBytes, memory->total()) };
+    return held;
+}
+
 } // namespace Orvella

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "common/memorybudget.h"
+#include "common/result.h"
 #include "common/settings.h"
 
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace Orvella {
 
@@ -34,5 +38,16 @@ QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
 // memory was counted from the header.
 QString tooMuchMemoryMessage(qint64 limitBytes);
 QString tooMuchMemoryMessage(QSize declared, qint64 neededBytes, qint64 limitBytes);
+
+// What a decode holds of its run's memory budget until it is done; nothing
+// when it has no budget.
+using DecodeReservation = std::optional<MemoryBudget::Reservation>;
+
+// Reserves `peakBytes`, what decoding an image declaring `declared` will
+// hold at its peak, from the budget (waiting while other decodes of the run
+// hold too much); an error naming the size, the figure and the budget when
+// the budget could never hold it.
+Result<DecodeReservation> reserveForDecoding(
+    MemoryBudget *memory, QSize declared, qint64 peakBytes);
 
 } // namespace Orvella

@@ -273,12 +273,9 @@ Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize,
     if (qint64(decodedSize.width()) * decodedSize.height() > PictureBuffer::MaxPixels)
         return Error { tooLargeImageMessage(fullSize, PictureBuffer::MaxPixels) };
 
-    std::optional<MemoryBudget::Reservation> held;
-    if (memory) {
-        held = memory->reserve(jpeg.peakBytes());
-        if (!held)
-            return Error { tooMuchMemoryMessage(fullSize, jpeg.peakBytes(), memory->total()) };
-    }
+    const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, jpeg.peakBytes());
+    if (!held)
+        return held.error();
     if (!jpeg.start())
         return Error { jpeg.failure() };
     // RGBA, not RGBX: the decoder then sets the fourth byte to 255 itself.

@@ -702,12 +702,9 @@ Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, 
     const qint64 peakBytes = pngDecodeBytes(plan);
     if (peakBytes - pictureBytes(plan) > DecoderMemoryLimit)
         return Error { tooMuchMemoryMessage(fullSize, peakBytes, DecoderMemoryLimit) };
-    std::optional<MemoryBudget::Reservation> held;
-    if (memory) {
-        held = memory->reserve(peakBytes);
-        if (!held)
-            return Error { tooMuchMemoryMessage(fullSize, peakBytes, memory->total()) };
-    }
+    const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, peakBytes);
+    if (!held)
+        return held.error();
 
     QImage picture(target, PixelFormat);
     if (picture.isNull())

@@ -169,18 +169,15 @@ Result<Picture> decodeWithQt(
     const qint64 limit = furtherFormat ? maxPixels : std::min(maxPixels, PictureBuffer::MaxPixels);
     if (size.isValid() && qint64(size.width()) * size.height() > limit)
         return Error { tooLargeImageMessage(size, limit) };
-    std::optional<MemoryBudget::Reservation> held;
-    if (size.isValid()) {
-        const qint64 decodedBytes
-            = qint64(size.width()) * size.height() * bytesPerDecodedPixel(reader.imageFormat());
-        if (furtherFormat && decodedBytes > DecoderMemoryLimit)
-            return Error { tooMuchMemoryMessage(size, decodedBytes, DecoderMemoryLimit) };
-        if (memory) {
-            held = memory->reserve(decodedBytes);
-            if (!held)
-                return Error { tooMuchMemoryMessage(size, decodedBytes, memory->total()) };
-        }
-    }
+    // Counted from the declared size, when the reader tells it.
+    const qint64 decodedBytes = size.isValid()
+        ? qint64(size.width()) * size.height() * bytesPerDecodedPixel(reader.imageFormat())
+        : 0;
+    if (furtherFormat && decodedBytes > DecoderMemoryLimit)
+        return Error { tooMuchMemoryMessage(size, decodedBytes, DecoderMemoryLimit) };
+    const Result<DecodeReservation> held = reserveForDecoding(memory, size, decodedBytes);
+    if (!held)
+        return held.error();
     QImage image;
     if (!reader.read(&image))
         return Error { reader.errorString() };

@@ -116,12 +116,10 @@ Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBu
     const qint64 peakBytes = qint64(width) * height * 4 * 2;
     if (peakBytes > DecoderMemoryLimit)
         return Error { tooMuchMemoryMessage(size, peakBytes, DecoderMemoryLimit) };
-    CmykInks result;
-    if (memory) {
-        result.held = memory->reserve(peakBytes);
-        if (!result.held)
-            return Error { tooMuchMemoryMessage(size, peakBytes, memory->total()) };
-    }
+    Result<DecodeReservation> held = reserveForDecoding(memory, size, peakBytes);
+    if (!held)
+        return held.error();
+    CmykInks result { QImage(), std::move(held).value() };
     if (TIFFScanlineSize64(tiff.get()) != uint64_t(width) * 4)
         return CmykInks {};
 

@@ -2,6 +2,7 @@
 
 #include "common/memorybudget.h"
 #include "common/result.h"
+#include "imaging/imagelimits.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -29,7 +30,7 @@ void quietenLibtiff();
 struct CmykInks
 {
     QImage inks;
-    std::optional<MemoryBudget::Reservation> held;
+    DecodeReservation held;
 };
 Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBudget *memory);
 
