@@ -61,11 +61,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    Settings read;
+    // As the program reads the file: over the defaults, which a line that is
+    // missing or unreadable keeps.
+    const Settings defaults = defaultSettings(QStringLiteral("/opt/orvella"), QString());
+    Settings read = defaults;
     parseSettingsFileText(bytes, read);
 
     const QByteArray written = settingsFileText(read);
-    Settings again;
+    Settings again = defaults;
     parseSettingsFileText(written, again);
     again.ShowImageBrowser = qint16(1 - again.ShowImageBrowser);
     again.ShowFrameBrowser = qint16(1 - again.ShowFrameBrowser);
