@@ -28,6 +28,21 @@ QStringList imageNames(const QString &folder, const QStringList &extensions)
     return names;
 }
 
+// Every name in the folder as the system holds it (bytes), but the hidden
+// ones (a leading dot, "." and ".." among them); nothing when it cannot be read.
+template<typename Visit> void forEachVisibleEntry(const QString &folder, Visit visit)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(
+        ::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith('.'))
+            visit(name);
+    }
+}
+
 } // namespace
 
 QStringList imageExtensions(bool allFormats)
@@ -66,27 +81,22 @@ QStringList listImageFiles(const QString &folder, bool allFormats)
 QStringList listImageNamedEntries(const QString &folder, bool allFormats)
 {
     QStringList names;
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(
-        ::opendir(QFile::encodeName(folder).constData()), ::closedir);
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const QByteArray name(entry->d_name);
+    forEachVisibleEntry(folder, [&](const QByteArray &name) {
         // Names that are no text are told by imageFilesWithUntextualNames.
-        if (name.startsWith('.') || !isTextualName(name))
-            continue;
+        if (!isTextualName(name))
+            return;
         const QString text = QFile::decodeName(name);
         if (!hasImageExtension(text, allFormats))
-            continue;
+            return;
         // What listImageFiles takes (stat says regular file) or shows as a
         // folder stays out.
         struct stat status;
         const QByteArray path = QFile::encodeName(folder) + '/' + name;
         if (::stat(path.constData(), &status) == 0
             && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
-            continue;
+            return;
         names << text;
-    }
+    });
     sortNamesIgnoringCase(names);
     return names;
 }
@@ -119,19 +129,12 @@ QString escapedName(const QByteArray &name)
 QStringList imageFilesWithUntextualNames(const QString &folder, bool allFormats)
 {
     QStringList names;
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(
-        ::opendir(QFile::encodeName(folder).constData()), ::closedir);
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const QByteArray name(entry->d_name);
-        if (name.startsWith('.') || isTextualName(name))
-            continue;
+    forEachVisibleEntry(folder, [&](const QByteArray &name) {
         // The extension is ASCII, so the replacement characters the
         // decoding puts in place of the odd bytes do not change it.
-        if (hasImageExtension(QFile::decodeName(name), allFormats))
+        if (!isTextualName(name) && hasImageExtension(QFile::decodeName(name), allFormats))
             names << escapedName(name);
-    }
+    });
     names.sort();
     return names;
 }
