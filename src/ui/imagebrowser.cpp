@@ -261,4 +261,9 @@ void ImageBrowser::resizeEvent(QResizeEvent *)
     placeHint();
 }
 
+void ImageBrowser::focusImageList()
+{
+    m_files->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace Orvella

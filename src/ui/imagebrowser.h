@@ -53,6 +53,10 @@ public:
     QStringList imageNames() const { return m_images; }
     QString currentFile() const;
 
+    // Puts the keyboard in the list of images (after a path typed into the
+    // location field has been opened, as file managers do).
+    void focusImageList();
+
     // Chooses the image of that name in the shown folder, as a click would.
     bool chooseImage(const QString &name);
 

@@ -92,7 +92,8 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
 
     BuildMenus();
     buildStatusBar();
-    addStopKey(this);
+    m_stopKey = addStopKey(this);
+    addMenuKey(this);
     m_opener = new WindowOpener(*this, *m_imageBrowser, m_settings, m_programFolder, *m_host,
         [this] { installPackages(); });
 
@@ -435,6 +436,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::SetBusy(bool enabled)
 {
     m_busy = !enabled;
+    m_stopKey->setEnabled(!enabled);
     for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it)
         it.value()->setEnabled(enabled || traitsOf(it.key()).allowedWhileBusy);
     for (QAction *menu : std::as_const(m_topMenus))

@@ -167,6 +167,7 @@ private:
     QList<QAction *> m_frameMenus; // the category submenus of the Frames menu
 
     bool m_busy = false;
+    QAction *m_stopKey = nullptr; // Escape, the window's while a job runs
     bool m_jobRunning = false;
     bool m_closeWhenIdle = false;
     bool m_runMinimized = false; // taken when a job starts: where its progress shows

@@ -6,22 +6,43 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace Orvella {
 
-void addStopKey(MainWindow *window)
+QAction *addStopKey(MainWindow *window)
 {
     auto *stop = new QAction(QObject::tr("Stop"), window);
     stop->setObjectName(QStringLiteral("StopKey"));
     stop->setShortcut(QKeySequence(Qt::Key_Escape));
     stop->setShortcutContext(Qt::WindowShortcut);
+    stop->setEnabled(false);
     QObject::connect(stop, &QAction::triggered, window, [window] {
         if (window->jobRunning())
             window->run(Command::Stop);
     });
     window->addAction(stop);
+    return stop;
+}
+
+void addMenuKey(MainWindow *window)
+{
+    auto *open = new QAction(QObject::tr("Open the menus"), window);
+    open->setObjectName(QStringLiteral("MenuKey"));
+    open->setShortcut(QKeySequence(Qt::Key_F10));
+    open->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(open, &QAction::triggered, window, [window] {
+        QMenuBar *bar = window->menuBar();
+        for (QAction *menu : bar->actions()) {
+            if (menu->isVisible() && menu->isEnabled()) {
+                bar->setActiveAction(menu);
+                return;
+            }
+        }
+    });
+    window->addAction(open);
 }
 
 void nameComboBox(QComboBox *box, const QString &name)

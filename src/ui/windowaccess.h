@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAction;
 class QComboBox;
 class QToolBar;
 
@@ -13,8 +14,14 @@ class MainWindow;
 
 // Escape stops the running job: while a job runs every menu is grey and the
 // Stop button may be hidden with its tool bar, so the key is the keyboard's
-// way to it. Does nothing while no job runs.
-void addStopKey(MainWindow *window);
+// way to it. The key is the window's only while a job runs (setBusy
+// enables it); otherwise it reaches the focused control, so Escape in the
+// location field puts the path back.
+QAction *addStopKey(MainWindow *window);
+
+// F10 opens the first menu, as in every desktop program (Qt's menu bar
+// answers Alt and the underlined letters only).
+void addMenuKey(MainWindow *window);
 
 // Names a combo box and the list it drops down, which Qt builds itself.
 void nameComboBox(QComboBox *box, const QString &name);

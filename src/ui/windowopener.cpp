@@ -94,9 +94,16 @@ void WindowOpener::locationEntered(const QString &text)
     if (path.isEmpty())
         return location->showFolder(m_browser.folder());
     // Enter on the folder already shown keeps the current image.
-    if (withTrailingSlash(path) == m_browser.folder())
-        return location->showFolder(m_browser.folder());
-    openOrReport(path); // a problem leaves the typed text to be mended
+    if (withTrailingSlash(path) == m_browser.folder()) {
+        location->showFolder(m_browser.folder());
+        return m_browser.focusImageList();
+    }
+    const QString problem = open(path);
+    if (!problem.isEmpty())
+        return report(problem); // the typed text stays to be mended
+    // On to the images, so that the next keys (Ctrl+A among them) are the
+    // window's and not the field's.
+    m_browser.focusImageList();
 }
 
 bool WindowOpener::eventFilter(QObject *watched, QEvent *event)

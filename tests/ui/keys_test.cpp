@@ -1,0 +1,108 @@
+// The keys the README promises, pressed in an active window as a person
+// would: Escape reaches the focused control unless a job runs, F10 opens the
+// menus, and after Enter opens a typed path the keyboard is in the image
+// list, so Ctrl+A is the window's Process Entire Folder.
+#include "support/fixtures.h"
+#include "support/windowfolders.h"
+#include "support/windowtests.h"
+#include "ui/commandtable.h"
+#include "ui/imagebrowser.h"
+#include "ui/locationfield.h"
+#include "ui/mainwindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Orvella;
+
+class KeysTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    std::unique_ptr<MainWindow> activeWindow()
+    {
+        auto window = Testing::startedWindow(
+            path(QStringLiteral("program")), path(QStringLiteral("photos")));
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return nullptr;
+        return window;
+    }
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        Testing::renewFolders(m_dir,
+            { path(QStringLiteral("program")), path(QStringLiteral("photos")),
+                path(QStringLiteral("other")) });
+        for (const char *name : { "photos/a.jpg", "other/b.jpg", "other/c.jpg" })
+            Testing::writeFile(
+                path(QLatin1String(name)), Testing::encodeJpeg(Testing::gradientImage(32, 24), 80));
+    }
+
+    void escapeInTheLocationFieldPutsThePathBackWhileNoJobRuns()
+    {
+        auto window = activeWindow();
+        QVERIFY(window);
+        LocationField *field = window->imageBrowser()->location();
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("zzz"));
+        QVERIFY(field->text().endsWith(QLatin1String("zzz")));
+
+        QTest::keyClick(field, Qt::Key_Escape);
+
+        QCOMPARE(field->text(), path(QStringLiteral("photos")));
+        QVERIFY(!window->jobRunning());
+    }
+
+    void f10OpensTheFirstMenu()
+    {
+        auto window = activeWindow();
+        QVERIFY(window);
+
+        QTest::keyClick(window.get(), Qt::Key_F10);
+
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QCOMPARE(menu->menuAction(), window->menuBar()->actions().first());
+        menu->close();
+    }
+
+    void enterOnATypedPathLeavesTheKeyboardInTheImageList()
+    {
+        auto window = activeWindow();
+        QVERIFY(window);
+        LocationField *field = window->imageBrowser()->location();
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        field->setText(path(QStringLiteral("other")));
+
+        QTest::keyClick(field, Qt::Key_Return);
+
+        auto *files = window->findChild<QListWidget *>(QStringLiteral("File1"));
+        QTRY_VERIFY(files->hasFocus());
+        QCOMPARE(field->text(), path(QStringLiteral("other"))); // the path stays shown
+        // Ctrl+A is now the window's: the folder is processed, not the
+        // field's text selected.
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("other/index/b.jpg"))));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("other/index/c.jpg"))));
+    }
+};
+
+ORVELLA_WINDOW_TEST(KeysTest)
+#include "keys_test.moc"
