@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -91,6 +92,27 @@ QStringList nameless(QWidget *root)
         }
     }
     return missing;
+}
+
+// The names a screen reader would say for more than one reachable control
+// under `root`: two boxes both read as "Format" cannot be told apart.
+QStringList sharedNames(QWidget *root)
+{
+    QHash<QString, int> seen;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || !isInteractive(w) || qobject_cast<QScrollBar *>(w)
+            || isPartOfAControl(w))
+            continue;
+        const QString name = nameOf(w);
+        if (!name.isEmpty())
+            ++seen[name];
+    }
+    QStringList shared;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > 1)
+            shared << it.key();
+    shared.sort();
+    return shared;
 }
 
 QString shippedHelp()
@@ -184,6 +206,24 @@ private Q_SLOTS:
 
         const QStringList missing = nameless(dialog.get());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        const QStringList shared = sharedNames(dialog.get());
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(", "))));
+    }
+
+    void theAlbumsColourButtonsSayWhichColourTheySet()
+    {
+        Settings settings = defaultSettings(programFolder(), photos());
+        settings.HtmlBackColor = { 255, 255, 255 };
+        settings.HtmlTextColor = { 0, 0, 0 };
+        frmHTMLSet dialog(settings, programFolder());
+
+        QStringList names;
+        for (int i = 0; i < 2; ++i)
+            names << nameOf(dialog.findChild<QWidget *>(QStringLiteral("Command2(%1)").arg(i)));
+
+        QCOMPARE(names,
+            QStringList({ QStringLiteral("Background colour: 255, 255, 255"),
+                QStringLiteral("Text colour: 0, 0, 0") }));
     }
 
     void tabGoesThroughThePanesFromLeftToRight()

@@ -93,17 +93,20 @@ const CheckRow checkRows[] = {
 struct ColourRow
 {
     const char *caption;
+    const char *name; // what a screen reader says before the button's values
     RgbTriple Settings::*field;
     const char *labelHelp;
     const char *buttonHelp;
 };
 
 const ColourRow colourRows[] = {
-    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Background color:"), &Settings::HtmlBackColor,
+    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Background color:"),
+        QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Background colour"), &Settings::HtmlBackColor,
         QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Color to use as the album background."),
         QT_TRANSLATE_NOOP("Orvella::frmHTMLSet",
             "Shows the currently set color, click to set the background color.") },
-    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Text color:"), &Settings::HtmlTextColor,
+    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Text color:"),
+        QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Text colour"), &Settings::HtmlTextColor,
         QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Color to use for the text in the album."),
         QT_TRANSLATE_NOOP(
             "Orvella::frmHTMLSet", "Shows the currently set color, click to set the text color.") },
@@ -112,6 +115,7 @@ const ColourRow colourRows[] = {
 struct FragmentRow
 {
     const char *caption;
+    const char *name; // the box's, for a screen reader (both sit in "Format")
     qint16 Settings::*useField;
     QString Settings::*textField;
     const char *toolTip;
@@ -119,7 +123,8 @@ struct FragmentRow
 };
 
 const FragmentRow fragmentRows[] = {
-    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Use HTML header:"), &Settings::HtmlUseHeader,
+    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Use HTML header:"),
+        QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Header format"), &Settings::HtmlUseHeader,
         &Settings::HtmlHeader,
         QT_TRANSLATE_NOOP("Orvella::frmHTMLSet",
             "Insert the HTML code fragment below above the title of the album."),
@@ -127,7 +132,8 @@ const FragmentRow fragmentRows[] = {
             "HTML code to use as the header to the album. You can use your webpage "
             "editor to create a header you like, copy the HTML code out and paste it "
             "here.") },
-    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Use HTML footer:"), &Settings::HtmlUseFooter,
+    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Use HTML footer:"),
+        QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Footer format"), &Settings::HtmlUseFooter,
         &Settings::HtmlFooter,
         QT_TRANSLATE_NOOP(
             "Orvella::frmHTMLSet", "Insert the HTML code fragment below under the tiled images."),
@@ -312,6 +318,7 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
         addHelp(use, QString()); // explained by its tooltip
         auto *box = new QPlainTextEdit(format);
         box->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+        box->setAccessibleName(tr(fragmentRows[i].name));
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setTabChangesFocus(true);
         box->setMinimumWidth(charWidth * 44);
@@ -487,7 +494,10 @@ void frmHTMLSet::showColour(int index)
     }
     QPushButton *button = m_colourButtons[std::size_t(index)];
     button->setIcon(swatch);
-    button->setText(QStringLiteral("%1, %2, %3").arg(c.red).arg(c.green).arg(c.blue));
+    const QString values = QStringLiteral("%1, %2, %3").arg(c.red).arg(c.green).arg(c.blue);
+    button->setText(values);
+    // The button shows only the values; a screen reader also says which colour.
+    button->setAccessibleName(tr(colourRows[index].name) + QStringLiteral(": ") + values);
 }
 
 void frmHTMLSet::showFont(const QString &family)

@@ -90,6 +90,9 @@ frmOutName::frmOutName(Settings &settings, QWidget *parent)
     auto *nameRow = new QGridLayout;
     nameRow->addWidget(new QLabel(tr("Prepend"), names), 0, 0);
     nameRow->addWidget(new QLabel(tr("Append"), names), 0, 2);
+    // Both boxes sit in "Output Filename"; their own names tell them apart.
+    m_prefix->setAccessibleName(tr("Prefix"));
+    m_suffix->setAccessibleName(tr("Suffix"));
     nameRow->addWidget(m_prefix, 1, 0);
     nameRow->addWidget(new QLabel(tr("[Original Filename]"), names), 1, 1);
     nameRow->addWidget(m_suffix, 1, 2);
