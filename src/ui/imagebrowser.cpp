@@ -137,9 +137,17 @@ void ImageBrowser::updateHint()
                            : tr("%1 photos here are PNG, TIFF, WebP, HEIC or AVIF").arg(others);
         text += tr(": to include them, tick \"Also read PNG, TIFF, WebP, HEIC and AVIF photos\" "
                    "in Tools, Thumbnail Settings.");
+    } else if (m_images.isEmpty()) {
+        // A first start shows the program's own folder, empty of photos:
+        // say how to begin.
+        text = tr("Open a folder of photos: File > Open Folder… (Ctrl+Shift+O), type its path "
+                  "above, or drop it here.");
     }
     m_hint->setText(text);
-    m_hint->setVisible(others > 0);
+    m_hint->setVisible(!text.isEmpty());
+    // The label is drawn over the list, where a screen reader does not look;
+    // the list itself carries it.
+    m_files->setAccessibleDescription(text);
     placeHint();
 }
 

@@ -32,7 +32,9 @@ class PlacesBox;
 // reported once (accessFailed) and reported again only after it was readable.
 // With the more-formats switch off (read from the settings it is given,
 // which outlive it), a folder whose photos are all of the other kinds shows
-// a hint in the empty list saying how to include them.
+// a hint in the empty list saying how to include them; any other empty list
+// says how to open a folder of photos. The list's accessible description
+// carries the hint for screen readers.
 // Used on the user-interface thread only.
 class ImageBrowser : public QWidget
 {

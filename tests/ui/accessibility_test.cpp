@@ -40,6 +40,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -224,6 +225,42 @@ private Q_SLOTS:
         QCOMPARE(names,
             QStringList({ QStringLiteral("Background colour: 255, 255, 255"),
                 QStringLiteral("Text colour: 0, 0, 0") }));
+    }
+
+    void anEmptyImageListSaysWhatToDoToAScreenReaderToo()
+    {
+        const QString empty = m_dir.filePath(QStringLiteral("empty/"));
+        const QString others = m_dir.filePath(QStringLiteral("others/"));
+        QDir().mkpath(empty);
+        QDir().mkpath(others);
+        Testing::writeFile(others + QStringLiteral("scan.png"),
+            Testing::encodeWithQt(Testing::gradientImage(20, 15), "png"));
+        const struct
+        {
+            QString folder;
+            QString hint;
+        } cases[] = {
+            { empty,
+                QStringLiteral("Open a folder of photos: File > Open Folder… (Ctrl+Shift+O), type "
+                               "its path above, or drop it here.") },
+            { others,
+                QStringLiteral("1 photo here is PNG, TIFF, WebP, HEIC or AVIF: to include them, "
+                               "tick \"Also read PNG, TIFF, WebP, HEIC and AVIF photos\" in "
+                               "Tools, Thumbnail Settings.") },
+            { photos(), QString() },
+        };
+        MainWindow window(programFolder(), photos());
+        window.startUp();
+        auto *files = window.findChild<QListWidget *>(QStringLiteral("File1"));
+
+        for (const auto &c : cases) {
+            QVERIFY(window.imageBrowser()->setFolder(c.folder));
+
+            QCOMPARE(window.imageBrowser()->hint(), c.hint);
+            QAccessibleInterface *list = QAccessible::queryAccessibleInterface(files);
+            QVERIFY(list);
+            QCOMPARE(list->text(QAccessible::Description), c.hint);
+        }
     }
 
     void tabGoesThroughThePanesFromLeftToRight()
