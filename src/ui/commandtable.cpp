@@ -29,6 +29,8 @@ constexpr MenuEntry end()
     return { MenuEntryKind::End, nullptr, nullptr, nullptr, Command::None, false };
 }
 
+// In each menu every underlined letter is its own, and an item that opens a
+// dialog ends in "..." (a test holds the table to both).
 const std::array menus = {
     menu("mnuFile", "&File"),
     item("mnuOpen", "&Open...", "Ctrl+O", Command::ImageBrowserToggle, true),
@@ -42,8 +44,8 @@ const std::array menus = {
     item("mnuExit", "E&xit", nullptr, Command::Exit),
     end(),
     menu("mnuEdit", "&Edit"),
-    item("mnuCopy", "Copy", "Ctrl+C", Command::Copy),
-    item("mnuPaste", "Paste", "Ctrl+V", Command::Paste),
+    item("mnuCopy", "&Copy", "Ctrl+C", Command::Copy),
+    item("mnuPaste", "&Paste", "Ctrl+V", Command::Paste),
     end(),
     menu("mnuRender", "&Create"),
     item("mnuRendImage", "&Create Thumbnail", "Ctrl+E", Command::CreateThumbnail),
@@ -54,7 +56,7 @@ const std::array menus = {
     item("mnuAddShade", "Add &Buttonizer", nullptr, Command::SwitchButtonizer, true),
     item("mnuAddPatn", "Add Pa&tterned Border", nullptr, Command::SwitchPattern, true),
     item("mnuAddSepia", "Add &Sepia Tone", nullptr, Command::SwitchSepia, true),
-    item("mnuAddPixel", "Add &Colored Border", nullptr, Command::SwitchBorder, true),
+    item("mnuAddPixel", "Add Colo&red Border", nullptr, Command::SwitchBorder, true),
     end(),
     menu("mnuBorder", "Fra&mes"),
     item("showfrms", "Show Frames Browser", "Ctrl+F", Command::FrameBrowserToggle, true),
@@ -66,15 +68,15 @@ const std::array menus = {
     item("mnuSepia", "&Sepia Tone Settings...", nullptr, Command::SepiaSettings),
     item("mnuPixelSets", "&Colored Border Settings...", nullptr, Command::BorderSettings),
     separator(),
-    item("mnuThumbSets", "&Thumbnail Settings", nullptr, Command::ThumbnailSettings),
-    item("mnuFilename", "&Output Settings", nullptr, Command::OutputSettings),
+    item("mnuThumbSets", "&Thumbnail Settings...", nullptr, Command::ThumbnailSettings),
+    item("mnuFilename", "&Output Settings...", nullptr, Command::OutputSettings),
     item("mnuJPEG", "&JPEG Compression...", nullptr, Command::JpegSettings),
     separator(),
-    item("mnuHTMLSets", "&HTML Album Settings", nullptr, Command::AlbumSettings),
+    item("mnuHTMLSets", "&HTML Album Settings...", nullptr, Command::AlbumSettings),
     separator(),
     item("mnuShowTool", "Show &General Toolbar", "F2", Command::ShowGeneralBar, true),
     item("mnuShowStyle", "Show St&yle Toolbar", "F3", Command::ShowStyleBar, true),
-    item("mnuShowSets", "Show &Settings Toolbar", "F4", Command::ShowSettingsBar, true),
+    item("mnuShowSets", "Show S&ettings Toolbar", "F4", Command::ShowSettingsBar, true),
     item("mnuText", "Show Toolbar Te&xt", "F9", Command::ShowBarText, true),
     end(),
     menu("mnuHelp", "&Help"),

@@ -1,7 +1,8 @@
 // The keys the README promises, pressed in an active window as a person
 // would: Escape reaches the focused control unless a job runs, F10 opens the
 // menus, and after Enter opens a typed path the keyboard is in the image
-// list, so Ctrl+A is the window's Process Entire Folder.
+// list, so Ctrl+A is the window's Process Entire Folder; in each menu an
+// underlined letter leads to one item only.
 #include "support/fixtures.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,6 +103,33 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("other/index/b.jpg"))));
         QVERIFY(QFileInfo::exists(path(QStringLiteral("other/index/c.jpg"))));
+    }
+
+    void eachMenusUnderlinedLettersAreItsOwnAndDialogsEndInDots()
+    {
+        auto window = Testing::startedWindow(
+            path(QStringLiteral("program")), path(QStringLiteral("photos")));
+
+        for (QAction *top : window->menuBar()->actions()) {
+            QHash<QChar, QString> letters;
+            for (QAction *item : top->menu()->actions()) {
+                const qsizetype amp = item->text().indexOf(QLatin1Char('&'));
+                if (item->isSeparator() || amp < 0 || amp + 1 >= item->text().size())
+                    continue;
+                const QChar letter = item->text().at(amp + 1).toLower();
+                QVERIFY2(!letters.contains(letter),
+                    qPrintable(top->text() + QStringLiteral(": ") + letters.value(letter)
+                        + QStringLiteral(" and ") + item->text()));
+                letters.insert(letter, item->text());
+            }
+        }
+        for (const Command opensADialog : { Command::OpenFolder, Command::ButtonizerSettings,
+                 Command::PatternSettings, Command::SepiaSettings, Command::BorderSettings,
+                 Command::ThumbnailSettings, Command::OutputSettings, Command::JpegSettings,
+                 Command::AlbumSettings, Command::HelpSearch, Command::About }) {
+            const QString text = window->menuAction(opensADialog)->text();
+            QVERIFY2(text.endsWith(QLatin1String("...")), qPrintable(text));
+        }
     }
 };
 
