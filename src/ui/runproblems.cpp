@@ -74,7 +74,10 @@ RunProblemsDialog::RunProblemsDialog(const RunProblems &problems, QWidget *paren
     heading->setBuddy(m_list);
     m_list->setObjectName(QStringLiteral("ProblemList"));
     m_list->setReadOnly(true);
-    m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long reasons wrap at the window's edge (a path without spaces
+    // anywhere), so nothing needs scrolling sideways to be read.
+    m_list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_list->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_list->setPlainText(problems.asText());
     m_list->setAccessibleName(tr("Problems not shown"));
     m_list->setAccessibleDescription(tr("Each line: the file, then the reason"));

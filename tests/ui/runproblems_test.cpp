@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,25 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
         QTRY_VERIFY(!listed.isEmpty());
         QCOMPARE(boxes.size(), 1);
+    }
+
+    void longReasonsWrapInsteadOfNeedingSidewaysScrolling()
+    {
+        RunProblems problems;
+        const QString file = photos() + QStringLiteral("/") + QString(60, QLatin1Char('n'))
+            + QStringLiteral(".jpg");
+        const QString reason = QStringLiteral("The image declares 16120 × 16120 pixels; decoding "
+                                              "it would take 3470 MB of memory, more than the "
+                                              "limit of 1024 MB. ")
+                                   .repeated(3);
+        problems.add(file, QStringLiteral("Image file could not be read:"), reason);
+        RunProblemsDialog dialog(problems);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        auto *list = dialog.findChild<QPlainTextEdit *>(QStringLiteral("ProblemList"));
+        QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(list->toPlainText(), problems.asText()); // wrapped on screen only
     }
 
     void aBoxOutsideARunOffersNoSilence()
