@@ -100,6 +100,8 @@ bool ImageBrowser::setFolder(const QString &folder, const QString &image)
     m_folders->show(m_folder);
     m_places->showPlaceOf(m_folder);
     showImages(listImageFiles(m_folder, m_settings.allFormats));
+    if (m_images.isEmpty())
+        m_currentFile->clear(); // no image is current here
     Q_EMIT folderShown(m_folder);
     if (!m_images.isEmpty())
         chooseImage(m_images.contains(image) ? image : m_images.first());

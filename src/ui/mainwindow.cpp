@@ -99,7 +99,15 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
 
     // A folder without images leaves the preview and CurDir as they were, but
     // no image is current: Save and Create then say "No image loaded.".
-    connect(m_imageBrowser, &ImageBrowser::folderShown, this, [this] { m_curFile.clear(); });
+    connect(m_imageBrowser, &ImageBrowser::folderShown, this, [this] {
+        m_curFile.clear();
+        // The picture stays in view, but nothing may name an image that is
+        // no longer current (Save would say "No image loaded.").
+        if (m_imageBrowser->imageNames().isEmpty()) {
+            m_report->clearOutcome();
+            m_report->showImage({});
+        }
+    });
     connect(m_imageBrowser, &ImageBrowser::imageChosen, this, &MainWindow::imageChosen);
     connect(m_imageBrowser, &ImageBrowser::imageActivated, this,
         [this] { run(Command::CreateThumbnail); });
