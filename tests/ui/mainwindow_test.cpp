@@ -16,6 +16,7 @@
 #include "ui/panelayout.h"
 #include "ui/panerow.h"
 #include "ui/panesplitter.h"
+#include "ui/statusreport.h"
 #include "ui/windowhost.h"
 #include "ui/workspace.h"
 
@@ -454,6 +455,8 @@ private Q_SLOTS:
         QCOMPARE(window->currentFile(), QStringLiteral("p001.jpg"));
     }
 
+    // The picture stays, but nothing names an image that is no longer
+    // current: the current-file box and the status text are cleared.
     void aFolderWithoutImagesKeepsThePreviewButNoImageIsCurrent()
     {
         addPhotos(1);
@@ -461,11 +464,14 @@ private Q_SLOTS:
         auto window = startWindow();
         QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
         const QRect preview = window->workSpace()->pictureGeometry();
+        QCOMPARE(window->imageBrowser()->currentFile(), QStringLiteral("p000.jpg"));
+        QTRY_VERIFY(window->statusReport()->fullText().startsWith(QLatin1String("p000.jpg")));
 
         QVERIFY(window->imageBrowser()->setFolder(photos() + QStringLiteral("/empty")));
 
         QCOMPARE(window->currentFile(), QString());
-        QCOMPARE(window->imageBrowser()->currentFile(), QStringLiteral("p000.jpg"));
+        QCOMPARE(window->imageBrowser()->currentFile(), QString());
+        QCOMPARE(window->statusReport()->fullText(), QString());
         QCOMPARE(window->workSpace()->pictureGeometry(), preview);
         QCOMPARE(window->settings().CurDir, photos() + QLatin1Char('/'));
     }
