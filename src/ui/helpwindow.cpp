@@ -3,6 +3,8 @@
 #include "common/paths.h"
 #include "ui/windowaccess.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include <mutex>
 
 namespace Orvella {
 
@@ -97,6 +101,20 @@ Result<HelpBook> readHelpBook(const QString &folder)
     return book;
 }
 
+namespace {
+
+// A top-level plain widget is a "filler" to a screen reader; the help
+// window is a window.
+QAccessibleInterface *helpWindowAccessible(const QString &className, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && className == QLatin1String(HelpWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_folder(helpFolder)
@@ -106,6 +124,8 @@ HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
     , m_keywords(new QListWidget(this))
     , m_browser(new QTextBrowser(this))
 {
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(helpWindowAccessible); });
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Orvella Help"));
     resize(920, 640);

@@ -211,6 +211,17 @@ private Q_SLOTS:
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(", "))));
     }
 
+    void theHelpWindowIsAWindowToAScreenReader()
+    {
+        HelpWindow help(shippedHelp());
+
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&help);
+
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Window);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Orvella Help"));
+    }
+
     void theAlbumsColourButtonsSayWhichColourTheySet()
     {
         Settings settings = defaultSettings(programFolder(), photos());
