@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -298,7 +299,7 @@ void MainWindow::startUp(const QString &startPath)
     m_paneRow->setPaneWidths(m_settings.FrameBrowserWidth, m_settings.ImageBrowserWidth);
     const QString startProblem = startPath.isEmpty() ? QString() : m_opener->open(startPath);
     if (startPath.isEmpty() || !startProblem.isEmpty())
-        m_imageBrowser->setFolder(m_settings.CurDir);
+        showLastFolder();
     // Loading stored both pane flags complemented: one toggle each restores them.
     toggle(Command::ImageBrowserToggle);
     toggle(Command::FrameBrowserToggle);
@@ -312,6 +313,24 @@ void MainWindow::startUp(const QString &startPath)
     if (!waitingPackages(m_programFolder).isEmpty())
         installPackages();
     m_imageBrowser->setWatching(true);
+}
+
+void MainWindow::showLastFolder()
+{
+    if (m_imageBrowser->setFolder(m_settings.CurDir))
+        return;
+    // The last session's folder is gone (deleted, or a disk not plugged in):
+    // its nearest parent that is still there, and a word about it.
+    const QString gone = QDir::cleanPath(m_settings.CurDir);
+    QString parent = gone;
+    while (parent != QFileInfo(parent).path()) {
+        parent = QFileInfo(parent).path();
+        if (m_imageBrowser->setFolder(parent)) {
+            m_report->reportOutcome(tr("The folder %1 is no longer there; showing %2")
+                                        .arg(gone, m_imageBrowser->folder()));
+            return;
+        }
+    }
 }
 
 void MainWindow::installPackages()

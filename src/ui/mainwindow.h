@@ -120,6 +120,8 @@ private:
     void reloadCurrent();
     void processFolder();
     void makeAlbum();
+    // Shows the last session's folder, or its nearest parent still there.
+    void showLastFolder();
     void installPackages();
     void buildFramesMenu();
     void chooseFrame(int category, int position);

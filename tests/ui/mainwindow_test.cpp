@@ -12,6 +12,7 @@
 #include "ui/dialogs/imagesettingsdialog.h"
 #include "ui/dialogs/patterndialog.h"
 #include "ui/imagebrowser.h"
+#include "ui/locationfield.h"
 #include "ui/mainwindow.h"
 #include "ui/panelayout.h"
 #include "ui/panerow.h"
@@ -453,6 +454,24 @@ private Q_SLOTS:
         QCOMPARE(browser->imageNames().first(), QStringLiteral("a-new.jpg"));
         QCOMPARE(browser->currentFile(), QStringLiteral("p001.jpg"));
         QCOMPARE(window->currentFile(), QStringLiteral("p001.jpg"));
+    }
+
+    // The last session's folder was deleted: the window opens its nearest
+    // parent still there and says so.
+    void aLastFolderThatIsGoneOpensItsNearestParentAndSaysSo()
+    {
+        addPhotos(1);
+        Settings saved = defaultSettings(programFolder(), photos());
+        saved.CurDir = photos() + QStringLiteral("/gone/deeper/");
+        QVERIFY(INISave(saved, programFolder()));
+
+        auto window = startWindow();
+
+        QCOMPARE(window->imageBrowser()->folder(), photos() + QLatin1Char('/'));
+        QCOMPARE(window->imageBrowser()->location()->text(), photos());
+        QCOMPARE(window->statusReport()->fullText(),
+            QStringLiteral("The folder %1/gone/deeper is no longer there; showing %1/")
+                .arg(photos()));
     }
 
     // The picture stays, but nothing names an image that is no longer
