@@ -15,6 +15,7 @@
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
 #include "ui/mainwindow.h"
+#include "ui/pathtarget.h"
 #include "ui/recentfolders.h"
 #include "ui/windowopener.h"
 
@@ -34,6 +35,8 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Orvella;
 
@@ -46,6 +49,40 @@ QStringList completions(QCompleter *completer)
     for (int row = 0; row < model->rowCount(); ++row)
         offered << model->index(row, 0).data().toString();
     return offered;
+}
+
+// What the location field says of `path` to a user who may not enter the
+// folder it is in. Tests run as root, who may enter every folder: then the
+// question is asked in a child process that has become "nobody".
+QString problemForAnotherUser(const QString &lockedFolder, const QString &path)
+{
+    if (::geteuid() != 0) {
+        ::chmod(QFile::encodeName(lockedFolder).constData(), 0);
+        const QString said = pathProblem(classifyPath(path, false), false);
+        ::chmod(QFile::encodeName(lockedFolder).constData(), 0700);
+        return said;
+    }
+    ::chmod(QFile::encodeName(lockedFolder).constData(), 0700);
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray said("no other user");
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
+            said = pathProblem(classifyPath(path, false), false).toUtf8();
+        (void)!::write(channel[1], said.constData(), std::size_t(said.size()));
+        ::_exit(0); // nothing of the test process is torn down twice
+    }
+    ::close(channel[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return QString::fromUtf8(said);
 }
 
 } // namespace
@@ -326,6 +363,20 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(programFolder() + "/lace.cfp")); // installed, so removed
         QVERIFY(QFileInfo::exists(package)); // the dropped file itself is left alone
         QCOMPARE(place(*window), path(QStringLiteral("photos/a.jpg")));
+    }
+
+    // Hidden from the user by a folder they may not enter: the reason is the
+    // system's, as for the folder itself, not "nothing is found".
+    void aFileInAFolderThatCannotBeEnteredIsSaidToBeBeyondReach()
+    {
+        QDir().mkpath(path(QStringLiteral("locked")));
+        addPhoto(QStringLiteral("locked/.hidden.jpg"));
+
+        const QString said = problemForAnotherUser(
+            path(QStringLiteral("locked")), path(QStringLiteral("locked/.hidden.jpg")));
+
+        QVERIFY2(said.contains(QLatin1String("Permission denied")), qPrintable(said));
+        QVERIFY2(!said.startsWith(QLatin1String("Nothing is found")), qPrintable(said));
     }
 
     void theWindowStartsOnTheFolderOrImageItIsGiven()
