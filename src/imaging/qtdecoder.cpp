@@ -116,7 +116,7 @@ Result<Picture> decodeCmykTiff(const QByteArray &data, const QByteArray &profile
     const QImage rgb = inks.isNull() ? QImage() : cmykToSrgb(inks, profile, false);
     if (rgb.isNull())
         return Picture();
-    const QImage upright = applyOrientation(rgb, tiffOrientation(data));
+    const QImage upright = applyOrientation(rgb, read->orientation);
     return finishedPicture(upright, upright.size(), {}, drawSize);
 }
 

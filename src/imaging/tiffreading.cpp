@@ -119,7 +119,10 @@ Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBu
     Result<DecodeReservation> held = reserveForDecoding(memory, size, peakBytes);
     if (!held)
         return held.error();
-    CmykInks result { QImage(), std::move(held).value() };
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    CmykInks result { QImage(), orientation >= 1 && orientation <= 8 ? int(orientation) : 1,
+        std::move(held).value() };
     if (TIFFScanlineSize64(tiff.get()) != uint64_t(width) * 4)
         return CmykInks {};
 
@@ -132,17 +135,6 @@ Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBu
             return Error { QStringLiteral("The TIFF file ends before its picture is complete.") };
     }
     return result;
-}
-
-int tiffOrientation(const QByteArray &data)
-{
-    MemoryInput input { data };
-    const OpenTiff tiff = openTiff(input);
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_ORIENTATION, &orientation) || orientation < 1
-        || orientation > 8)
-        return 1;
-    return orientation;
 }
 
 } // namespace Orvella

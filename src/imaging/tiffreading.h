@@ -21,8 +21,8 @@ namespace Orvella {
 void quietenLibtiff();
 
 // The inks of the first page of an 8-bit CMYK TIFF (samples side by side,
-// in strips), four bytes a pixel (C, M, Y, K; 255 is full ink), stored
-// orientation unchanged, with the memory they and their conversion hold
+// in strips), four bytes a pixel (C, M, Y, K; 255 is full ink), as stored,
+// with the page's orientation tag (1..8) and the memory they and their conversion hold
 // reserved from the budget when one is given. A null image when the file is
 // not of that kind (the caller then uses Qt's reader); an error when it is,
 // but its data cannot be read whole, or it declares more than `maxPixels`
@@ -30,11 +30,9 @@ void quietenLibtiff();
 struct CmykInks
 {
     QImage inks;
+    int orientation = 1;
     DecodeReservation held;
 };
 Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBudget *memory);
-
-// The orientation tag (1..8) of the first page of a TIFF; 1 when absent.
-int tiffOrientation(const QByteArray &data);
 
 } // namespace Orvella
