@@ -87,7 +87,7 @@ QList<std::pair<QStringList, QString>> sharedThumbnails(
 QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared)
 {
     QString text = QStringLiteral("These images make thumbnails of the same name; each file keeps "
-                                  "the last one's (of those that can be made):");
+                                  "the thumbnail of the last of them that can be read:");
     for (const auto &[names, output] : shared) {
         QStringList quoted;
         for (const QString &name : names)
