@@ -121,8 +121,10 @@ QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bo
             image.thumbnail = pictureSize(file);
             if (!runs.largeSettings
                 || madeInThisRun(*runs.largeSettings, *runs.largeThumbnails, name))
-                image.largeThumbnail
+                if (const QSize large
                     = pictureSize(folder + LargeThumbnailFolder + QLatin1Char('/') + thumbnail);
+                    large.isValid())
+                    image.largerThumbnails = { { LargeThumbnailFolder, large } };
         }
         images.append(image);
     }

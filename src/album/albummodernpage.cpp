@@ -91,8 +91,9 @@ TileSizes tileSizes(const AlbumPageInput &input)
     const int minimum = std::max(44, int(std::lround(thumbSize * 0.75)));
     int largest = 0;
     for (const AlbumImage &image : input.images)
-        largest
-            = std::max({ largest, longerSide(image.thumbnail), longerSide(image.largeThumbnail) });
+        largest = std::max({ largest, longerSide(image.thumbnail),
+            image.largerThumbnails.isEmpty() ? 0
+                                             : longerSide(image.largerThumbnails.last().size) });
     if (largest == 0)
         largest = 2 * thumbSize;
     return { minimum, std::clamp(largest, minimum, std::max(minimum, 2 * thumbSize)) };
@@ -112,15 +113,16 @@ QString thumbnailImage(const AlbumImage &image, const TileSizes &tiles)
     if (alt.isEmpty())
         alt = image.name;
     QString img = QStringLiteral("<img") + attribute("src", small);
-    if (image.largeThumbnail.isValid() && image.thumbnail.isValid()) {
+    if (!image.largerThumbnails.isEmpty() && image.thumbnail.isValid()) {
+        const ImageRendition &large = image.largerThumbnails.last();
         // Width descriptors by the longer side: the square a thumbnail fits
         // into is what the browser measures (sizes="auto" where it can, the
         // widest square where it cannot).
         // Joined, not filled in with arg(): the addresses hold percent signs.
         img += attribute("srcset",
                    small + QLatin1Char(' ') + QString::number(longerSide(image.thumbnail))
-                       + QStringLiteral("w, ") + LargeThumbnailFolder + QLatin1Char('/') + file
-                       + QLatin1Char(' ') + QString::number(longerSide(image.largeThumbnail))
+                       + QStringLiteral("w, ") + large.folder + QLatin1Char('/') + file
+                       + QLatin1Char(' ') + QString::number(longerSide(large.size))
                        + QLatin1Char('w'))
             + attribute("sizes", QStringLiteral("auto, %1px").arg(tiles.maximum));
     }

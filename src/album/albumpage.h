@@ -12,19 +12,59 @@
 
 namespace Orvella {
 
+// A picture made of an image for the page, beside index/: the file
+// thumbnailName(image name) in `folder` (relative to the album folder, e.g.
+// "index@4x"), at `size`.
+struct ImageRendition
+{
+    QString folder;
+    QSize size;
+
+    bool isValid() const { return !folder.isEmpty() && size.isValid(); }
+};
+
 struct AlbumImage
 {
     QString name; // the file name in the album folder
     qint64 bytes = 0;
     QDate modified;
-    // Pixel sizes of its thumbnails as found on disk (in index/ and in the
-    // folder of larger ones); empty where there is none.
+    // Pixel size of its thumbnail in index/ as found on disk; empty where
+    // there is none.
     QSize thumbnail {};
-    QSize largeThumbnail {};
+    // The thumbnail at larger sizes for sharper screens and wider tiles
+    // (the same effects, scaled), smallest first; all made of the same
+    // version of the image as the thumbnail.
+    QList<ImageRendition> largerThumbnails;
+    // The browser-ready photo the viewer shows (no effects); not valid when
+    // there is none (the viewer then shows the largest thumbnail).
+    ImageRendition webImage;
+    // When the photo was taken (its EXIF DateTimeOriginal); not valid when
+    // it does not say (the page then dates it by `modified`).
+    QDateTime taken;
     // False when index/ holds no thumbnail that is this image's (it could not
     // be made, or another image of the same thumbnail name made it): the
     // image is then listed by name, without a picture that would not show.
     bool hasThumbnail = true;
+};
+
+// A step of the way from the root of a published folder tree down to a
+// page: its name and its address relative to the page that shows the trail.
+struct TrailStep
+{
+    QString name;
+    QString address; // e.g. "../../index.html"
+};
+
+// An album below a page of a published tree, as the page shows it.
+struct SubAlbum
+{
+    QString name; // the folder name
+    QString address; // its page, relative to the page that links it ("2024/index.html")
+    int photos = 0; // photos in it and in every album below it
+    // The cover: a thumbnail's address relative to the linking page and its
+    // size; empty when the tree below holds no photo with a thumbnail.
+    QString coverAddress;
+    QSize coverSize;
 };
 
 // Everything the page shows, gathered beforehand, so that building it is a
@@ -37,6 +77,10 @@ struct AlbumPageInput
     QString backgroundFile; // as placed in index/, or empty for none
     QDateTime compiled; // when the album is made
     QLocale locale = QLocale::system();
+    // In a published tree (the modern page only; empty for a single album):
+    // the way up from the root, the root first, and the albums below.
+    QList<TrailStep> trail {};
+    QList<SubAlbum> subAlbums {};
 };
 
 // The album page, with CR LF line breaks. File and folder names are escaped,

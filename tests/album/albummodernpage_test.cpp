@@ -19,7 +19,8 @@ AlbumImage image(
 {
     AlbumImage made { name, 2500, QDate(2000, 12, 13) };
     made.thumbnail = thumbnail;
-    made.largeThumbnail = large;
+    if (large.isValid())
+        made.largerThumbnails = { { QStringLiteral("index@2x"), large } };
     return made;
 }
 
