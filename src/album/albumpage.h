@@ -34,13 +34,13 @@ struct AlbumImage
     // The thumbnail at larger sizes for sharper screens and wider tiles
     // (the same effects, scaled), smallest first; all made of the same
     // version of the image as the thumbnail.
-    QList<ImageRendition> largerThumbnails;
+    QList<ImageRendition> largerThumbnails {};
     // The browser-ready photo the viewer shows (no effects); not valid when
     // there is none (the viewer then shows the largest thumbnail).
-    ImageRendition webImage;
+    ImageRendition webImage {};
     // When the photo was taken (its EXIF DateTimeOriginal); not valid when
     // it does not say (the page then dates it by `modified`).
-    QDateTime taken;
+    QDateTime taken {};
     // False when index/ holds no thumbnail that is this image's (it could not
     // be made, or another image of the same thumbnail name made it): the
     // image is then listed by name, without a picture that would not show.

@@ -40,15 +40,6 @@ public:
 
 using HeldMessage = HeldMessagesHost::Message;
 
-struct ImageOutcome
-{
-    QList<HeldMessage> chainMessages; // loading and effects: before the Stop check
-    QList<HeldMessage> saveMessages; // encoding: part of the save
-    std::optional<QByteArray> jpeg; // nothing to save when absent
-    bool loadFailed = false; // the image could not be loaded (told)
-    bool fatal = false; // an unexpected error: the run ends here
-};
-
 // True when some image's thumbnail would be written over another image of the
 // list (output into the image folder itself, also through a link or ".."). Then
 // images must be made one after the other, each only once the previous one is
@@ -129,9 +120,10 @@ QString unexpectedErrorMessage(const QString &what)
 class FolderRun
 {
 public:
-    FolderRun(JobContext &job, QStringList names, int workers, int window)
+    FolderRun(JobContext &job, QStringList names, ImageWork work, int workers, int window)
         : m_job(job)
         , m_names(std::move(names))
+        , m_work(std::move(work))
         , m_outcomes(std::size_t(m_names.size()))
         , m_workerCount(workers)
         , m_window(window)
@@ -188,31 +180,34 @@ private:
                 return;
             }
             replay(outcome.saveMessages);
-            const QString output = outputFilePath(m_job.settings, m_names[i]);
-            bool made = false;
-            if (outcome.loadFailed)
-                ++summary.notRead;
-            else if (!outcome.jpeg)
-                ++summary.notSaved;
-            if (outcome.jpeg) {
-                const Result<void> folder = createOutputFolder(outputFolder(m_job.settings));
-                if (!folder) {
-                    m_job.host.showMessage(MessageIcon::Exclamation, folder.error().text);
-                    summary.failed = true;
-                    return;
+            bool written = true;
+            for (const ImageOutput &output : outcome.outputs) {
+                if (!m_folders.contains(output.folder)) {
+                    const Result<void> created = createOutputFolder(output.folder);
+                    if (!created) {
+                        m_job.host.showMessage(MessageIcon::Exclamation, created.error().text);
+                        summary.failed = true;
+                        return;
+                    }
+                    m_folders.insert(output.folder);
                 }
-                const Result<void, JpegError> written = writeJpegFile(*outcome.jpeg, output);
-                if (written) {
-                    summary.madeFrom.insert(output, m_names[i]);
-                    made = true;
+                const Result<void, JpegError> saved = writeJpegFile(output.bytes, output.path);
+                if (saved) {
+                    summary.madeFrom.insert(output.path, m_names[i]);
                 } else {
-                    reportJpegError(m_job.host, written.error());
-                    ++summary.notSaved;
+                    reportJpegError(m_job.host, saved.error());
+                    written = false;
                 }
             }
+            const bool made = written && !outcome.outputs.isEmpty();
+            if (outcome.loadFailed)
+                ++summary.notRead;
+            else if (!made || outcome.incomplete)
+                ++summary.notSaved;
             // An image of a shared name that could not be made leaves the
             // file to the one before it: said, since the run promised the last.
-            if (!made && summary.madeFrom.contains(output)) {
+            const QString output = outputFilePath(m_job.settings, m_names[i]);
+            if (!made && m_tellsSharedNames && summary.madeFrom.contains(output)) {
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedThumbnailKeptMessage(output, summary.madeFrom.value(output)));
             }
@@ -257,35 +252,23 @@ private:
         try {
             if (host.stopRequested())
                 return outcome; // the run will not save it
-            outcome.loadFailed = !runSingleImage(job, SingleImageSteps::LoadAndEffects).made;
-            if (!outcome.loadFailed) {
-                outcome.chainMessages = host.takeMessages();
-                if (!host.stopRequested()) {
-                    const Result<QByteArray, JpegError> jpeg
-                        = encodeThumb(pictures.Picture1, job.settings.JpegQuality);
-                    if (jpeg)
-                        outcome.jpeg = *jpeg;
-                    else
-                        reportJpegError(host, jpeg.error());
-                    outcome.saveMessages = host.takeMessages();
-                }
-            }
+            m_work(job, host, outcome);
         } catch (const std::bad_alloc &) {
             static_cast<JobHost &>(host).showMessage(MessageIcon::Critical,
                 QStringLiteral("Not enough memory to make the thumbnail of: \r")
                     + joinPath(job.settings.CurDir, job.CurFile));
-            outcome.jpeg.reset();
+            outcome.outputs.clear();
         } catch (const std::exception &e) {
             // Never lets an exception end the program from a worker thread:
             // the run reports it and ends.
             static_cast<JobHost &>(host).showMessage(
                 MessageIcon::Critical, unexpectedErrorMessage(QString::fromLocal8Bit(e.what())));
-            outcome.jpeg.reset();
+            outcome.outputs.clear();
             outcome.fatal = true;
         } catch (...) {
             static_cast<JobHost &>(host).showMessage(
                 MessageIcon::Critical, unexpectedErrorMessage(QStringLiteral("unknown error")));
-            outcome.jpeg.reset();
+            outcome.outputs.clear();
             outcome.fatal = true;
         }
         outcome.chainMessages += host.takeMessages();
@@ -315,8 +298,15 @@ private:
         HeldMessagesHost::replay(messages, m_job.host, m_job.run);
     }
 
+public:
+    // Whether a failed image tells which image's thumbnail the file keeps.
+    bool m_tellsSharedNames = false;
+
+private:
     JobContext &m_job;
     const QStringList m_names;
+    const ImageWork m_work;
+    QSet<QString> m_folders; // output folders made (or found) by this run
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -332,7 +322,39 @@ private:
         = std::make_shared<MemoryBudget>(DecoderMemoryLimit);
 };
 
+// A folder run's work on an image: its thumbnail through the effect chain,
+// encoded at the JPEG quality, saved under the output settings' name.
+void thumbnailWork(JobContext &job, HeldMessagesHost &host, ImageOutcome &outcome)
+{
+    outcome.loadFailed = !runSingleImage(job, SingleImageSteps::LoadAndEffects).made;
+    if (outcome.loadFailed)
+        return;
+    outcome.chainMessages = host.takeMessages();
+    if (host.stopRequested())
+        return;
+    const Result<QByteArray, JpegError> jpeg
+        = encodeThumb(job.pictures.Picture1, job.settings.JpegQuality);
+    if (jpeg)
+        outcome.outputs.append(
+            { outputFilePath(job.settings, job.CurFile), *jpeg, outputFolder(job.settings) });
+    else
+        reportJpegError(host, jpeg.error());
+    outcome.saveMessages = host.takeMessages();
+}
+
 } // namespace
+
+FolderRunSummary runImageWork(JobContext &job, const QStringList &names, const ImageWork &work,
+    const FolderRunOptions &options)
+{
+    int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
+    workers = std::clamp(workers, 1, std::max(1, int(names.size())));
+    FolderRun run(job, names, work, workers, 2 * workers);
+    FolderRunSummary summary = run.run();
+    summary.total = int(names.size());
+    job.host.progressDone();
+    return summary;
+}
 
 FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
 {
@@ -370,7 +392,8 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     prepareEffectChain(runSettings, job.host, job.run);
     JobContext runJob { runSettings, job.CurFile, job.pictures, job.host, job.run,
         job.programFolder };
-    FolderRun run(runJob, names, workers, window);
+    FolderRun run(runJob, names, thumbnailWork, workers, window);
+    run.m_tellsSharedNames = true;
     FolderRunSummary summary = run.run();
     summary.untextual = int(untextual.size());
     summary.outputs = int(names.size());

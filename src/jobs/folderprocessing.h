@@ -1,9 +1,14 @@
 #pragma once
 
+#include "jobs/heldmessages.h"
 #include "jobs/jobcontext.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace Orvella {
 
@@ -37,6 +42,40 @@ struct FolderRunOptions
 {
     int workers = 0; // threads that make thumbnails; 0: one per core
 };
+
+// A file an image's work made, written when the run reaches the image.
+struct ImageOutput
+{
+    QString path;
+    QByteArray bytes;
+    QString folder; // made when missing; a folder that cannot be made ends the run
+};
+
+// What the work on one image came to, on a worker thread.
+struct ImageOutcome
+{
+    QList<HeldMessagesHost::Message> chainMessages; // loading and effects: before the Stop check
+    QList<HeldMessagesHost::Message> saveMessages; // encoding: part of the save
+    QList<ImageOutput> outputs; // written in this order; none: nothing to save
+    bool loadFailed = false; // the image could not be loaded (told)
+    bool incomplete = false; // loaded, but some output could not be made (told)
+    bool fatal = false; // an unexpected error: the run ends here
+};
+
+// The work on one image of a run: `job` is the worker's (its own pictures,
+// job.CurFile the image, a host that holds the messages until the run
+// reaches the image; take the save part's messages apart with
+// host.takeMessages()).
+using ImageWork = std::function<void(JobContext &job, HeldMessagesHost &host, ImageOutcome &)>;
+
+// The machinery of a folder run (workers, saving in list order, Stop, the
+// messages of each image in its place, the shared memory budget) for any
+// work that makes files of images: the images are `names` (relative to
+// job.settings.CurDir, possibly in folders below it). Each output's folder
+// is made when missing. madeFrom records every file written. Does not
+// prepare the effect chain or tell shared names: the caller's.
+FolderRunSummary runImageWork(JobContext &job, const QStringList &names, const ImageWork &work,
+    const FolderRunOptions &options = {});
 
 // Makes and saves the thumbnail of every image of job.settings.CurDir with the
 // effect chain, in the order of the image list. Images are made on worker
