@@ -1,8 +1,8 @@
 #include "album/album.h"
 
+#include "album/albumbackground.h"
 #include "album/albummodernpage.h"
 #include "album/albumpage.h"
-#include "album/secondpasshost.h"
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "common/settingsranges.h"
@@ -14,64 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace Orvella {
 
 namespace {
-
-// The background is copied as it is into index/ under the very name the page
-// gives it, whatever its format (browsers show JPEG, GIF and BMP alike) and
-// whatever the output settings. Empty when there is none or it cannot be had.
-QString placeBackground(const Settings &settings, const QString &programFolder,
-    const QString &albumFolder, JobHost &host)
-{
-    const QString name = settings.HtmlBackImage;
-    if (name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 || name.isEmpty())
-        return {};
-    const QString source = joinPath(programFolder, QStringLiteral("Backgrounds/") + name);
-    auto fail = [&](const QString &reason) {
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("The album background could not be loaded: \r%1\r%2\r"
-                           "The album is made without it.")
-                .arg(source, reason));
-        return QString();
-    };
-    // Only a plain name of the Backgrounds folder.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.startsWith(QLatin1Char('.')))
-        return fail(QStringLiteral("It is not a file name of the Backgrounds folder."));
-    const Result<Picture> picture = LoadPictureFile(source);
-    if (!picture)
-        return fail(picture.error().text);
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QString thumbs = albumFolder + QStringLiteral("index/");
-    if (!QDir().mkpath(thumbs))
-        return fail(QStringLiteral("The folder index cannot be made."));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    const Result<void> copied = writeWholeFile(thumbs + name, bytes);
-    if (!copied) {
-        // It was read: the copy beside the thumbnails is what failed.
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("The album background could not be written: \r%1\r"
-                           "The album is made without it.")
-                .arg(copied.error().text));
-        return QString();
-    }
-    return name;
-}
-
-// The size a picture file declares, read from its header; empty when there
-// is no such picture.
-QSize pictureSize(const QString &path)
-{
-    QImageReader reader(path);
-    return reader.size();
-}
 
 // The thumbnail runs of this album, when it made its thumbnails: their
 // settings (the files' names) and what each wrote.
@@ -79,8 +25,6 @@ struct ThumbnailRuns
 {
     const Settings *settings = nullptr; // none: the album made no thumbnails
     const FolderRunSummary *thumbnails = nullptr;
-    const Settings *largeSettings = nullptr; // none: no run at twice the size
-    const FolderRunSummary *largeThumbnails = nullptr;
 };
 
 // True when this run wrote the image's thumbnail file and it holds that image.
@@ -94,8 +38,8 @@ bool madeInThisRun(const Settings &settings, const FolderRunSummary &run, const 
 // an image that now fails is not shown as if it were new. Such images are
 // added to `stale` (the file is left alone: it may be a thumbnail the user
 // keeps).
-QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bool allFormats,
-    const ThumbnailRuns &runs, QStringList &stale)
+QList<AlbumImage> albumImages(
+    const QString &folder, bool allFormats, const ThumbnailRuns &runs, QStringList &stale)
 {
     QList<AlbumImage> images;
     const QStringList names = listImageFiles(folder, allFormats);
@@ -117,15 +61,6 @@ QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bo
         } else {
             image.hasThumbnail = maker.value(thumbnail) == name && QFileInfo(file).isFile();
         }
-        if (withThumbnailSizes && image.hasThumbnail) {
-            image.thumbnail = pictureSize(file);
-            if (!runs.largeSettings
-                || madeInThisRun(*runs.largeSettings, *runs.largeThumbnails, name))
-                if (const QSize large
-                    = pictureSize(folder + LargeThumbnailFolder + QLatin1Char('/') + thumbnail);
-                    large.isValid())
-                    image.largerThumbnails = { { LargeThumbnailFolder, large } };
-        }
         images.append(image);
     }
     return images;
@@ -133,24 +68,11 @@ QList<AlbumImage> albumImages(const QString &folder, bool withThumbnailSizes, bo
 
 } // namespace
 
-Settings largeThumbnailSettings(const Settings &albumThumbnails)
-{
-    Settings large = albumThumbnails;
-    large.OutDir = QLatin1Char('\\') + LargeThumbnailFolder + QLatin1Char('\\');
-    // Twice a size within its range fits the field (a size beyond it would
-    // wrap round to a negative one).
-    large.ThumbSize = qint16(2 * SettingRanges::ThumbSize.held(albumThumbnails.ThumbSize));
-    // What the effects measure in pixels doubles too, so both sizes look alike.
-    large.BorderWidth = qint16(2 * SettingRanges::BorderWidth.held(albumThumbnails.BorderWidth));
-    large.BtnDepth = qint16(2 * SettingRanges::BtnDepth.held(albumThumbnails.BtnDepth));
-    large.PatDepth = qint16(2 * SettingRanges::PatDepth.held(albumThumbnails.PatDepth));
-    return large;
-}
-
 bool AlbumResult::thumbnailsSaved() const
 {
-    return (!thumbnailsMade || thumbnails.allSaved())
-        && (!largeThumbnailsMade || largeThumbnails.allSaved());
+    if (published)
+        return tree.complete();
+    return !thumbnailsMade || thumbnails.allSaved();
 }
 
 AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
@@ -165,18 +87,23 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         return result;
     }
 
-    const bool modern = settings.albumStyle == AlbumStyle::Modern;
+    if (settings.albumStyle == AlbumStyle::Modern || options.recursive) {
+        result.published = true;
+        result.tree = publishAlbumTree(job, options.recursive, options.folderRun, options.compiled);
+        result.written = result.tree.rootPageWritten;
+        result.thumbnailsMade = result.tree.photosMade;
+        result.thumbnails = result.tree.photos;
+        return result;
+    }
     // The album expects its thumbnails in index/ under their own names:
     // the output settings say so for its runs only.
     Settings forAlbum = settings;
     forAlbum.OutPrefix.clear();
     forAlbum.OutSuffix.clear();
     forAlbum.OutDir = QStringLiteral("\\index\\");
-    const Settings large = largeThumbnailSettings(forAlbum);
     ThumbnailRuns runs;
     if (settings.HtmlMakeThumbs == 1) {
-        SecondPassHost passes(job.host);
-        JobContext thumbs { forAlbum, job.CurFile, job.pictures, passes, job.run,
+        JobContext thumbs { forAlbum, job.CurFile, job.pictures, job.host, job.run,
             job.programFolder };
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
@@ -185,20 +112,6 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
         // A page of thumbnails that were never made would replace a good one.
         if (result.thumbnails.stopped)
             return result;
-        // The page for phones shows thumbnails at twice the size on sharper
-        // screens; thumbnails at the images' own size are large enough as
-        // they are.
-        if (modern && settings.MakeThumb == 1 && !result.thumbnails.failed) {
-            passes.startSecondPass();
-            JobContext largeThumbs { large, job.CurFile, job.pictures, passes, job.run,
-                job.programFolder };
-            result.largeThumbnails = ProcessFolder(largeThumbs, options.folderRun);
-            result.largeThumbnailsMade = true;
-            runs.largeSettings = &large;
-            runs.largeThumbnails = &result.largeThumbnails;
-            if (result.largeThumbnails.stopped)
-                return result;
-        }
     }
 
     QString title;
@@ -210,13 +123,12 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
 
     QStringList stale;
     const AlbumPageInput input { settings, title,
-        albumImages(folder, modern, settings.allFormats, runs, stale),
+        albumImages(folder, settings.allFormats, runs, stale),
         placeBackground(settings, job.programFolder, folder, job.host), options.compiled };
     if (!stale.isEmpty())
         job.host.showMessage(MessageIcon::Information,
             staleThumbnailsMessage(folder + QStringLiteral("index/"), stale));
-    const QByteArray page = modern ? buildModernAlbumPage(input).toUtf8()
-                                   : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
+    const QByteArray page = encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
     const Result<void> written = writeWholeFile(result.pagePath, page);
     if (!written) {
         job.host.showMessage(MessageIcon::Critical,

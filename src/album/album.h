@@ -1,5 +1,6 @@
 #pragma once
 
+#include "album/albumpublish.h"
 #include "jobs/folderprocessing.h"
 #include "jobs/jobcontext.h"
 
@@ -10,14 +11,16 @@ namespace Orvella {
 
 struct AlbumResult
 {
-    bool written = false; // index.html was written
+    bool written = false; // index.html is there, made by this run or current
     QString pagePath; // where it is (or would have been)
-    bool thumbnailsMade = false;
-    FolderRunSummary thumbnails; // into index/
-    bool largeThumbnailsMade = false;
-    FolderRunSummary largeThumbnails; // at twice the size, for the page for phones
+    bool thumbnailsMade = false; // some photos had their pictures made
+    FolderRunSummary thumbnails; // the run that made them
+    // A published tree (or a modern album) only: what was done and kept.
+    bool published = false;
+    AlbumTreeResult tree;
 
-    // Every thumbnail the album set out to make was saved (true when it made none).
+    // Every picture the album set out to make was saved, and every page and
+    // record written (true when it made none).
     bool thumbnailsSaved() const;
 };
 
@@ -25,15 +28,14 @@ struct AlbumOptions
 {
     FolderRunOptions folderRun;
     QDateTime compiled = QDateTime::currentDateTime(); // what the page says it was made
+    // The folders below CurDir as albums of their own, with overview pages.
+    bool recursive = false;
 };
 
-// The settings of the album's second thumbnail run, for the page for phones
-// and tablets: the thumbnails of `albumThumbnails` at twice the size (and
-// what the effects measure in pixels twice as large), into the folder
-// LargeThumbnailFolder beside index/.
-Settings largeThumbnailSettings(const Settings &albumThumbnails);
-
-// Makes the album of job.settings.CurDir: first the thumbnails into its
+// A modern album, or any album with options.recursive, is published by
+// publishAlbumTree (one decoding per photo for every size, a manifest per
+// album folder, only what changed done again). A classic album of one folder
+// is made as it always was: first the thumbnails into its
 // subfolder index (when HtmlMakeThumbs is 1; the output settings are forced to
 // that for the run only) and, for the page for phones and tablets (albumStyle
 // Modern, with MakeThumb 1), a second run at twice the size that repeats none

@@ -1,5 +1,6 @@
 #include "imaging/exiforientation.h"
 
+#include <QDateTime>
 #include <QTransform>
 
 #include <cstring>
@@ -7,7 +8,10 @@
 
 namespace Orvella {
 
-std::optional<TiffValue> firstIfdTag(const uchar *tiff, qsizetype size, quint32 wanted)
+namespace {
+
+// The byte order a TIFF block declares; nothing when it is no TIFF block.
+std::optional<TiffReader> tiffReader(const uchar *tiff, qsizetype size)
 {
     if (size < 8)
         return std::nullopt;
@@ -19,28 +23,69 @@ std::optional<TiffValue> firstIfdTag(const uchar *tiff, qsizetype size, quint32 
     else
         return std::nullopt;
     const TiffReader reader(tiff, size, bigEndian);
-    quint32 magic = 0, ifd = 0, count = 0;
-    if (!reader.u16(2, magic) || magic != 42 || !reader.u32(4, ifd) || !reader.u16(ifd, count))
+    quint32 magic = 0;
+    if (!reader.u16(2, magic) || magic != 42)
+        return std::nullopt;
+    return reader;
+}
+
+} // namespace
+
+std::optional<TiffValue> ifdTag(const uchar *tiff, qsizetype size, quint32 ifd, quint32 wanted)
+{
+    const std::optional<TiffReader> reader = tiffReader(tiff, size);
+    quint32 count = 0;
+    if (!reader || !reader->u16(ifd, count))
         return std::nullopt;
     for (quint32 i = 0; i < count; ++i) {
         const qsizetype entry = qsizetype(ifd) + 2 + 12 * qsizetype(i);
         TiffValue value;
         quint32 tag = 0, offset = 0;
-        if (!reader.u16(entry, tag) || !reader.u16(entry + 2, value.type)
-            || !reader.u32(entry + 4, value.count) || !reader.u32(entry + 8, offset))
+        if (!reader->u16(entry, tag) || !reader->u16(entry + 2, value.type)
+            || !reader->u32(entry + 4, value.count) || !reader->u32(entry + 8, offset))
             return std::nullopt;
         if (tag != wanted)
             continue;
         constexpr quint32 ShortType = 3;
+        constexpr quint32 LongType = 4;
         // Values of up to four bytes stand in the entry itself.
-        const qint64 bytes = qint64(value.count) * (value.type == ShortType ? 2 : 1);
+        const qint64 unit = value.type == ShortType ? 2 : value.type == LongType ? 4 : 1;
+        const qint64 bytes = qint64(value.count) * unit;
         value.at = bytes <= 4 ? entry + 8 : qsizetype(offset);
         if (value.at + bytes > size)
             return std::nullopt;
-        value.reader = reader;
+        value.reader = *reader;
         return value;
     }
     return std::nullopt;
+}
+
+std::optional<TiffValue> firstIfdTag(const uchar *tiff, qsizetype size, quint32 wanted)
+{
+    const std::optional<TiffReader> reader = tiffReader(tiff, size);
+    quint32 ifd = 0;
+    if (!reader || !reader->u32(4, ifd))
+        return std::nullopt;
+    return ifdTag(tiff, size, ifd, wanted);
+}
+
+QDateTime exifDateTakenOfTiff(const uchar *tiff, qsizetype size)
+{
+    constexpr quint32 ExifIfdTag = 0x8769;
+    constexpr quint32 DateTimeOriginalTag = 0x9003;
+    constexpr quint32 LongType = 4;
+    constexpr quint32 AsciiType = 2;
+    const std::optional<TiffValue> pointer = firstIfdTag(tiff, size, ExifIfdTag);
+    quint32 exifIfd = 0;
+    if (!pointer || pointer->type != LongType || !pointer->reader.u32(pointer->at, exifIfd))
+        return {};
+    const std::optional<TiffValue> date = ifdTag(tiff, size, exifIfd, DateTimeOriginalTag);
+    // "YYYY:MM:DD HH:MM:SS" and its terminating NUL; blanks where unknown.
+    if (!date || date->type != AsciiType || date->count < 19)
+        return {};
+    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(tiff) + date->at, 19);
+    const QDateTime taken = QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    return taken.isValid() ? taken : QDateTime();
 }
 
 int exifOrientationOfTiff(const uchar *tiff, qsizetype size)
@@ -55,35 +100,41 @@ int exifOrientationOfTiff(const uchar *tiff, qsizetype size)
     return int(value);
 }
 
-int exifOrientation(const QByteArray &jpegData)
+QByteArray jpegExifBlock(const QByteArray &jpegData)
 {
     const auto *data = reinterpret_cast<const uchar *>(jpegData.constData());
     const qsizetype size = jpegData.size();
     if (size < 4 || data[0] != 0xff || data[1] != 0xd8)
-        return 1;
+        return {};
     // Walk the marker segments up to the start of the image data; EXIF lives
     // in an APP1 segment near the front.
     qsizetype pos = 2;
     while (pos + 4 <= size) {
         if (data[pos] != 0xff)
-            return 1;
+            return {};
         const uchar marker = data[pos + 1];
         if (marker == 0xff) { // fill byte
             ++pos;
             continue;
         }
         if (marker == 0xda || marker == 0xd9) // start of scan, end of image
-            return 1;
+            return {};
         const qsizetype length = data[pos + 2] << 8 | data[pos + 3];
         if (length < 2 || pos + 2 + length > size)
-            return 1;
-        const uchar *body = data + pos + 4;
+            return {};
+        const qsizetype body = pos + 4;
         const qsizetype bodySize = length - 2;
-        if (marker == 0xe1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0)
-            return exifOrientationOfTiff(body + 6, bodySize - 6);
+        if (marker == 0xe1 && bodySize >= 6 && std::memcmp(data + body, "Exif\0\0", 6) == 0)
+            return QByteArray::fromRawData(jpegData.constData() + body + 6, bodySize - 6);
         pos += 2 + length;
     }
-    return 1;
+    return {};
+}
+
+int exifOrientation(const QByteArray &jpegData)
+{
+    const QByteArray block = jpegExifBlock(jpegData);
+    return exifOrientationOfTiff(reinterpret_cast<const uchar *>(block.constData()), block.size());
 }
 
 bool swapsSides(int orientation)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
 
@@ -58,6 +59,16 @@ struct TiffValue
     TiffReader reader;
 };
 std::optional<TiffValue> firstIfdTag(const uchar *tiff, qsizetype size, quint32 tag);
+// The same in the IFD at offset `ifd` of the block.
+std::optional<TiffValue> ifdTag(const uchar *tiff, qsizetype size, quint32 ifd, quint32 tag);
+
+// The EXIF block (a TIFF header and its IFDs) of a JPEG file's APP1 segment,
+// sharing the file's bytes; empty when it has none.
+QByteArray jpegExifBlock(const QByteArray &jpegData);
+
+// When the photo was taken, as an EXIF block says (DateTimeOriginal, in the
+// camera's local time); not valid when it does not say.
+QDateTime exifDateTakenOfTiff(const uchar *tiff, qsizetype size);
 
 // The orientation in an EXIF block (a TIFF header and its first IFD, as
 // EXIF stores it); 1 when it has none.

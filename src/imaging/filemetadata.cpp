@@ -158,12 +158,29 @@ QByteArray webpChunk(const QByteArray &data, const char *wanted)
     return found;
 }
 
-int orientationOfExifBlock(QByteArray block)
+QByteArray withoutExifPrefix(QByteArray block)
 {
     // Some writers keep the JPEG segment's "Exif\0\0" in front of the TIFF block.
     if (block.startsWith(QByteArray("Exif\0\0", 6)))
         block.remove(0, 6);
-    return exifOrientationOfTiff(bytesOf(block), block.size());
+    return block;
+}
+
+int orientationOfExifBlock(const QByteArray &block)
+{
+    const QByteArray tiff = withoutExifPrefix(block);
+    return exifOrientationOfTiff(bytesOf(tiff), tiff.size());
+}
+
+QByteArray pngExifBlock(const QByteArray &data)
+{
+    QByteArray exif;
+    forEachPngChunk(data, [&](const QByteArray &type, const QByteArray &body) {
+        if (type == "eXIf")
+            exif = body;
+        return exif.isEmpty();
+    });
+    return exif;
 }
 
 } // namespace
@@ -202,20 +219,35 @@ QByteArray embeddedIccProfile(const QByteArray &data)
 int containerOrientation(const QByteArray &data)
 {
     switch (fileKindOf(data)) {
-    case FileKind::Png: {
-        QByteArray exif;
-        forEachPngChunk(data, [&](const QByteArray &type, const QByteArray &body) {
-            if (type == "eXIf")
-                exif = body;
-            return exif.isEmpty();
-        });
-        return orientationOfExifBlock(exif);
-    }
+    case FileKind::Png:
+        return orientationOfExifBlock(pngExifBlock(data));
     case FileKind::WebP:
         return orientationOfExifBlock(webpChunk(data, "EXIF"));
     default:
         return 1;
     }
+}
+
+QDateTime exifDateTaken(const QByteArray &data)
+{
+    QByteArray block;
+    switch (fileKindOf(data)) {
+    case FileKind::Jpeg:
+        block = jpegExifBlock(data);
+        break;
+    case FileKind::Png:
+        block = withoutExifPrefix(pngExifBlock(data));
+        break;
+    case FileKind::WebP:
+        block = withoutExifPrefix(webpChunk(data, "EXIF"));
+        break;
+    case FileKind::Tiff:
+        block = data;
+        break;
+    case FileKind::Other:
+        return {};
+    }
+    return exifDateTakenOfTiff(bytesOf(block), block.size());
 }
 
 QSize webpDeclaredSize(const QByteArray &data)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSize>
 
 namespace Orvella {
@@ -23,6 +24,11 @@ QByteArray embeddedIccProfile(const QByteArray &data);
 // 1 when it carries none. JPEG and TIFF are read elsewhere (exifOrientation,
 // and Qt's TIFF reader).
 int containerOrientation(const QByteArray &data);
+
+// When the photo was taken, as its EXIF says (DateTimeOriginal): JPEG APP1,
+// PNG eXIf, WebP EXIF, TIFF. Not valid when the file does not say (or it is
+// cut off before the EXIF block in `data`).
+QDateTime exifDateTaken(const QByteArray &data);
 
 // The size a WebP file declares for its picture (the extended layout's
 // canvas, or the size in a simple file's VP8 or VP8L frame header); invalid

@@ -82,54 +82,72 @@ QSize thumbnailSize(QSize source, int makeThumb, int thumbSize)
     return QSize(roundedSide(ratio * w), roundedSide(target));
 }
 
-Result<void, ThumbError> GetThumb(
-    WorkingPictures &pictures, const Settings &settings, const QString &curFile)
+Result<void, ThumbError> loadSourcePicture(WorkingPictures &pictures, const Settings &settings,
+    const QString &curFile, const DrawSizeRule &drawSize)
 {
     const QString path = joinPath(settings.CurDir, curFile);
     if (const std::optional<ThumbError> notOrdinary = notAnOrdinaryFile(path))
         return *notOrdinary;
 
-    // A fresh working picture: no auto-size from now on, nothing drawn. The
-    // previous image's pixels go before the next one is decoded, so that a
-    // job holds one large picture at a time (a failure empties both anyway).
+    // The previous image's pixels go before the next one is decoded, so that
+    // a job holds one large picture at a time (a failure empties both anyway).
+    releasePictures(pictures);
+    Result<Picture> loaded = LoadPictureFile(
+        path, drawSize, settings.maxImagePixels, pictures.pool.get(), pictures.memory.get());
+    if (!loaded)
+        return ThumbError { ThumbError::Unreadable, path, loaded.error().text, {} };
+    if (loaded->isEmpty())
+        return ThumbError { ThumbError::Unreadable, path, {}, {} };
+    pictures.source = std::move(loaded).value();
+    return {};
+}
+
+Result<void, ThumbError> drawWorkingPicture(
+    WorkingPictures &pictures, const Picture &picture, QSize size, const QString &path)
+{
+    // A fresh working picture: no auto-size from now on, nothing drawn.
     PictureBuffer &work = pictures.Picture1;
     work.setAutoSize(false);
-    auto release = [&] {
-        ResizeBuffer(work, 0, 0);
-        SetPicture(work, Picture());
-        pictures.source = Picture();
-    };
-    release();
+    ResizeBuffer(work, 0, 0);
+    SetPicture(work, pictures.PicBlank);
+    // At the picture's own size its pixels are the working picture: shared,
+    // not copied, until an effect draws on it.
+    const bool drawn = size == picture.size()
+        ? ShowPicture(work, picture)
+        : ResizeBuffer(work, size.width(), size.height());
+    if (!drawn) {
+        // Never leave the previous image where it could be saved under this name.
+        releasePictures(pictures);
+        return ThumbError { ThumbError::TooLarge, path, {}, size };
+    }
+    if (size != picture.size())
+        DrawPicture(work, picture, 0, 0, size.width(), size.height());
+    return {};
+}
 
+void releasePictures(WorkingPictures &pictures)
+{
+    PictureBuffer &work = pictures.Picture1;
+    work.setAutoSize(false);
+    ResizeBuffer(work, 0, 0);
+    SetPicture(work, Picture());
+    pictures.source = Picture();
+}
+
+Result<void, ThumbError> GetThumb(
+    WorkingPictures &pictures, const Settings &settings, const QString &curFile)
+{
     const int makeThumb = settings.MakeThumb;
     const int thumbSize = settings.ThumbSize;
-    Result<Picture> loaded = LoadPictureFile(
-        path, [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); },
-        settings.maxImagePixels, pictures.pool.get(), pictures.memory.get());
-
-    auto fail = [&](ThumbError error) {
-        // Never leave the previous image where it could be saved under this name.
-        release();
-        return error;
-    };
-    if (!loaded)
-        return fail({ ThumbError::Unreadable, path, loaded.error().text, {} });
-    if (loaded->isEmpty())
-        return fail({ ThumbError::Unreadable, path, {}, {} });
-
-    pictures.source = std::move(loaded).value();
-    SetPicture(work, pictures.PicBlank);
+    const Result<void, ThumbError> loaded = loadSourcePicture(pictures, settings, curFile,
+        [=](QSize full) { return thumbnailSize(full, makeThumb, thumbSize); });
+    if (!loaded) {
+        if (loaded.error().kind != ThumbError::NotFound)
+            releasePictures(pictures);
+        return loaded;
+    }
     const QSize size = thumbnailSize(pictures.source.size(), makeThumb, thumbSize);
-    // At the source's own size the decoded pixels are the picture: shared,
-    // not copied, until an effect draws on it.
-    const bool drawn = size == pictures.source.size()
-        ? ShowPicture(work, pictures.source)
-        : ResizeBuffer(work, size.width(), size.height());
-    if (!drawn)
-        return fail({ ThumbError::TooLarge, path, {}, size });
-    if (size != pictures.source.size())
-        DrawPicture(work, pictures.source, 0, 0, size.width(), size.height());
-    return {};
+    return drawWorkingPicture(pictures, pictures.source, size, joinPath(settings.CurDir, curFile));
 }
 
 } // namespace Orvella

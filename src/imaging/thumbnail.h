@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "common/settings.h"
+#include "imaging/jpegdecoder.h"
 #include "imaging/workingpictures.h"
 
 #include <QSize>
@@ -51,5 +52,21 @@ std::optional<ThumbError> entryProblem(const QString &path);
 // Shows nothing. Runs on the job's thread; does not look at the stop request.
 Result<void, ThumbError> GetThumb(
     WorkingPictures &pictures, const Settings &settings, const QString &curFile);
+
+// The first half of GetThumb, for several pictures of one image: decodes
+// CurDir + curFile once into pictures.source, covering what drawSize asks
+// (the largest picture to be drawn of it). A failure but NotFound leaves
+// the pictures empty.
+Result<void, ThumbError> loadSourcePicture(WorkingPictures &pictures, const Settings &settings,
+    const QString &curFile, const DrawSizeRule &drawSize);
+
+// The second half: a fresh Picture1 holding `picture` drawn at `size`
+// (`path` names the image in an error). After a failure the pictures are
+// empty.
+Result<void, ThumbError> drawWorkingPicture(
+    WorkingPictures &pictures, const Picture &picture, QSize size, const QString &path);
+
+// Empties the working picture and the source.
+void releasePictures(WorkingPictures &pictures);
 
 } // namespace Orvella

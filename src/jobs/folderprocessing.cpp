@@ -181,6 +181,7 @@ private:
             }
             replay(outcome.saveMessages);
             bool written = true;
+            summary.outputs += int(outcome.outputs.size());
             for (const ImageOutput &output : outcome.outputs) {
                 if (!m_folders.contains(output.folder)) {
                     const Result<void> created = createOutputFolder(output.folder);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -49,6 +50,7 @@ struct ImageOutput
     QString path;
     QByteArray bytes;
     QString folder; // made when missing; a folder that cannot be made ends the run
+    QSize size {}; // its pixels, for whoever lists what was made
 };
 
 // What the work on one image came to, on a worker thread.

@@ -1,0 +1,57 @@
+#include "album/albumbackground.h"
+
+#include "common/filewriting.h"
+#include "common/paths.h"
+#include "imaging/imageloader.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace Orvella {
+
+// The background is copied as it is into index/ under the very name the page
+// gives it, whatever its format (browsers show JPEG, GIF and BMP alike) and
+// whatever the output settings. Empty when there is none or it cannot be had.
+QString placeBackground(const Settings &settings, const QString &programFolder,
+    const QString &albumFolder, JobHost &host)
+{
+    const QString name = settings.HtmlBackImage;
+    if (name.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 || name.isEmpty())
+        return {};
+    const QString source = joinPath(programFolder, QStringLiteral("Backgrounds/") + name);
+    auto fail = [&](const QString &reason) {
+        host.showMessage(MessageIcon::Exclamation,
+            QStringLiteral("The album background could not be loaded: \r%1\r%2\r"
+                           "The album is made without it.")
+                .arg(source, reason));
+        return QString();
+    };
+    // Only a plain name of the Backgrounds folder.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')))
+        return fail(QStringLiteral("It is not a file name of the Backgrounds folder."));
+    const Result<Picture> picture = LoadPictureFile(source);
+    if (!picture)
+        return fail(picture.error().text);
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QString thumbs = albumFolder + QStringLiteral("index/");
+    if (!QDir().mkpath(thumbs))
+        return fail(QStringLiteral("The folder index cannot be made."));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    const Result<void> copied = writeWholeFile(thumbs + name, bytes);
+    if (!copied) {
+        // It was read: the copy beside the thumbnails is what failed.
+        host.showMessage(MessageIcon::Exclamation,
+            QStringLiteral("The album background could not be written: \r%1\r"
+                           "The album is made without it.")
+                .arg(copied.error().text));
+        return QString();
+    }
+    return name;
+}
+
+} // namespace Orvella

@@ -1,0 +1,216 @@
+#include "album/albumphotos.h"
+
+#include "album/albumfolders.h"
+#include "album/albumtext.h"
+#include "common/filereading.h"
+#include "common/paths.h"
+#include "common/settingsranges.h"
+#include "imaging/filemetadata.h"
+#include "imaging/jpegwriter.h"
+#include "imaging/thumbnail.h"
+#include "jobs/effectchain.h"
+#include "jobs/jobmessages.h"
+#include "jobs/outputnaming.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace Orvella {
+
+namespace {
+
+int longerSide(QSize size)
+{
+    return std::max(size.width(), size.height());
+}
+
+// The browser-ready photo's size: the photo's own, or the long side at
+// WebImageSide when it is larger.
+QSize webImageSize(QSize full)
+{
+    return longerSide(full) <= WebImageSide ? full : thumbnailSize(full, 1, WebImageSide);
+}
+
+// The larger thumbnails a photo of this size gets: none larger than the
+// photo itself or its browser-ready version.
+QList<std::pair<int, QSize>> largerSizes(const Settings &thumbnails, QSize full)
+{
+    QList<std::pair<int, QSize>> sizes;
+    if (thumbnails.MakeThumb != 1)
+        return sizes;
+    const int thumbSize = SettingRanges::ThumbSize.held(thumbnails.ThumbSize);
+    const int limit = std::min(longerSide(full), WebImageSide);
+    for (const int factor : LargerThumbnailFactors) {
+        if (factor * thumbSize <= limit)
+            sizes.append({ factor, thumbnailSize(full, 1, factor * thumbSize) });
+    }
+    return sizes;
+}
+
+// A picture at `size`, reduced from the smallest picture made so far that
+// is at least as large.
+Picture reduced(const Picture &from, QSize size)
+{
+    if (from.size() == size && !from.isReduced())
+        return from;
+    return Picture(from.pixels().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// The photo's date as its EXIF says, read from the head of the file where
+// every format keeps it.
+QDateTime dateTaken(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    constexpr qint64 HeadBytes = 256 * 1024;
+    return exifDateTaken(file.read(HeadBytes));
+}
+
+quint32 seedOf(const QString &name)
+{
+    const QByteArray digest
+        = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).left(4);
+    return quint32(uchar(digest[0])) << 24 | uchar(digest[1]) << 16 | uchar(digest[2]) << 8
+        | uchar(digest[3]);
+}
+
+} // namespace
+
+QString AlbumPictures::outputsKey() const
+{
+    const Settings &s = thumbnails;
+    QStringList parts { QStringLiteral("1"), modern ? QStringLiteral("modern") : QString() };
+    for (const qint16 value : { s.BtnStrength, s.BtnDepth, s.ThumbSize, s.JpegQuality,
+             s.BtnEdgeOnly, s.BtnContrast, s.UseButtonizer, s.UseFrame, s.UsePattern, s.UseSepia,
+             s.UseBorder, s.MakeThumb, s.PatDepth, s.PatContrast, s.PatEdgeOnly, s.BorderRed,
+             s.BorderGreen, s.BorderBlue, s.BorderWidth, s.SepCenterFade, s.SepDevEdge,
+             s.SepAddName, s.SepAddDate, s.SepNegative })
+        parts << QString::number(value);
+    parts << QString::number(double(s.SepColorFade)) << s.PatFile << s.FramePath
+          << QString::number(s.maxImagePixels);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16));
+}
+
+Settings scaledThumbnailSettings(const Settings &thumbnails, int factor)
+{
+    Settings scaled = thumbnails;
+    scaled.ThumbSize = qint16(factor * SettingRanges::ThumbSize.held(thumbnails.ThumbSize));
+    scaled.BorderWidth = qint16(factor * SettingRanges::BorderWidth.held(thumbnails.BorderWidth));
+    scaled.BtnDepth = qint16(factor * SettingRanges::BtnDepth.held(thumbnails.BtnDepth));
+    scaled.PatDepth = qint16(factor * SettingRanges::PatDepth.held(thumbnails.PatDepth));
+    return scaled;
+}
+
+void AlbumPhotoLog::record(
+    const QString &photo, const QList<MadeFile> &files, const QDateTime &taken)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_photos.insert(photo, { files, taken });
+}
+
+QList<MadeFile> AlbumPhotoLog::files(const QString &photo) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_photos.value(photo).first;
+}
+
+QDateTime AlbumPhotoLog::taken(const QString &photo) const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_photos.value(photo).second;
+}
+
+void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &job,
+    HeldMessagesHost &host, ImageOutcome &outcome)
+{
+    // The photo's own folder and name, for the effects (a caption names the
+    // file) and the outputs beside it.
+    const QFileInfo photo(joinPath(job.settings.CurDir, job.CurFile));
+    const QString folder = withTrailingSlash(photo.path());
+    Settings thumbnails = plan.thumbnails;
+    thumbnails.CurDir = folder;
+    const QString name = photo.fileName();
+    const int makeThumb = thumbnails.MakeThumb;
+    const int thumbSize = thumbnails.ThumbSize;
+    const bool modern = plan.modern;
+    const Result<void, ThumbError> loaded
+        = loadSourcePicture(job.pictures, thumbnails, name, [=](QSize full) {
+              const QSize thumbnail = thumbnailSize(full, makeThumb, thumbSize);
+              if (!modern)
+                  return thumbnail;
+              const QSize web = webImageSize(full);
+              return longerSide(thumbnail) > longerSide(web) ? thumbnail : web;
+          });
+    if (!loaded) {
+        reportThumbError(host, loaded.error());
+        outcome.loadFailed = true;
+        return;
+    }
+    const Picture source = job.pictures.source;
+    const QSize full = source.size();
+    const QString fileName = thumbnailName(name);
+    QList<MadeFile> made;
+    auto encode = [&](PictureBuffer &picture, MadeFile::Role role, const QString &subfolder,
+                      QSize size) {
+        const Result<QByteArray, JpegError> jpeg = encodeThumb(picture, thumbnails.JpegQuality);
+        if (!jpeg) {
+            reportJpegError(host, jpeg.error());
+            outcome.incomplete = true;
+            return;
+        }
+        outcome.outputs.append({ folder + subfolder + QLatin1Char('/') + fileName, *jpeg,
+            folder + subfolder + QLatin1Char('/'), size });
+        made.append({ role, subfolder + QLatin1Char('/') + fileName, size });
+    };
+    // Each picture through the effect chain at its own scale; noise that
+    // depends on the photo's name alone, so a photo made again comes out
+    // the same.
+    auto thumbnail = [&](const Picture &from, const Settings &settings, MadeFile::Role role,
+                         const QString &subfolder, QSize size) {
+        const Result<void, ThumbError> drawn
+            = drawWorkingPicture(job.pictures, from, size, photo.filePath());
+        job.pictures.source = source; // the effects measure the photo itself
+        if (!drawn) {
+            reportThumbError(host, drawn.error());
+            outcome.incomplete = true;
+            return;
+        }
+        JobContext scaled { settings, name, job.pictures, host, job.run, job.programFolder,
+            RandomUnit(seedOf(job.CurFile)) };
+        runEffectChain(scaled);
+        encode(job.pictures.Picture1, role, subfolder, size);
+    };
+
+    Picture smallest = source;
+    if (modern) {
+        const QSize web = webImageSize(full);
+        smallest = reduced(source, web);
+        PictureBuffer webPicture { rgb(0, 0, 0), true };
+        SetPicture(webPicture, smallest);
+        encode(webPicture, MadeFile::WebImage, WebImageFolder, web);
+        const QList<std::pair<int, QSize>> larger = largerSizes(thumbnails, full);
+        for (auto it = larger.rbegin(); it != larger.rend(); ++it) {
+            smallest = reduced(smallest, it->second);
+            thumbnail(smallest, scaledThumbnailSettings(thumbnails, it->first),
+                MadeFile::LargerThumbnail, largerThumbnailFolder(it->first), it->second);
+        }
+    }
+    const QSize size = thumbnailSize(full, makeThumb, thumbSize);
+    thumbnail(smallest, thumbnails, MadeFile::Thumbnail, QStringLiteral("index"), size);
+    // The thumbnail in index/ first: the page reads the list in this order.
+    std::stable_sort(made.begin(), made.end(), [](const MadeFile &a, const MadeFile &b) {
+        return int(a.role) != int(b.role) ? int(a.role) < int(b.role)
+                                          : longerSide(a.size) < longerSide(b.size);
+    });
+    log.record(job.CurFile, made, dateTaken(photo.filePath()));
+    outcome.chainMessages = host.takeMessages();
+}
+
+} // namespace Orvella

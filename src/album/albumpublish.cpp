@@ -1,0 +1,518 @@
+#include "album/albumpublish.h"
+
+#include "album/albumbackground.h"
+#include "album/albumfolders.h"
+#include "album/albummanifest.h"
+#include "album/albummodernpage.h"
+#include "album/albumpage.h"
+#include "album/albumphotos.h"
+#include "album/albumtree.h"
+#include "common/filewriting.h"
+#include "common/paths.h"
+#include "jobs/effectchain.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
+
+namespace Orvella {
+
+namespace {
+
+// A photo as found on disk now.
+struct PhotoFile
+{
+    qint64 bytes = 0;
+    qint64 modified = 0;
+    QDate modifiedDate;
+};
+
+PhotoFile photoFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    return { info.size(), modified.toMSecsSinceEpoch(), modified.date() };
+}
+
+bool allFilesThere(const QString &albumFolder, const MadePhoto &photo)
+{
+    return !photo.files.isEmpty()
+        && std::all_of(photo.files.begin(), photo.files.end(),
+            [&](const MadeFile &file) { return QFileInfo(albumFolder + file.path).isFile(); });
+}
+
+// Of images that share a thumbnail name (beach.jpg, beach.png) the last
+// one has the pictures; the others are listed without.
+QSet<QString> makersOfTheirNames(const QStringList &photos)
+{
+    QHash<QString, QString> maker;
+    for (const QString &name : photos)
+        maker.insert(thumbnailName(name), name);
+    QSet<QString> makers;
+    for (const QString &name : std::as_const(maker))
+        makers.insert(name);
+    return makers;
+}
+
+bool thumbnailsCarryEffects(const Settings &settings)
+{
+    return effectSwitchedOn(settings.UseSepia) || effectSwitchedOn(settings.UseButtonizer)
+        || effectSwitchedOn(settings.UsePattern) || effectSwitchedOn(settings.UseBorder)
+        || effectSwitchedOn(settings.UseFrame);
+}
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+class TreePublisher
+{
+public:
+    TreePublisher(
+        JobContext &job, bool recursive, const FolderRunOptions &options, const QDateTime &compiled)
+        : m_job(job)
+        , m_settings(job.settings)
+        , m_root(withTrailingSlash(job.settings.CurDir))
+        , m_recursive(recursive)
+        , m_options(options)
+        , m_compiled(compiled)
+    { }
+
+    AlbumTreeResult publish()
+    {
+        m_result.rootPage = m_root + QStringLiteral("index.html");
+        if (!QFileInfo(m_root).isDir()) {
+            m_job.host.showMessage(
+                MessageIcon::Critical, QStringLiteral("Folder not found: \r") + m_root);
+            m_result.failed = true;
+            return m_result;
+        }
+        m_tree = walkAlbumTree(m_root, m_settings.allFormats, m_recursive);
+        m_modern = m_settings.albumStyle == AlbumStyle::Modern;
+        m_pictures.thumbnails = m_settings;
+        m_pictures.thumbnails.OutPrefix.clear();
+        m_pictures.thumbnails.OutSuffix.clear();
+        m_pictures.thumbnails.OutDir = QStringLiteral("\\index\\");
+        m_pictures.modern = m_modern;
+        m_outputsKey = m_pictures.outputsKey();
+
+        readManifests();
+        makePhotos();
+        if (m_result.failed)
+            return m_result;
+        updateManifests();
+        if (!m_result.stopped)
+            writePages();
+        saveManifests();
+        forgetUnpublished();
+        if (m_result.rootPageWritten
+            && m_job.host.askYesNo(MessageIcon::Information,
+                QStringLiteral("Your HTML album has been created at:\n%1\n\n"
+                               "Would you like to view it now?")
+                    .arg(m_result.rootPage))) {
+            m_job.host.openDocument(m_result.rootPage);
+        }
+        return m_result;
+    }
+
+private:
+    QString folderPath(const AlbumFolder &folder) const { return m_root + folder.relative; }
+
+    void readManifests()
+    {
+        for (const AlbumFolder &folder : std::as_const(m_tree.folders)) {
+            const QString path = folderPath(folder);
+            m_old.append(readAlbumManifest(path));
+            QHash<QString, PhotoFile> files;
+            for (const QString &name : folder.photos)
+                files.insert(name, photoFile(path + name));
+            m_files.append(files);
+        }
+    }
+
+    // The photos whose pictures are missing or out of date, made in one run.
+    void makePhotos()
+    {
+        if (m_settings.HtmlMakeThumbs != 1)
+            return;
+        QStringList work;
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
+            const AlbumFolder &folder = m_tree.folders[f];
+            const AlbumManifest &old = m_old[f];
+            const QSet<QString> makers = makersOfTheirNames(folder.photos);
+            for (const QString &name : folder.photos) {
+                if (!makers.contains(name))
+                    continue;
+                const PhotoFile file = m_files[f].value(name);
+                const auto made = old.photos.constFind(name);
+                const bool current = old.outputsKey == m_outputsKey && made != old.photos.cend()
+                    && made->isVersionOf(file.bytes, file.modified)
+                    && allFilesThere(folderPath(folder), *made);
+                if (current)
+                    ++m_result.photosKept;
+                else
+                    work << folder.relative + name;
+            }
+        }
+        if (work.isEmpty())
+            return;
+        m_result.photosMade = true;
+        prepareEffectChain(m_pictures.thumbnails, m_job.host, m_job.run);
+        Settings runSettings = m_pictures.thumbnails;
+        runSettings.CurDir = m_root;
+        JobContext run { runSettings, QString(), m_job.pictures, m_job.host, m_job.run,
+            m_job.programFolder };
+        const AlbumPictures &pictures = m_pictures;
+        AlbumPhotoLog &log = m_log;
+        m_result.photos = runImageWork(
+            run, work,
+            [&pictures, &log](JobContext &photo, HeldMessagesHost &host, ImageOutcome &outcome) {
+                makeAlbumPhoto(pictures, log, photo, host, outcome);
+            },
+            m_options);
+        m_result.stopped = m_result.photos.stopped;
+        m_result.failed = m_result.photos.failed;
+    }
+
+    // What each album folder holds now: the photos kept, those made (every
+    // file written), and, for photos that could not be made, the old files
+    // kept only to be deleted later (their version is not the photo's).
+    void updateManifests()
+    {
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
+            const AlbumFolder &folder = m_tree.folders[f];
+            const QString path = folderPath(folder);
+            const AlbumManifest &old = m_old[f];
+            AlbumManifest now;
+            now.outputsKey = m_outputsKey;
+            now.pageKey = old.pageKey;
+            now.pageMade = old.pageMade;
+            const bool making = m_settings.HtmlMakeThumbs == 1;
+            for (const QString &name : folder.photos) {
+                const PhotoFile file = m_files[f].value(name);
+                const QString relative = folder.relative + name;
+                const QList<MadeFile> files = m_log.files(relative);
+                const bool madeNow = !files.isEmpty()
+                    && std::all_of(files.begin(), files.end(), [&](const MadeFile &made) {
+                           return m_result.photos.madeFrom.value(path + made.path) == relative;
+                       });
+                const auto previous = old.photos.constFind(name);
+                if (madeNow) {
+                    now.photos.insert(
+                        name, { file.bytes, file.modified, m_log.taken(relative), files });
+                } else if (previous != old.photos.cend()) {
+                    MadePhoto kept = *previous;
+                    const bool current = old.outputsKey == m_outputsKey
+                        && kept.isVersionOf(file.bytes, file.modified) && allFilesThere(path, kept);
+                    // Not made again (it failed, or the run stopped first):
+                    // its old pictures show another version of it.
+                    if (making && !current)
+                        kept.bytes = -1;
+                    now.photos.insert(name, kept);
+                }
+            }
+            m_new.append(now);
+            deleteLeftovers(path, old, now);
+        }
+    }
+
+    // The files the old manifest lists that the new one does not: pictures
+    // of photos that are gone, or of sizes no longer made.
+    void deleteLeftovers(const QString &path, const AlbumManifest &old, const AlbumManifest &now)
+    {
+        QSet<QString> kept;
+        for (const MadePhoto &photo : now.photos)
+            for (const MadeFile &file : photo.files)
+                kept.insert(file.path);
+        QSet<QString> folders;
+        for (const MadePhoto &photo : old.photos) {
+            for (const MadeFile &file : photo.files) {
+                if (kept.contains(file.path))
+                    continue;
+                folders.insert(folderOf(file.path));
+                deleteMadeFile(path + file.path);
+            }
+        }
+        // Folders of ours that are left empty go too (one holding anything
+        // else stays).
+        for (const QString &folder : std::as_const(folders)) {
+            if (folder != QLatin1String("index"))
+                QDir().rmdir(path + folder);
+        }
+    }
+
+    void deleteMadeFile(const QString &path)
+    {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return;
+        if (QFile::remove(path))
+            ++m_result.filesDeleted;
+        else
+            m_notDeleted << path;
+    }
+
+    // The picture of the photo the page shows: the thumbnail and its
+    // larger sizes when they are current (or, when the album makes no
+    // pictures, all of one version), else the thumbnail on disk alone.
+    AlbumImage albumImage(qsizetype f, const QString &name, const QSet<QString> &makers) const
+    {
+        const AlbumFolder &folder = m_tree.folders[f];
+        const PhotoFile file = m_files[f].value(name);
+        AlbumImage image { name, file.bytes, file.modifiedDate };
+        image.hasThumbnail = false;
+        if (!makers.contains(name))
+            return image;
+        const auto made = m_new[f].photos.constFind(name);
+        const bool usable = made != m_new[f].photos.cend() && made->bytes >= 0
+            && allFilesThere(folderPath(folder), *made);
+        if (usable) {
+            image.taken = made->taken;
+            for (const MadeFile &picture : made->files) {
+                const ImageRendition rendition { folderOf(picture.path), picture.size };
+                if (picture.role == MadeFile::Thumbnail) {
+                    image.thumbnail = picture.size;
+                    image.hasThumbnail = true;
+                } else if (picture.role == MadeFile::LargerThumbnail) {
+                    image.largerThumbnails.append(rendition);
+                } else {
+                    image.webImage = rendition;
+                }
+            }
+            // Without effects the browser-ready photo is the thumbnail at
+            // its largest.
+            if (image.webImage.isValid() && !thumbnailsCarryEffects(m_settings))
+                image.largerThumbnails.append(image.webImage);
+            return image;
+        }
+        if (m_settings.HtmlMakeThumbs == 1)
+            return image;
+        const QString thumbnail
+            = folderPath(folder) + QStringLiteral("index/") + thumbnailName(name);
+        if (QFileInfo(thumbnail).isFile()) {
+            image.hasThumbnail = true;
+            image.thumbnail = QImageReader(thumbnail).size();
+        }
+        return image;
+    }
+
+    // The cover of a folder's album: its first photo with a thumbnail, or
+    // the cover of the first album below it that has one. The address is
+    // relative to the folder.
+    std::optional<std::pair<QString, QSize>> cover(qsizetype f) const
+    {
+        const AlbumFolder &folder = m_tree.folders[f];
+        const QSet<QString> makers = makersOfTheirNames(folder.photos);
+        for (const QString &name : folder.photos) {
+            const AlbumImage image = albumImage(f, name, makers);
+            if (!image.hasThumbnail)
+                continue;
+            // A size that fills a card on a sharp screen, not the largest.
+            for (auto it = image.largerThumbnails.crbegin(); it != image.largerThumbnails.crend();
+                 ++it) {
+                if (it->folder != WebImageFolder && it->size.width() <= 1000
+                    && it->size.height() <= 1000)
+                    return std::pair { it->folder + QLatin1Char('/')
+                            + relativeAddress(thumbnailName(name)),
+                        it->size };
+            }
+            return std::pair { QStringLiteral("index/") + relativeAddress(thumbnailName(name)),
+                image.thumbnail };
+        }
+        for (const int child : folder.children) {
+            if (const auto found = cover(child)) {
+                return std::pair { relativeAddress(m_tree.folders[child].name) + QLatin1Char('/')
+                        + found->first,
+                    found->second };
+            }
+        }
+        return std::nullopt;
+    }
+
+    QString titleOf(qsizetype f) const
+    {
+        if (f == 0 && m_settings.HtmlTitleMode == 2)
+            return m_typedTitle;
+        return m_tree.folders[f].name;
+    }
+
+    void writePages()
+    {
+        if (m_settings.HtmlTitleMode == 2) {
+            m_typedTitle
+                = m_job.host.askText(QStringLiteral("Please enter the title for this album:"),
+                    QStringLiteral("Album Title"), m_settings.HtmlTitle);
+        }
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f)
+            writePage(f);
+        if (!m_notWritten.isEmpty()) {
+            m_job.host.showMessage(MessageIcon::Critical,
+                QStringLiteral("The album could not be written: \r%1")
+                    .arg(m_notWritten.join(QLatin1Char('\r'))));
+        }
+    }
+
+    void writePage(qsizetype f)
+    {
+        const AlbumFolder &folder = m_tree.folders[f];
+        const QString path = folderPath(folder);
+        ++m_result.albums;
+        const QString background = f == 0 || !m_background.isEmpty()
+            ? placeBackground(m_settings, m_job.programFolder, path, m_job.host)
+            : QString();
+        if (f == 0)
+            m_background = background;
+
+        const QSet<QString> makers = makersOfTheirNames(folder.photos);
+        QList<AlbumImage> images;
+        for (const QString &name : folder.photos)
+            images.append(albumImage(f, name, makers));
+        // Up from the root to the folder's parent, each address relative to
+        // this page.
+        QList<TrailStep> trail;
+        const int depth = int(folder.relative.count(QLatin1Char('/')));
+        QList<qsizetype> ancestors;
+        for (int a = folder.parent; a >= 0; a = m_tree.folders[a].parent)
+            ancestors.prepend(a);
+        for (const qsizetype a : std::as_const(ancestors)) {
+            const int up = depth - int(m_tree.folders[a].relative.count(QLatin1Char('/')));
+            trail.append(
+                { titleOf(a), QStringLiteral("../").repeated(up) + QStringLiteral("index.html") });
+        }
+        QList<SubAlbum> below;
+        for (const int child : folder.children) {
+            const AlbumFolder &sub = m_tree.folders[child];
+            SubAlbum album { sub.name, relativeAddress(sub.name) + QStringLiteral("/index.html"),
+                sub.photosBelow, {}, {} };
+            if (const auto found = cover(child)) {
+                album.coverAddress = relativeAddress(sub.name) + QLatin1Char('/') + found->first;
+                album.coverSize = found->second;
+            }
+            below.append(album);
+        }
+
+        const bool modernPage = m_modern || folder.photos.isEmpty();
+        auto build = [&](const QDateTime &compiled) {
+            const AlbumPageInput input { m_settings, titleOf(f), images, background, compiled,
+                QLocale::system(), modernPage ? trail : QList<TrailStep>(),
+                modernPage ? below : QList<SubAlbum>() };
+            return modernPage ? buildModernAlbumPage(input).toUtf8()
+                              : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
+        };
+        // The page without its time stamp says whether anything changed.
+        const QByteArray key = digest(build(QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
+        AlbumManifest &manifest = m_new[f];
+        const QString page = path + QStringLiteral("index.html");
+        if (manifest.pageMade && manifest.pageKey == key && QFileInfo(page).isFile()) {
+            if (f == 0)
+                m_result.rootPageWritten = true;
+            return;
+        }
+        const Result<void> written = writeWholeFile(page, build(m_compiled));
+        if (!written) {
+            m_notWritten << written.error().text;
+            ++m_result.problems;
+            return;
+        }
+        manifest.pageKey = key;
+        manifest.pageMade = true;
+        ++m_result.pagesWritten;
+        if (f == 0)
+            m_result.rootPageWritten = true;
+    }
+
+    void saveManifests()
+    {
+        QStringList failed;
+        for (qsizetype f = 0; f < m_new.size(); ++f) {
+            const QString path = folderPath(m_tree.folders[f]);
+            // A folder where nothing was ever made needs no record.
+            if (m_new[f].photos.isEmpty() && !m_new[f].pageMade
+                && !QFileInfo::exists(path + AlbumManifestName))
+                continue;
+            if (!QDir().mkpath(path + QStringLiteral("index"))) {
+                failed << path + AlbumManifestName;
+                continue;
+            }
+            const Result<void> written = writeAlbumManifest(path, m_new[f]);
+            if (!written)
+                failed << written.error().text;
+        }
+        if (!failed.isEmpty()) {
+            m_result.problems += int(failed.size());
+            m_job.host.showMessage(MessageIcon::Exclamation,
+                QStringLiteral("The record of what was made could not be written, so the next "
+                               "run makes these albums again:\r%1")
+                    .arg(failed.join(QLatin1Char('\r'))));
+        }
+        if (!m_notDeleted.isEmpty()) {
+            m_result.problems += int(m_notDeleted.size());
+            m_job.host.showMessage(MessageIcon::Exclamation,
+                QStringLiteral("These pictures of photos that are gone could not be deleted:\r%1")
+                    .arg(m_notDeleted.join(QLatin1Char('\r'))));
+        }
+    }
+
+    // Folders published before that hold no photos now: what was made there
+    // goes, with the record of it.
+    void forgetUnpublished()
+    {
+        if (m_result.stopped)
+            return;
+        for (const QString &relative : std::as_const(m_tree.unpublished)) {
+            const QString path = m_root + relative;
+            if (!QFileInfo::exists(path + AlbumManifestName))
+                continue;
+            const AlbumManifest old = readAlbumManifest(path);
+            deleteLeftovers(path, old, {});
+            if (old.pageMade)
+                deleteMadeFile(path + QStringLiteral("index.html"));
+            QFile::remove(path + AlbumManifestName);
+            QDir().rmdir(path + QStringLiteral("index"));
+        }
+    }
+
+    JobContext &m_job;
+    const Settings &m_settings;
+    const QString m_root;
+    const bool m_recursive;
+    const FolderRunOptions m_options;
+    const QDateTime m_compiled;
+    AlbumTree m_tree;
+    bool m_modern = false;
+    AlbumPictures m_pictures;
+    QString m_outputsKey;
+    QList<AlbumManifest> m_old;
+    QList<AlbumManifest> m_new;
+    QList<QHash<QString, PhotoFile>> m_files;
+    AlbumPhotoLog m_log;
+    QString m_typedTitle;
+    QString m_background;
+    QStringList m_notWritten;
+    QStringList m_notDeleted;
+    AlbumTreeResult m_result;
+};
+
+} // namespace
+
+bool AlbumTreeResult::complete() const
+{
+    return !stopped && !failed && problems == 0 && (!photosMade || photos.allSaved());
+}
+
+AlbumTreeResult publishAlbumTree(
+    JobContext &job, bool recursive, const FolderRunOptions &options, const QDateTime &compiled)
+{
+    return TreePublisher(job, recursive, options, compiled).publish();
+}
+
+} // namespace Orvella
