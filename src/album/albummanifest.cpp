@@ -107,8 +107,13 @@ Result<void> writeAlbumManifest(const QString &albumFolder, const AlbumManifest 
         { QLatin1String("outputs"), manifest.outputsKey },
         { QLatin1String("page"), QString::fromLatin1(manifest.pageKey) },
         { QLatin1String("pageMade"), manifest.pageMade }, { QLatin1String("photos"), photos } };
-    return writeWholeFile(
-        albumFolder + AlbumManifestName, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // A record that says the same is left as it is: a run that changed
+    // nothing writes nothing.
+    const Result<QByteArray> old = readSmallFile(albumFolder + AlbumManifestName, MaxManifestBytes);
+    if (old && *old == text)
+        return {};
+    return writeWholeFile(albumFolder + AlbumManifestName, text);
 }
 
 } // namespace Orvella

@@ -157,16 +157,17 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
     const QSize full = source.size();
     const QString fileName = thumbnailName(name);
     QList<MadeFile> made;
-    auto encode = [&](PictureBuffer &picture, MadeFile::Role role, const QString &subfolder,
-                      QSize size) {
+    // Each file at the size it came out (effects may add a border).
+    auto encode = [&](PictureBuffer &picture, MadeFile::Role role, const QString &subfolder) {
+        const QSize size(picture.width(), picture.height());
         const Result<QByteArray, JpegError> jpeg = encodeThumb(picture, thumbnails.JpegQuality);
         if (!jpeg) {
             reportJpegError(host, jpeg.error());
             outcome.incomplete = true;
             return;
         }
-        outcome.outputs.append({ folder + subfolder + QLatin1Char('/') + fileName, *jpeg,
-            folder + subfolder + QLatin1Char('/'), size });
+        const QString target = folder + subfolder + QLatin1Char('/');
+        outcome.outputs.append({ target + fileName, *jpeg, target, size });
         made.append({ role, subfolder + QLatin1Char('/') + fileName, size });
     };
     // Each picture through the effect chain at its own scale; noise that
@@ -185,7 +186,7 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
         JobContext scaled { settings, name, job.pictures, host, job.run, job.programFolder,
             RandomUnit(seedOf(job.CurFile)) };
         runEffectChain(scaled);
-        encode(job.pictures.Picture1, role, subfolder, size);
+        encode(job.pictures.Picture1, role, subfolder);
     };
 
     Picture smallest = source;
@@ -194,7 +195,7 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
         smallest = reduced(source, web);
         PictureBuffer webPicture { rgb(0, 0, 0), true };
         SetPicture(webPicture, smallest);
-        encode(webPicture, MadeFile::WebImage, WebImageFolder, web);
+        encode(webPicture, MadeFile::WebImage, WebImageFolder);
         const QList<std::pair<int, QSize>> larger = largerSizes(thumbnails, full);
         for (auto it = larger.rbegin(); it != larger.rend(); ++it) {
             smallest = reduced(smallest, it->second);

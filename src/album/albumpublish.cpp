@@ -10,6 +10,7 @@
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "jobs/effectchain.h"
+#include "jobs/jobmessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -290,7 +291,11 @@ private:
             }
             // Without effects the browser-ready photo is the thumbnail at
             // its largest.
-            if (image.webImage.isValid() && !thumbnailsCarryEffects(m_settings))
+            const QSize largest = image.largerThumbnails.isEmpty()
+                ? image.thumbnail
+                : image.largerThumbnails.last().size;
+            if (image.webImage.isValid() && !thumbnailsCarryEffects(m_settings)
+                && image.webImage.size.width() > largest.width())
                 image.largerThumbnails.append(image.webImage);
             return image;
         }
@@ -374,8 +379,19 @@ private:
 
         const QSet<QString> makers = makersOfTheirNames(folder.photos);
         QList<AlbumImage> images;
-        for (const QString &name : folder.photos)
+        QStringList stale;
+        for (const QString &name : folder.photos) {
             images.append(albumImage(f, name, makers));
+            // A thumbnail of its name left from before, for a photo that
+            // now fails: not shown, and not ours to remove.
+            if (!images.last().hasThumbnail && makers.contains(name)
+                && m_settings.HtmlMakeThumbs == 1
+                && QFileInfo(path + QStringLiteral("index/") + thumbnailName(name)).isFile())
+                stale << name;
+        }
+        if (!stale.isEmpty())
+            m_job.host.showMessage(MessageIcon::Information,
+                staleThumbnailsMessage(path + QStringLiteral("index/"), stale));
         // Up from the root to the folder's parent, each address relative to
         // this page.
         QList<TrailStep> trail;

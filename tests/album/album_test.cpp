@@ -1,4 +1,5 @@
 #include "album/album.h"
+#include "album/albumphotos.h"
 
 #include "imaging/imageloader.h"
 #include "support/fixtures.h"
@@ -286,7 +287,7 @@ TEST_F(AlbumTest, APageThatCannotBeWrittenIsReportedAndLeavesNothing)
     EXPECT_EQ(QDir(photos()).entryList(QDir::Files, QDir::Name), QStringList({ "B.GIF", "a.jpg" }));
 }
 
-TEST_F(AlbumTest, TheModernStyleAddsThumbnailsAtTwiceTheSizeBesideIndex)
+TEST_F(AlbumTest, TheModernStyleMakesEverySizeOfOnePhotoWithTheEffectsScaled)
 {
     settings.albumStyle = AlbumStyle::Modern;
     settings.UseBorder = 1;
@@ -295,36 +296,39 @@ TEST_F(AlbumTest, TheModernStyleAddsThumbnailsAtTwiceTheSizeBesideIndex)
     const AlbumResult result = make();
 
     ASSERT_TRUE(result.written);
-    EXPECT_TRUE(result.largeThumbnailsMade);
     EXPECT_TRUE(result.thumbnailsSaved());
-    // 120 pixels and a border of 2 on each side; twice both for the large ones.
+    // 120 pixels and a border of 2 on each side; twice both for the larger
+    // ones, made only up to the photo's own size; the browser-ready photo
+    // at its own size, without the border.
     const struct
     {
         const char *file;
         QSize size;
     } expected[] = { { "index/a.jpg", QSize(124, 94) }, { "index/B.jpg", QSize(124, 94) },
-        { "index@2x/a.jpg", QSize(248, 188) }, { "index@2x/B.jpg", QSize(248, 188) } };
+        { "index@2x/a.jpg", QSize(248, 188) }, { "index@web/a.jpg", QSize(400, 300) },
+        { "index@web/B.jpg", QSize(40, 30) } };
     for (const auto &e : expected) {
         const Result<Picture> thumbnail
             = LoadPictureFile(photos() + QLatin1Char('/') + QLatin1String(e.file));
         ASSERT_TRUE(thumbnail.ok()) << e.file;
         EXPECT_EQ(thumbnail->size(), e.size) << e.file;
     }
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index@2x/B.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index@4x")));
     const QString html = QString::fromUtf8(readFile(photos() + QStringLiteral("/index.html")));
     EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>\n")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"index/B.jpg\" srcset=\"index/B.jpg 124w, "
-                                             "index@2x/B.jpg 248w\" sizes=\"auto, 240px\" "
-                                             "width=\"124\" height=\"94\" alt=\"B\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("index@2x/a.jpg 248w"))) << qPrintable(html);
     EXPECT_EQ(host.questions.size(), 1);
 }
 
-TEST_F(AlbumTest, TheClassicStyleStaysTheDefaultAndMakesNoLargeThumbnails)
+TEST_F(AlbumTest, TheClassicStyleStaysTheDefaultAndMakesNoLargerPictures)
 {
     const AlbumResult result = make();
 
     ASSERT_TRUE(result.written);
-    EXPECT_FALSE(result.largeThumbnailsMade);
-    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index@2x")));
+    EXPECT_FALSE(result.published);
+    for (const char *made : { "/index@2x", "/index@web", "/index/.orvella-album" })
+        EXPECT_FALSE(QFileInfo::exists(photos() + QLatin1String(made))) << made;
     EXPECT_TRUE(page().startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
 }
 
@@ -336,12 +340,11 @@ TEST_F(AlbumTest, ThumbnailsAtTheImagesOwnSizeNeedNoLargerOnes)
     const AlbumResult result = make();
 
     ASSERT_TRUE(result.written);
-    EXPECT_FALSE(result.largeThumbnailsMade);
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index@2x")));
     EXPECT_FALSE(readFile(photos() + QStringLiteral("/index.html")).contains("srcset"));
 }
 
-TEST_F(AlbumTest, TheSecondThumbnailRunRepeatsNoMessageOfTheFirst)
+TEST_F(AlbumTest, EachPhotoIsDecodedOnceAndToldOnce)
 {
     settings.albumStyle = AlbumStyle::Modern;
     writeFile(photos() + QStringLiteral("/broken.jpg"), "not a picture at all");
@@ -349,31 +352,31 @@ TEST_F(AlbumTest, TheSecondThumbnailRunRepeatsNoMessageOfTheFirst)
     const AlbumResult result = make();
 
     ASSERT_TRUE(result.written);
-    EXPECT_TRUE(result.largeThumbnailsMade);
     EXPECT_FALSE(result.thumbnailsSaved());
+    EXPECT_EQ(result.thumbnails.total, 3);
+    EXPECT_EQ(result.thumbnails.notRead, 1);
     ASSERT_EQ(host.messages.size(), 1) << qPrintable(host.texts().join('|'));
     EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("Image file could not be read")));
-    EXPECT_EQ(QDir(photos() + QStringLiteral("/index@2x")).entryList(QDir::Files, QDir::Name),
+    EXPECT_EQ(QDir(photos() + QStringLiteral("/index@web")).entryList(QDir::Files, QDir::Name),
         QStringList({ "B.jpg", "a.jpg" }));
 }
 
-TEST_F(AlbumTest, AStopDuringTheLargeThumbnailsLeavesTheOldPage)
+TEST_F(AlbumTest, AStoppedModernAlbumLeavesTheOldPage)
 {
     settings.albumStyle = AlbumStyle::Modern;
     writeFile(photos() + QStringLiteral("/index.html"), "the album as it was");
-    host.stopAfterRuns = 1;
+    host.requestStop();
 
     const AlbumResult result = make();
 
     EXPECT_FALSE(result.written);
-    EXPECT_TRUE(result.thumbnails.allSaved());
-    EXPECT_TRUE(result.largeThumbnails.stopped);
+    EXPECT_TRUE(result.thumbnails.stopped);
     EXPECT_FALSE(result.thumbnailsSaved());
     EXPECT_EQ(readFile(photos() + QStringLiteral("/index.html")), "the album as it was");
     EXPECT_TRUE(host.questions.isEmpty());
 }
 
-TEST(AlbumLargeThumbnails, DoubleTheSizeAndWhatTheEffectsMeasureInPixels)
+TEST(AlbumLargerThumbnails, ScaleTheSizeAndWhatTheEffectsMeasureInPixels)
 {
     Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
     s.OutDir = QStringLiteral("\\index\\");
@@ -381,14 +384,12 @@ TEST(AlbumLargeThumbnails, DoubleTheSizeAndWhatTheEffectsMeasureInPixels)
     s.BtnDepth = 5;
     s.PatDepth = 6;
 
-    const Settings large = largeThumbnailSettings(s);
+    const Settings large = scaledThumbnailSettings(s, 4);
 
-    EXPECT_EQ(large.OutDir, QStringLiteral("\\index@2x\\"));
-    EXPECT_EQ(large.ThumbSize, 2 * s.ThumbSize);
+    EXPECT_EQ(large.ThumbSize, 4 * s.ThumbSize);
     EXPECT_EQ(QList<int>({ large.BorderWidth, large.BtnDepth, large.PatDepth }),
-        QList<int>({ 6, 10, 12 }));
+        QList<int>({ 12, 20, 24 }));
     Settings rest = large; // nothing else changes
-    rest.OutDir = s.OutDir;
     rest.ThumbSize = s.ThumbSize;
     rest.BorderWidth = s.BorderWidth;
     rest.BtnDepth = s.BtnDepth;
@@ -396,7 +397,7 @@ TEST(AlbumLargeThumbnails, DoubleTheSizeAndWhatTheEffectsMeasureInPixels)
     EXPECT_TRUE(rest == s);
 }
 
-TEST(AlbumLargeThumbnails, ASizeBeyondItsRangeIsHeldBeforeItIsDoubledNeverWrapped)
+TEST(AlbumLargerThumbnails, ASizeBeyondItsRangeIsHeldBeforeItIsScaledNeverWrapped)
 {
     // Hand-edited values: twice 20000 does not fit the settings' 16 bits.
     const struct
@@ -415,7 +416,7 @@ TEST(AlbumLargeThumbnails, ASizeBeyondItsRangeIsHeldBeforeItIsDoubledNeverWrappe
         s.BtnDepth = c.btnDepth;
         s.PatDepth = c.patDepth;
 
-        const Settings large = largeThumbnailSettings(s);
+        const Settings large = scaledThumbnailSettings(s, 2);
 
         EXPECT_EQ(
             QList<int>({ large.ThumbSize, large.BorderWidth, large.BtnDepth, large.PatDepth }),

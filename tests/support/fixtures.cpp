@@ -128,6 +128,45 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool big
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+QByteArray withCameraExif(const QByteArray &jpeg, const QByteArray &dateTimeOriginal)
+{
+    // Big-endian TIFF: IFD0 at 8 with the Exif and GPS IFD pointers; the
+    // Exif IFD with DateTimeOriginal; a GPS IFD with a latitude.
+    auto u16 = [](quint16 v) {
+        QByteArray bytes(2, '\0');
+        bytes[0] = char(v >> 8);
+        bytes[1] = char(v & 0xff);
+        return bytes;
+    };
+    auto u32 = [&](quint32 v) { return u16(quint16(v >> 16)) + u16(quint16(v)); };
+    const quint32 exifIfd = 8 + 2 + 2 * 12 + 4; // 38
+    const quint32 dateAt = exifIfd + 2 + 12 + 4; // 56
+    const quint32 gpsIfd = dateAt + 20; // 76
+    const quint32 latitudeAt = gpsIfd + 2 + 2 * 12 + 4;
+    QByteArray tiff = QByteArray("MM", 2) + u16(42) + u32(8);
+    tiff += u16(2);
+    tiff += u16(0x8769) + u16(4) + u32(1) + u32(exifIfd);
+    tiff += u16(0x8825) + u16(4) + u32(1) + u32(gpsIfd);
+    tiff += u32(0);
+    tiff += u16(1) + u16(0x9003) + u16(2) + u32(20) + u32(dateAt) + u32(0);
+    QByteArray date = dateTimeOriginal.left(19);
+    date.resize(20, '\0');
+    tiff += date;
+    tiff += u16(2);
+    tiff += u16(0x0001) + u16(2) + u32(2) + QByteArray("N\0\0\0", 4);
+    tiff += u16(0x0002) + u16(5) + u32(3) + u32(latitudeAt);
+    tiff += u32(0);
+    for (const quint32 part : { 52u, 31u, 7u })
+        tiff += u32(part) + u32(1);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char(length >> 8));
+    segment.append(char(length & 0xff));
+    segment += body;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 QByteArray encodeWithQt(const QImage &image, const char *format)
 {
     QByteArray data;

@@ -34,6 +34,10 @@ QByteArray encodeCmykJpeg(int width, int height, QColor colour);
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian = true);
 
 // Encodes with Qt's writer ("bmp", "gif" is not writable: see makeGif).
+// The JPEG with a camera's EXIF: when it was taken ("2024:07:01 10:20:30")
+// and where (a GPS latitude).
+QByteArray withCameraExif(const QByteArray &jpeg, const QByteArray &dateTimeOriginal);
+
 QByteArray encodeWithQt(const QImage &image, const char *format);
 
 // A minimal GIF: two frames of flat colours (first, then second); the first

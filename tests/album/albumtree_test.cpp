@@ -1,0 +1,310 @@
+// Publishing a folder tree: which folders become pages, how they link, what a
+// re-run does again, what it deletes and what it never touches.
+#include "album/album.h"
+#include "album/albummanifest.h"
+#include "imaging/exiforientation.h"
+#include "imaging/imageloader.h"
+#include "support/fixtures.h"
+#include "support/recordinghost.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Orvella;
+using namespace Orvella::Testing;
+
+namespace {
+
+const QDateTime Compiled(QDate(2026, 12, 15), QTime(9, 30));
+
+class TreeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(program());
+        // 2024/ holds no photos itself; 2025/ holds one and an album below.
+        photo(QStringLiteral("2024/summer/a.jpg"), Qt::red);
+        photo(QStringLiteral("2024/summer/b.jpg"), Qt::green);
+        photo(QStringLiteral("2024/winter/c.jpg"), Qt::blue);
+        photo(QStringLiteral("2025/d.jpg"), Qt::yellow);
+        photo(QStringLiteral("2025/wedding/e.jpg"), Qt::cyan);
+        // Never albums: hidden, our own output, empty, links out and back in.
+        photo(QStringLiteral(".cache/x.jpg"), Qt::black);
+        photo(QStringLiteral("index-old/y.jpg"), Qt::black);
+        QDir().mkpath(root() + QStringLiteral("/empty"));
+        photo(QStringLiteral("../elsewhere/z.jpg"), Qt::black);
+        QFile::link(m_dir.filePath(QStringLiteral("elsewhere")), root() + QStringLiteral("/out"));
+        QFile::link(root(), root() + QStringLiteral("/2024/loop"));
+    }
+
+    QString program() const { return m_dir.filePath(QStringLiteral("program")); }
+    QString root() const { return m_dir.filePath(QStringLiteral("Library")); }
+
+    void photo(const QString &relative, QColor colour, const QString &top = QString())
+    {
+        const QString path = (top.isEmpty() ? root() : top) + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image = gradientImage(640, 480);
+        image.fill(colour);
+        writeFile(path, encodeJpeg(image));
+    }
+
+    AlbumResult publish(const QString &top = QString(), bool recursive = true)
+    {
+        Settings settings = defaultSettings(program(), QString());
+        settings.CurDir = (top.isEmpty() ? root() : top) + QLatin1Char('/');
+        settings.albumStyle = AlbumStyle::Modern;
+        RunMemory run;
+        WorkingPictures pictures;
+        JobContext job { settings, QString(), pictures, host, run, program() };
+        AlbumOptions options;
+        options.recursive = recursive;
+        options.compiled = Compiled;
+        return makeAlbum(job, options);
+    }
+
+    // Every file below `top` (links not followed), with its bytes.
+    static QMap<QString, QByteArray> contents(const QString &top)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(top, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!QFileInfo(path).isSymLink() && !path.contains(QStringLiteral("/loop/"))
+                && !path.contains(QStringLiteral("/out/")))
+                files.insert(QDir(top).relativeFilePath(path), readFile(path));
+        }
+        return files;
+    }
+
+    QStringList pages() const
+    {
+        QStringList found;
+        for (const QString &file : contents(root()).keys()) {
+            if (file.endsWith(QStringLiteral("index.html")))
+                found << file;
+        }
+        return found;
+    }
+
+    QTemporaryDir m_dir;
+    RecordingHost host;
+};
+
+// The local addresses a page asks for (links, pictures, sources).
+QStringList localAddresses(const QString &html)
+{
+    QStringList found;
+    static const QRegularExpression attribute(QStringLiteral("(?:href|src|srcset)=\"([^\"]*)\""));
+    for (auto m = attribute.globalMatch(html); m.hasNext();) {
+        for (const QString &candidate : m.next().captured(1).split(QLatin1Char(','))) {
+            const QString address = candidate.trimmed().section(QLatin1Char(' '), 0, 0);
+            if (!address.isEmpty() && !address.contains(QLatin1Char(':'))
+                && !address.startsWith(QLatin1Char('#')))
+                found << address;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(TreeTest, EveryFolderWithPhotosBecomesAnAlbumAndTheFoldersAboveOverviewPages)
+{
+    const AlbumResult result = publish();
+
+    ASSERT_TRUE(result.written) << qPrintable(host.texts().join('|'));
+    EXPECT_TRUE(result.thumbnailsSaved());
+    EXPECT_EQ(pages(),
+        QStringList({ "2024/index.html", "2024/summer/index.html", "2024/winter/index.html",
+            "2025/index.html", "2025/wedding/index.html", "index.html" }));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("elsewhere/index.html"))));
+    EXPECT_TRUE(host.messages.isEmpty()) << qPrintable(host.texts().join('|'));
+
+    // Every local address of every page resolves, and the pages link down
+    // to their albums and up to the root.
+    for (const QString &page : pages()) {
+        const QString html = QString::fromUtf8(readFile(root() + QLatin1Char('/') + page));
+        const QString folder = QFileInfo(root() + QLatin1Char('/') + page).path();
+        for (const QString &address : localAddresses(html)) {
+            const QString path
+                = folder + QLatin1Char('/') + QUrl::fromPercentEncoding(address.toUtf8());
+            EXPECT_TRUE(QFileInfo(path).isFile()) << qPrintable(page + ": " + address);
+        }
+    }
+    const QString top = QString::fromUtf8(readFile(root() + QStringLiteral("/index.html")));
+    EXPECT_TRUE(top.contains(QStringLiteral("href=\"2024/index.html\"")));
+    EXPECT_TRUE(top.contains(QStringLiteral("href=\"2025/index.html\"")));
+    // The cover of 2024, which holds no photo itself: the first of its first album.
+    EXPECT_TRUE(top.contains(QStringLiteral("2024/summer/index")));
+    const QString summer
+        = QString::fromUtf8(readFile(root() + QStringLiteral("/2024/summer/index.html")));
+    EXPECT_TRUE(summer.contains(QStringLiteral("href=\"../../index.html\"")));
+    EXPECT_TRUE(summer.contains(QStringLiteral("href=\"../index.html\"")));
+    const QString year = QString::fromUtf8(readFile(root() + QStringLiteral("/2025/index.html")));
+    EXPECT_TRUE(year.contains(QStringLiteral("href=\"wedding/index.html\"")));
+    EXPECT_TRUE(year.contains(QStringLiteral("d.jpg")));
+}
+
+TEST_F(TreeTest, AReRunAfterAddingChangingAndRemovingPhotosEqualsAFreshRun)
+{
+    ASSERT_TRUE(publish().written);
+    writeFile(root() + QStringLiteral("/2024/summer/index/notes.txt"), "mine");
+    photo(QStringLiteral("2024/summer/f.jpg"), Qt::magenta);
+    photo(QStringLiteral("2024/summer/b.jpg"), Qt::darkGreen); // changed
+    QFile::remove(root() + QStringLiteral("/2024/winter/c.jpg")); // winter is empty now
+    QFile::remove(root() + QStringLiteral("/2025/d.jpg"));
+
+    const AlbumResult again = publish();
+
+    ASSERT_TRUE(again.written);
+    EXPECT_TRUE(again.thumbnailsSaved());
+    EXPECT_EQ(again.thumbnails.total, 2); // f and b; a and e were current
+    EXPECT_EQ(again.tree.photosKept, 2);
+    EXPECT_EQ(readFile(root() + QStringLiteral("/2024/summer/index/notes.txt")), "mine");
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2024/winter/index.html")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2025/index/d.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2025/index@web/d.jpg")));
+
+    // The same photos published afresh elsewhere make the very same files.
+    // (Under the same name: the root's name is the pages' first title.)
+    const QString fresh = m_dir.filePath(QStringLiteral("copy/Library"));
+    for (const auto &[relative, bytes] : contents(root()).asKeyValueRange()) {
+        if (!relative.contains(QStringLiteral("index")) && !relative.startsWith(QLatin1Char('.'))) {
+            QDir().mkpath(QFileInfo(fresh + QLatin1Char('/') + relative).path());
+            writeFile(fresh + QLatin1Char('/') + relative, bytes);
+        }
+    }
+    // The manifests record file times, which differ between the copies.
+    for (const auto &tree : { root(), fresh }) {
+        QDirIterator it(tree, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!path.contains(QStringLiteral("index")) && file.open(QIODevice::Append))
+                ASSERT_TRUE(file.setFileTime(Compiled, QFileDevice::FileModificationTime));
+        }
+    }
+    ASSERT_TRUE(publish(fresh).written);
+    ASSERT_TRUE(publish().written);
+    QMap<QString, QByteArray> published = contents(root());
+    for (const char *unpublished :
+        { "2024/summer/index/notes.txt", ".cache/x.jpg", "index-old/y.jpg" })
+        published.remove(QLatin1String(unpublished));
+    EXPECT_EQ(published.keys(), contents(fresh).keys());
+    for (const auto &[relative, bytes] : contents(fresh).asKeyValueRange())
+        EXPECT_TRUE(published.value(relative) == bytes) << qPrintable(relative);
+}
+
+TEST_F(TreeTest, ARunWithNothingChangedWritesNothing)
+{
+    ASSERT_TRUE(publish().written);
+    const QMap<QString, QByteArray> before = contents(root());
+    QMap<QString, QDateTime> times;
+    for (const QString &relative : before.keys())
+        times.insert(relative, QFileInfo(root() + QLatin1Char('/') + relative).lastModified());
+
+    const AlbumResult again = publish();
+
+    EXPECT_TRUE(again.written);
+    EXPECT_FALSE(again.thumbnailsMade);
+    EXPECT_EQ(again.tree.pagesWritten, 0);
+    EXPECT_EQ(again.tree.photosKept, 5);
+    EXPECT_EQ(contents(root()), before);
+    for (const QString &relative : before.keys()) {
+        if (!relative.endsWith(QStringLiteral(".orvella-album")))
+            EXPECT_EQ(QFileInfo(root() + QLatin1Char('/') + relative).lastModified(),
+                times.value(relative))
+                << qPrintable(relative);
+    }
+}
+
+TEST_F(TreeTest, AManifestCanDeleteOnlyWhatTheAlbumMadeInItsOwnFolders)
+{
+    ASSERT_TRUE(publish().written);
+    const QString album = root() + QStringLiteral("/2025/");
+    writeFile(album + QStringLiteral("victim.txt"), "keep");
+    writeFile(m_dir.filePath(QStringLiteral("outside.txt")), "keep");
+    writeFile(album + QStringLiteral("index@web/gone.jpg"), "made for a photo now gone");
+    // A record that names files outside the album's own folders.
+    QByteArray manifest = readFile(album + AlbumManifestName);
+    manifest.replace("\"photos\": {",
+        "\"photos\": {\"gone.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": ["
+        "{\"role\": \"web\", \"path\": \"index@web/gone.jpg\"},"
+        "{\"role\": \"web\", \"path\": \"../victim.txt\"},"
+        "{\"role\": \"web\", \"path\": \"victim.txt\"},"
+        "{\"role\": \"web\", \"path\": \"index/../../../outside.txt\"},"
+        "{\"role\": \"web\", \"path\": \"/etc/hostname\"}]},");
+    writeFile(album + AlbumManifestName, manifest);
+
+    ASSERT_TRUE(publish().written);
+
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@web/gone.jpg")));
+    EXPECT_EQ(readFile(album + QStringLiteral("victim.txt")), "keep");
+    EXPECT_EQ(readFile(m_dir.filePath(QStringLiteral("outside.txt"))), "keep");
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/etc/hostname")));
+}
+
+TEST_F(TreeTest, PublishedPicturesCarryNoLocationAndThePageDatesByTheCamera)
+{
+    const QString folder = root() + QStringLiteral("/2025/wedding/");
+    QImage image = gradientImage(3000, 2000);
+    writeFile(
+        folder + QStringLiteral("e.jpg"), withCameraExif(encodeJpeg(image), "2024:07:01 10:20:30"));
+
+    ASSERT_TRUE(publish().written);
+
+    const QStringList made = QDir(folder).entryList({ QStringLiteral("index*") }, QDir::Dirs);
+    EXPECT_EQ(made, QStringList({ "index", "index@2x", "index@4x", "index@8x", "index@web" }));
+    for (const QString &sub : made) {
+        const QByteArray jpeg = readFile(folder + sub + QStringLiteral("/e.jpg"));
+        ASSERT_FALSE(jpeg.isEmpty()) << qPrintable(sub);
+        EXPECT_TRUE(jpegExifBlock(jpeg).isEmpty()) << qPrintable(sub);
+        EXPECT_FALSE(jpeg.contains("GPS")) << qPrintable(sub);
+    }
+    const Result<Picture> web = LoadPictureFile(folder + QStringLiteral("index@web/e.jpg"));
+    ASSERT_TRUE(web.ok());
+    EXPECT_EQ(web->size(), QSize(2048, 1365));
+    EXPECT_EQ(readAlbumManifest(folder).photos.value(QStringLiteral("e.jpg")).taken,
+        QDateTime(QDate(2024, 7, 1), QTime(10, 20, 30)));
+    EXPECT_TRUE(readFile(folder + QStringLiteral("index.html")).contains("2024-07-01"));
+}
+
+TEST_F(TreeTest, AStoppedRunWritesNoPageAndTheNextRunFinishesIt)
+{
+    host.requestStop();
+    const AlbumResult stopped = publish();
+    EXPECT_FALSE(stopped.written);
+    EXPECT_TRUE(pages().isEmpty());
+
+    RecordingHost fresh;
+    Settings settings = defaultSettings(program(), QString());
+    settings.CurDir = root() + QLatin1Char('/');
+    settings.albumStyle = AlbumStyle::Modern;
+    RunMemory run;
+    WorkingPictures pictures;
+    JobContext job { settings, QString(), pictures, fresh, run, program() };
+    AlbumOptions options;
+    options.recursive = true;
+    const AlbumResult finished = makeAlbum(job, options);
+    EXPECT_TRUE(finished.written);
+    EXPECT_TRUE(finished.thumbnailsSaved());
+    EXPECT_EQ(pages().size(), 6);
+}
+
+TEST_F(TreeTest, WithoutRecursionOnlyTheFolderItselfIsPublished)
+{
+    const AlbumResult result = publish(root() + QStringLiteral("/2025"), false);
+
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(pages(), QStringList({ "2025/index.html" }));
+    EXPECT_FALSE(readFile(root() + QStringLiteral("/2025/index.html")).contains("wedding"));
+}
