@@ -48,8 +48,34 @@ QString folderRunReport(const FolderRunSummary &summary, const QString &outputFo
     return text;
 }
 
+// A published tree (or modern album): its pages and photos, each photo
+// counted once however many pictures were made of it.
+QString publishedReport(const AlbumResult &album)
+{
+    const AlbumTreeResult &tree = album.tree;
+    const FolderRunSummary &run = tree.photos;
+    const int made = tree.photosMade ? run.total - run.notRead - run.notSaved : 0;
+    QString photos
+        = made == 1 ? QObject::tr("1 photo made") : QObject::tr("%1 photos made").arg(made);
+    if (tree.photosKept > 0)
+        photos += QObject::tr(", %1 up to date").arg(tree.photosKept);
+    if (run.notRead > 0)
+        photos += QObject::tr(", %1 could not be read").arg(run.notRead);
+    if (run.notSaved > 0)
+        photos += QObject::tr(", %1 could not be saved").arg(run.notSaved);
+    if (!album.written)
+        return tree.stopped ? QObject::tr("Album stopped: %1").arg(photos)
+                            : QObject::tr("No album made: %1").arg(photos);
+    const QString pages = tree.pagesWritten == 1
+        ? QObject::tr("1 page written")
+        : QObject::tr("%1 pages written").arg(tree.pagesWritten);
+    return QObject::tr("Album saved as %1 (%2): %3").arg(album.pagePath, pages, photos);
+}
+
 QString albumReport(const AlbumResult &album)
 {
+    if (album.published)
+        return publishedReport(album);
     const QString thumbnails = album.thumbnailsMade ? folderRunReport(album.thumbnails,
                                    QFileInfo(album.pagePath).path() + QStringLiteral("/index/"))
                                                     : QString();

@@ -120,6 +120,15 @@ private Q_SLOTS:
         QCOMPARE(albumReport(album),
             QStringLiteral(
                 "Album saved as /p/index.html. Thumbnails: 4 saved, 1 could not be read"));
+        // A published tree counts photos, not the several pictures of each.
+        album.published = true;
+        album.tree.photosMade = true;
+        album.tree.photos = summary(5, 16, 1, 0, false);
+        album.tree.photosKept = 7;
+        album.tree.pagesWritten = 3;
+        QCOMPARE(albumReport(album),
+            QStringLiteral("Album saved as /p/index.html (3 pages written): 4 photos made, 7 up "
+                           "to date, 1 could not be read"));
     }
 
     void idleShowsTheCurrentImageAndASaveSaysWhereItWent()
