@@ -255,28 +255,23 @@ std::span<const CommandEntry> commandEntries()
         { .command = SwitchFrame,
             .menu = { "mnuAddFrame", "Add &Picture Frame" },
             .button = { "AppFrame", 10, "Apply Picture Frame", "Frame" },
-            .setting = &Settings::UseFrame,
-            .toggle = Toggle::Effect },
+            .setting = &Settings::UseFrame },
         { .command = SwitchButtonizer,
             .menu = { "mnuAddShade", "Add &Buttonizer" },
             .button = { "AppShade", 9, "Apply Buttonizer", "Button" },
-            .setting = &Settings::UseButtonizer,
-            .toggle = Toggle::Effect },
+            .setting = &Settings::UseButtonizer },
         { .command = SwitchPattern,
             .menu = { "mnuAddPatn", "Add Pa&tterned Border" },
             .button = { "AppBord", 12, "Apply Border Texture", "Patterned" },
-            .setting = &Settings::UsePattern,
-            .toggle = Toggle::Effect },
+            .setting = &Settings::UsePattern },
         { .command = SwitchSepia,
             .menu = { "mnuAddSepia", "Add &Sepia Tone" },
             .button = { "AppSepia", 13, "Apply Sepia Toning", "Sepiatone" },
-            .setting = &Settings::UseSepia,
-            .toggle = Toggle::Effect },
+            .setting = &Settings::UseSepia },
         { .command = SwitchBorder,
             .menu = { "mnuAddPixel", "Add Colo&red Border" },
             .button = { "AppPBord", 11, "Apply Colored Border", "Border" },
-            .setting = &Settings::UseBorder,
-            .toggle = Toggle::Effect },
+            .setting = &Settings::UseBorder },
         { .command = FrameBrowserToggle,
             .menu = { "showfrms", "Show Frames Browser", "Ctrl+F" },
             .button = { "FrmeBrws", 14, "Open Frame Browser", "Browser", "view-list" },
@@ -372,7 +367,9 @@ const CommandEntry *commandEntry(Command command)
 
 Toggle toggleOf(const CommandEntry &entry)
 {
-    return entry.setting ? entry.toggle : Toggle::None;
+    if (!entry.setting)
+        return Toggle::None;
+    return isEffectSwitch(entry.setting) ? Toggle::Effect : entry.toggle;
 }
 
 bool settingIsOn(const CommandEntry &entry, const Orvella::Settings &settings)

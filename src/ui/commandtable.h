@@ -59,7 +59,7 @@ enum class Command {
 // What a command that switches a setting does to it.
 enum class Toggle {
     None, // the command switches nothing
-    Effect, // an effect switch: |1 - flag|
+    Effect, // a switch of the effect chain (effectSwitches()): |1 - flag|
     Pane, // a pane's flag (toggledPaneFlag), and the pane shown or hidden
     Bar, // a tool bar or its captions: 1 - flag
 };
@@ -90,7 +90,8 @@ struct CommandEntry
     // The setting it switches (its menu item and button are then checkable
     // and follow it); null when it switches nothing.
     qint16 Settings::*setting = nullptr;
-    // How the setting is switched.
+    // How the setting is switched, when it is no effect switch: an effect's
+    // switch is switched as the effect chain says.
     Toggle toggle = Toggle::None;
     bool allowedWhileBusy = false;
     // What it does; null exactly for a command that switches its setting.
@@ -106,7 +107,8 @@ const CommandEntry *commandEntry(Command command);
 Toggle toggleOf(const CommandEntry &entry);
 
 // Whether a switched setting counts as on: the tool-bar captions only for a
-// positive value (a hand-edited -1 is off), the others for any but 0.
+// positive value (a hand-edited -1 is off), an effect when the chain runs
+// it, the others for any but 0.
 bool settingIsOn(const CommandEntry &entry, const Settings &settings);
 
 enum class MenuEntryKind { Menu, Item, Separator, End };
