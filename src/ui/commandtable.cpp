@@ -180,8 +180,15 @@ constexpr bool everyCommandDoesSomething(std::span<const CommandEntry> entries)
         [](const CommandEntry &e) { return (e.handler != nullptr) != (e.setting != nullptr); });
 }
 
+// Each item once, and no item in the layout that has none.
 constexpr bool everyMenuItemPlacedOnce(std::span<const CommandEntry> entries)
 {
+    const auto items = std::count_if(menuLayout.begin(), menuLayout.end(),
+        [](const MenuLine &line) { return line.kind == MenuEntryKind::Item; });
+    if (items != std::count_if(entries.begin(), entries.end(), [](const CommandEntry &e) {
+            return e.menu.caption != nullptr;
+        }))
+        return false;
     for (const CommandEntry &e : entries) {
         const auto placed = std::count_if(menuLayout.begin(), menuLayout.end(),
             [&](const MenuLine &line) { return line.command == e.command; });
@@ -193,6 +200,12 @@ constexpr bool everyMenuItemPlacedOnce(std::span<const CommandEntry> entries)
 
 constexpr bool everyButtonPlacedOnce(std::span<const CommandEntry> entries)
 {
+    const auto buttons = std::count_if(barLayout.begin(), barLayout.end(),
+        [](const BarSlot &slot) { return slot.command != Command::None; });
+    if (buttons != std::count_if(entries.begin(), entries.end(), [](const CommandEntry &e) {
+            return e.button.key != nullptr;
+        }))
+        return false;
     for (const CommandEntry &e : entries) {
         const auto placed = std::count_if(barLayout.begin(), barLayout.end(),
             [&](const BarSlot &slot) { return slot.command == e.command; });
