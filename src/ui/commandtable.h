@@ -6,10 +6,15 @@
 
 #include <span>
 
-// The menu bar and the three tool bars as tables: one entry per menu item or
-// tool-bar button, naming the command it runs. The window builds its actions
-// from these tables, so captions, shortcuts and commands cannot drift apart.
+// The window's commands: one entry each (commandEntries()) with its menu
+// item, its tool-bar button, the setting it switches, whether it stays
+// usable while a job runs and what it does. Where the menu items and buttons
+// stand is a layout of commands (menuEntries(), toolButtonEntries()). The
+// build checks that every command has an entry and something to do, and
+// that every caption and button is placed once.
 namespace Orvella {
+
+class MainWindow;
 
 enum class Command {
     None,
@@ -48,35 +53,63 @@ enum class Command {
     Stop,
     OpenFolder,
     GoToLocation,
+    Count, // not a command: how many there are; stays last
 };
 
 // What a command that switches a setting does to it.
 enum class Toggle {
     None, // the command switches nothing
-    Effect, // an effect switch: |1 - flag|
+    Effect, // a switch of the effect chain (effectSwitches()): |1 - flag|
     Pane, // a pane's flag (toggledPaneFlag), and the pane shown or hidden
     Bar, // a tool bar or its captions: 1 - flag
 };
 
-// What the window needs to know of a command besides its caption: the
-// setting it switches (its menu check and tool-bar button follow that
-// setting) and whether it stays usable while a job runs.
-struct CommandTraits
+enum class ToolBarId { General, Style, Settings, Progress };
+
+struct MenuItemSpec
 {
-    Command command;
-    qint16 Settings::*setting; // null when it switches nothing
-    Toggle toggle;
-    bool allowedWhileBusy;
+    const char *name = nullptr; // mnuOpen, ...; null when no menu item runs the command
+    const char *caption = nullptr;
+    const char *shortcut = nullptr; // as QKeySequence reads it; none when null
 };
 
-// The commands that switch a setting or stay usable during a job; every
-// other command switches nothing and is greyed while a job runs.
-std::span<const CommandTraits> commandTraits();
-CommandTraits traitsOf(Command command);
+struct ButtonSpec
+{
+    const char *key = nullptr; // "FileOpen", ...; null when no button runs the command
+    int image = 0; // 1..23, the picture in the button image list
+    const char *toolTip = nullptr;
+    const char *caption = nullptr;
+    const char *themeIcon = nullptr; // the icon theme's picture; the program draws one when null
+};
+
+struct CommandEntry
+{
+    Command command = Command::None;
+    MenuItemSpec menu {};
+    ButtonSpec button {};
+    // The setting it switches (its menu item and button are then checkable
+    // and follow it); null when it switches nothing.
+    qint16 Settings::*setting = nullptr;
+    // How the setting is switched, when it is no effect switch: an effect's
+    // switch is switched as the effect chain says.
+    Toggle toggle = Toggle::None;
+    bool allowedWhileBusy = false;
+    // What it does; null exactly for a command that switches its setting.
+    void (*handler)(MainWindow &window) = nullptr;
+};
+
+// Every command but None, in the order of the enumeration.
+std::span<const CommandEntry> commandEntries();
+// The entry of a command; null for None.
+const CommandEntry *commandEntry(Command command);
+
+// How the command's setting is switched (None when it has no setting).
+Toggle toggleOf(const CommandEntry &entry);
 
 // Whether a switched setting counts as on: the tool-bar captions only for a
-// positive value (a hand-edited -1 is off), the others for any but 0.
-bool settingIsOn(const CommandTraits &traits, const Settings &settings);
+// positive value (a hand-edited -1 is off), an effect when the chain runs
+// it, the others for any but 0.
+bool settingIsOn(const CommandEntry &entry, const Settings &settings);
 
 enum class MenuEntryKind { Menu, Item, Separator, End };
 
@@ -95,8 +128,6 @@ struct MenuEntry
 // follow its separator at run time.
 std::span<const MenuEntry> menuEntries();
 
-enum class ToolBarId { General, Style, Settings, Progress };
-
 enum class ButtonStyle { Check, Push, Separator };
 
 struct ToolButtonEntry
@@ -110,6 +141,7 @@ struct ToolButtonEntry
     Command command;
 };
 
+// The three tool bars' buttons and gaps, bar by bar, each in order.
 std::span<const ToolButtonEntry> toolButtonEntries();
 
 // The theme icon that stands for button picture 1..23 (empty when the

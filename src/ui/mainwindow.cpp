@@ -265,13 +265,13 @@ QAction *MainWindow::buttonAction(const QString &key) const
 void MainWindow::syncChecks()
 {
     // Menu check, pressed button and setting always agree.
-    for (const CommandTraits &traits : commandTraits()) {
-        if (!traits.setting)
+    for (const CommandEntry &entry : commandEntries()) {
+        if (!entry.setting)
             continue;
-        const bool on = settingIsOn(traits, m_settings);
-        if (QAction *item = m_menuActions.value(traits.command))
+        const bool on = settingIsOn(entry, m_settings);
+        if (QAction *item = m_menuActions.value(entry.command))
             item->setChecked(on);
-        if (QAction *button = m_buttonActions.value(traits.command))
+        if (QAction *button = m_buttonActions.value(entry.command))
             button->setChecked(on);
     }
     if (m_bars[0]) {
@@ -465,11 +465,11 @@ void MainWindow::SetBusy(bool enabled)
     m_busy = !enabled;
     m_stopKey->setEnabled(!enabled);
     for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it)
-        it.value()->setEnabled(enabled || traitsOf(it.key()).allowedWhileBusy);
+        it.value()->setEnabled(enabled || commandEntry(it.key())->allowedWhileBusy);
     for (QAction *menu : std::as_const(m_topMenus))
         menu->setEnabled(enabled);
     for (auto it = m_buttonActions.cbegin(); it != m_buttonActions.cend(); ++it)
-        it.value()->setEnabled(enabled || traitsOf(it.key()).allowedWhileBusy);
+        it.value()->setEnabled(enabled || commandEntry(it.key())->allowedWhileBusy);
     m_imageBrowser->setEnabled(enabled);
     m_frameBrowser->setEnabled(enabled);
     m_workSpace->setPictureVisible(enabled);

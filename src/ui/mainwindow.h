@@ -53,7 +53,7 @@ public:
     // when it cannot).
     void startUp(const QString &startPath = QString());
 
-    // Runs a command as its menu item or button would.
+    // Runs a command as its menu item or button would (None does nothing).
     void run(Command command);
 
     void SetBusy(bool enabled);
@@ -94,6 +94,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The table of commands runs the window's own steps.
+    friend std::span<const CommandEntry> commandEntries();
+
     void BuildMenus();
     void BuildToolbars();
     void applyBands();
@@ -101,7 +104,7 @@ private:
     void syncChecks();
     QAction *makeAction(Command command, const QString &text);
 
-    // Switches the setting of a command that has one (see commandTraits()).
+    // Switches the setting of a command that has one (see commandEntries()).
     void toggle(Command command);
     void copy();
     void paste();
@@ -109,7 +112,18 @@ private:
     void showHelp(Result<void> (HelpWindow::*show)());
     // Opens a settings dialog over the window; it stores into the settings
     // on OK only.
-    template<typename Dialog, typename... Args> void openDialog(Args &&...args);
+    template<typename Dialog, typename... Args> void openDialog(Args &&...args)
+    {
+        Dialog dialog(std::forward<Args>(args)..., this);
+        dialog.exec();
+    }
+    // An effect's settings dialog previews its effect on the current image.
+    template<typename Dialog> void openEffectDialog()
+    {
+        openDialog<Dialog>(m_settings, m_curFile, m_programFolder);
+    }
+    void thumbnailSettings();
+    void goToLocation();
     QString choosePattern(const QString &current);
 
     void imageChosen(const QString &folder, const QString &fileName);

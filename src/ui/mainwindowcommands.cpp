@@ -13,22 +13,14 @@
 #include "jobs/singleimage.h"
 #include "ui/backgroundwork.h"
 #include "ui/clipboard.h"
-#include "ui/dialogs/aboutdialog.h"
-#include "ui/dialogs/albumsettingsdialog.h"
-#include "ui/dialogs/borderdialog.h"
-#include "ui/dialogs/buttonizerdialog.h"
 #include "ui/dialogs/imagesettingsdialog.h"
-#include "ui/dialogs/jpegdialog.h"
-#include "ui/dialogs/outputsettingsdialog.h"
 #include "ui/dialogs/patterndialog.h"
-#include "ui/dialogs/sepiadialog.h"
 #include "ui/helpwindow.h"
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
 #include "ui/panerow.h"
 #include "ui/printing.h"
 #include "ui/statusreport.h"
-#include "ui/webcommand.h"
 #include "ui/windowhost.h"
 #include "ui/windowopener.h"
 #include "ui/workspace.h"
@@ -41,77 +33,29 @@ namespace Orvella {
 
 void MainWindow::run(Command command)
 {
-    if (traitsOf(command).setting)
-        return toggle(command);
-    switch (command) {
-    case Command::ReloadCurrent:
-        return reloadCurrent();
-    case Command::Save:
-        return save();
-    case Command::Exit:
-        close();
+    const CommandEntry *entry = commandEntry(command);
+    if (!entry)
         return;
-    case Command::CreateThumbnail:
-        return createThumbnail();
-    case Command::ProcessFolder:
-        return processFolder();
-    case Command::Album:
-        return makeAlbum();
-    case Command::Stop:
-        m_host->requestStop();
-        return;
-    case Command::Print:
-        return print();
-    case Command::Copy:
-        return copy();
-    case Command::Paste:
-        return paste();
-    case Command::ButtonizerSettings:
-        return openDialog<frmBSets>(m_settings, m_curFile, m_programFolder);
-    case Command::PatternSettings:
-        return openDialog<frmPatSet>(m_settings, m_curFile, m_programFolder);
-    case Command::SepiaSettings:
-        return openDialog<frmSepiaSets>(m_settings, m_curFile, m_programFolder);
-    case Command::BorderSettings:
-        return openDialog<frmPixelSet>(m_settings, m_curFile, m_programFolder);
-    case Command::ThumbnailSettings:
-        openDialog<frmImageSet>(m_settings);
-        // The list follows the more-formats switch (choosing again when it
-        // changed); the preview takes the new size.
-        if (!m_imageBrowser->checkFolder() && !m_curFile.isEmpty())
-            preview();
-        return;
-    case Command::OutputSettings:
-        return openDialog<frmOutName>(m_settings);
-    case Command::JpegSettings:
-        return openDialog<frmJPEGComp>(m_settings);
-    case Command::AlbumSettings:
-        return openDialog<frmHTMLSet>(m_settings, m_programFolder);
-    case Command::HelpContents:
-        return showHelp(&HelpWindow::showContents);
-    case Command::HelpSearch:
-        return showHelp(&HelpWindow::showIndex);
-    case Command::OnWeb:
-        openHomePage(m_programFolder, this);
-        return;
-    case Command::About:
-        return openDialog<frmAbout>();
-    case Command::OpenFolder:
-        return m_opener->chooseFolder();
-    case Command::GoToLocation:
-        if (m_settings.ShowImageBrowser != 1)
-            toggle(Command::ImageBrowserToggle);
-        m_imageBrowser->location()->focusForTyping();
-        return;
-    default: // the switches, above
-        return;
-    }
+    if (entry->handler)
+        entry->handler(*this);
+    else
+        toggle(command);
 }
 
-template<typename Dialog, typename... Args> void MainWindow::openDialog(Args &&...args)
+void MainWindow::thumbnailSettings()
 {
-    Dialog dialog(std::forward<Args>(args)..., this);
-    dialog.exec();
+    openDialog<frmImageSet>(m_settings);
+    // The list follows the more-formats switch (choosing again when it
+    // changed); the preview takes the new size.
+    if (!m_imageBrowser->checkFolder() && !m_curFile.isEmpty())
+        preview();
+}
+
+void MainWindow::goToLocation()
+{
+    if (m_settings.ShowImageBrowser != 1)
+        toggle(Command::ImageBrowserToggle);
+    m_imageBrowser->location()->focusForTyping();
 }
 
 QString MainWindow::choosePattern(const QString &)
@@ -168,9 +112,11 @@ void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
 
 void MainWindow::toggle(Command command)
 {
-    const CommandTraits traits = traitsOf(command);
-    qint16 &flag = m_settings.*traits.setting;
-    switch (traits.toggle) {
+    const CommandEntry *entry = commandEntry(command);
+    if (!entry || !entry->setting)
+        return;
+    qint16 &flag = m_settings.*entry->setting;
+    switch (toggleOf(*entry)) {
     case Toggle::Effect:
         // A ticked effect goes off, also one a hand-edited file set to 2.
         flag = effectSwitchedOn(flag) ? 0 : 1;

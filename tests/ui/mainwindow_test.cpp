@@ -4,6 +4,7 @@
 // watch.
 #include "common/extrasettings.h"
 #include "common/settingsfile.h"
+#include "jobs/effectchain.h"
 #include "support/fixtures.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
@@ -154,6 +155,38 @@ private Q_SLOTS:
         QCOMPARE(window->settings().UseBorder, 0);
         QVERIFY(!window->menuAction(Command::SwitchSepia)->isChecked());
         QVERIFY(!window->menuAction(Command::SwitchBorder)->isChecked());
+    }
+
+    void everyEffectOfTheChainIsSwitchedByItsMenuItemAndStyleButton()
+    {
+        // An effect added to the chain must be offered by the window too.
+        auto window = startWindow();
+
+        for (qint16 Settings::*useSwitch : effectSwitches()) {
+            QList<const CommandEntry *> switching;
+            for (const CommandEntry &entry : commandEntries()) {
+                if (entry.setting == useSwitch)
+                    switching << &entry;
+            }
+            QCOMPARE(switching.size(), 1);
+            QAction *item = window->menuAction(switching[0]->command);
+            QAction *button = window->buttonAction(switching[0]->command);
+            QVERIFY(item && button);
+            QVERIFY(window->toolBar(ToolBarId::Style)->actions().contains(button));
+            const bool wasOn = effectSwitchedOn(window->settings().*useSwitch);
+
+            item->trigger();
+            QCOMPARE(effectSwitchedOn(window->settings().*useSwitch), !wasOn);
+            QCOMPARE(button->isChecked(), !wasOn);
+            button->trigger();
+            QCOMPARE(effectSwitchedOn(window->settings().*useSwitch), wasOn);
+            QCOMPARE(item->isChecked(), wasOn);
+        }
+        // A setting that is no effect switch says how it is switched.
+        for (const CommandEntry &entry : commandEntries()) {
+            if (entry.setting)
+                QVERIFY2(toggleOf(entry) != Toggle::None, entry.menu.name);
+        }
     }
 
     void setBusyGreysEverythingButStop()

@@ -1,6 +1,7 @@
 #include "ui/dialogs/effectpreview.h"
 
 #include "common/runmemory.h"
+#include "jobs/effectchain.h"
 #include "jobs/heldmessages.h"
 #include "jobs/singleimage.h"
 #include "ui/backgroundwork.h"
@@ -8,13 +9,6 @@
 #include <utility>
 
 namespace Orvella {
-
-namespace {
-
-constexpr qint16 Settings::*effectSwitches[] = { &Settings::UseSepia, &Settings::UseButtonizer,
-    &Settings::UsePattern, &Settings::UseBorder, &Settings::UseFrame };
-
-} // namespace
 
 EffectPreview::EffectPreview(QString curFile, QString programFolder, QObject *parent)
     : QObject(parent)
@@ -29,9 +23,7 @@ void EffectPreview::request(const Settings &settings, qint16 Settings::*useSwitc
     BackgroundWork *work = BackgroundWork::serving(this);
     if (!work)
         work = new BackgroundWork(this);
-    Settings only = settings;
-    for (qint16 Settings::*flag : effectSwitches)
-        only.*flag = flag == useSwitch ? 1 : 0;
+    const Settings only = withOnlyEffect(settings, useSwitch);
     const quint64 generation = ++m_generation;
     *m_latest = generation;
     const QString file = m_curFile;
