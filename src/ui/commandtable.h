@@ -28,6 +28,7 @@ enum class Command {
     CreateThumbnail,
     ProcessFolder,
     Album,
+    AlbumTree,
     SwitchFrame,
     SwitchButtonizer,
     SwitchPattern,

@@ -133,7 +133,8 @@ private:
     void save();
     void reloadCurrent();
     void processFolder();
-    void makeAlbum();
+    // The album of the current folder; `tree`: with every folder below it.
+    void makeAlbum(bool tree);
     // Shows the last session's folder, or its nearest parent still there.
     void showLastFolder();
     void installPackages();

@@ -349,7 +349,7 @@ void MainWindow::processFolder()
         });
 }
 
-void MainWindow::makeAlbum()
+void MainWindow::makeAlbum(bool tree)
 {
     // The album's forced output settings live only in the job's copy.
     const Settings settings = m_settings;
@@ -357,11 +357,13 @@ void MainWindow::makeAlbum()
     WindowHost *host = m_host;
     m_host->beginRun();
     runJob<AlbumResult>(
-        [settings, programFolder, host] {
+        [settings, programFolder, host, tree] {
             WorkingPictures pictures;
             RunMemory run;
             JobContext job { settings, QString(), pictures, *host, run, programFolder };
-            return Orvella::makeAlbum(job);
+            AlbumOptions options;
+            options.recursive = tree;
+            return Orvella::makeAlbum(job, options);
         },
         [this](std::optional<AlbumResult> album) {
             if (!m_curFile.isEmpty())
