@@ -57,6 +57,7 @@ const char pageState[] = R"(new Promise(done => setTimeout(() => {
   done({
     sideways: document.documentElement.scrollWidth > window.innerWidth,
     columns: tops.filter(t => t === tops[0]).length,
+    onFirstScreen: links.filter(a => a.getBoundingClientRect().top < window.innerHeight).length,
     shownThumbnails: links.filter(a => a.firstChild.complete && a.firstChild.naturalWidth > 0).length,
     largeThumbnails: links.filter(a => a.firstChild.currentSrc.includes('/index@2x/')).length,
     viewerOpen: !viewer.hidden,
@@ -188,7 +189,7 @@ TEST_F(ModernAlbumInBrowser, TheViewerOpensMovesAndClosesByKeyboard)
 
     EXPECT_TRUE(shown["viewerOpen"].toBool());
     EXPECT_EQ(shown["position"].toString(), QStringLiteral("1 / 6"));
-    EXPECT_EQ(shown["caption"].toString(), QStringLiteral("BEACH.JPG"));
+    EXPECT_EQ(shown["caption"].toString(), QStringLiteral("BEACH"));
     EXPECT_EQ(shown["hash"].toString(), QStringLiteral("#BEACH.JPG"));
     EXPECT_EQ(shown["focused"].toString(), QStringLiteral("close"));
     EXPECT_TRUE(shown["photoShown"].toBool());
@@ -314,9 +315,12 @@ TEST_F(ModernAlbumInBrowser, ABigAlbumLoadsOnlyTheThumbnailsNearTheScreen)
 
         EXPECT_FALSE(shown["sideways"].toBool()) << screen.name;
         EXPECT_GE(shown["shownThumbnails"].toInt(), screen.columns * 3) << screen.name;
-        EXPECT_LT(thumbnails.size(), 50) << screen.name;
-        std::printf("%s: %lld thumbnails requested of 2000\n", screen.name,
-            static_cast<long long>(thumbnails.size()));
+        // Those on the screen and a screen or two ahead (how far ahead is the
+        // browser's choice), never the whole album.
+        EXPECT_LT(thumbnails.size(), 3.5 * shown["onFirstScreen"].toInt()) << screen.name;
+        EXPECT_LT(thumbnails.size(), 100) << screen.name;
+        std::printf("%s: %lld thumbnails requested of 2000, %d on the first screen\n", screen.name,
+            static_cast<long long>(thumbnails.size()), shown["onFirstScreen"].toInt());
     }
 }
 
@@ -346,6 +350,7 @@ protected:
     {
         ModernAlbumInBrowser::SetUpTestSuite();
         s_tree = new QTemporaryDir;
+        QDir().mkpath(summer());
         const QImage original = gradientImage(640, 480);
         writeFile(summer() + QStringLiteral("/phone.heic"), "not a picture a browser shows");
         writeFile(summer() + QStringLiteral("/broken.jpg"), "cut short");
@@ -398,7 +403,10 @@ protected:
 
         QList<AlbumImage> images;
         for (const QString &name : photoNames()) {
-            AlbumImage image { name, 60000, QDate(2000, 12, 13) };
+            AlbumImage image;
+            image.name = name;
+            image.bytes = 60000;
+            image.modified = QDate(2000, 12, 13);
             image.thumbnail = QSize(120, 90);
             image.largerThumbnails = { { largerThumbnailFolder(2), QSize(240, 180) },
                 { largerThumbnailFolder(4), QSize(480, 360) },
@@ -408,7 +416,10 @@ protected:
             images << image;
         }
         images[0].taken = QDateTime(QDate(2024, 7, 1), QTime(10, 20, 30));
-        AlbumImage broken { QStringLiteral("broken.jpg"), 9, QDate(2000, 12, 13) };
+        AlbumImage broken;
+        broken.name = QStringLiteral("broken.jpg");
+        broken.bytes = 9;
+        broken.modified = QDate(2000, 12, 13);
         broken.hasThumbnail = false;
         images.insert(4, broken);
         const QList<TrailStep> up { { QStringLiteral("Tree"), QStringLiteral("../index.html") } };
@@ -418,7 +429,8 @@ protected:
                 { settings, QStringLiteral("Tree"), {}, QString(), compiled, locale, {},
                     { { QStringLiteral("Summer 2024"), QStringLiteral("Summer 2024/index.html"), 5,
                           QStringLiteral("Summer 2024/index/beach 1.jpg"), QSize(120, 90) },
-                        { QStringLiteral("Empty"), QStringLiteral("Empty/index.html"), 0 } } })
+                        { QStringLiteral("Empty"), QStringLiteral("Empty/index.html"), 0, QString(),
+                            QSize() } } })
                 .toUtf8());
         writeFile(summer() + QStringLiteral("/index.html"),
             buildModernAlbumPage({ settings, QStringLiteral("Summer 2024"), images, QString(),

@@ -6,7 +6,6 @@
 #include "support/fixtures.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -357,7 +356,7 @@ TEST(ModernAlbumPage, PhotosAreDatedWhenTakenElseByTheirFileInIsoForm)
     taken.taken = QDateTime(QDate(2024, 7, 1), QTime(10, 20, 30));
     // The camera's clock as it was, whatever zone the album is made in.
     AlbumImage takenUtc = image(QStringLiteral("utc.jpg"));
-    takenUtc.taken = QDateTime(QDate(2023, 1, 31), QTime(23, 59, 0), QTimeZone::UTC);
+    takenUtc.taken = QDateTime(QDate(2023, 1, 31), QTime(23, 59, 0), Qt::UTC);
     const AlbumImage unknown = image(QStringLiteral("unknown.jpg")); // modified 2000-12-13
     AlbumImage undated = image(QStringLiteral("undated.jpg"));
     undated.modified = QDate();
