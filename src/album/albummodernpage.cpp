@@ -304,15 +304,33 @@ QString photoCount(int photos)
 }
 
 // The albums below, each a card with its cover, name and number of photos.
-QString subAlbumCards(const QList<SubAlbum> &albums)
+// A cover fills its card's picture box, cropped, so its versions are told
+// by their true widths.
+QString subAlbumCards(const QList<SubAlbum> &albums, const QString &widths)
 {
     QString text = QStringLiteral("<ul class=\"albums\">\n");
     for (const SubAlbum &album : albums) {
         text += QStringLiteral("<li><a class=\"card\"")
             + attribute("href", pathAddress(album.address)) + QLatin1Char('>');
         if (!album.coverAddress.isEmpty()) {
-            text += QStringLiteral("<span class=\"cover\"><img")
-                + attribute("src", pathAddress(album.coverAddress));
+            const QString cover = pathAddress(album.coverAddress);
+            text += QStringLiteral("<span class=\"cover\"><img") + attribute("src", cover);
+            QStringList set;
+            int widest = album.coverSize.width();
+            for (const ImageRendition &larger : album.largerCovers) {
+                if (larger.isValid() && widest > 0 && larger.size.width() > widest) {
+                    if (set.isEmpty())
+                        set << cover + QLatin1Char(' ') + QString::number(widest)
+                                + QLatin1Char('w');
+                    widest = larger.size.width();
+                    set << pathAddress(larger.folder) + QLatin1Char('/')
+                            + cover.section(QLatin1Char('/'), -1) + QLatin1Char(' ')
+                            + QString::number(widest) + QLatin1Char('w');
+                }
+            }
+            if (!set.isEmpty())
+                text += attribute("srcset", set.join(QStringLiteral(", ")))
+                    + attribute("sizes", widths);
             if (album.coverSize.isValid()) {
                 text += attribute("width", QString::number(album.coverSize.width()))
                     + attribute("height", QString::number(album.coverSize.height()));
@@ -382,7 +400,7 @@ QString buildModernAlbumPage(const AlbumPageInput &input)
         page += trail(input, mode == 2 ? plainTitle(title) : escapedHtml(input.title));
     page += QStringLiteral("<main>\n");
     if (!input.subAlbums.isEmpty())
-        page += subAlbumCards(input.subAlbums);
+        page += subAlbumCards(input.subAlbums, widths);
     // An overview page shows its albums alone.
     if (!input.images.isEmpty() || input.subAlbums.isEmpty()) {
         page += QStringLiteral("<ul class=\"album\">\n");

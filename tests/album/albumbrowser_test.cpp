@@ -422,15 +422,19 @@ protected:
         broken.modified = QDate(2000, 12, 13);
         broken.hasThumbnail = false;
         images.insert(4, broken);
+        QList<ImageRendition> covers;
+        for (const ImageRendition &larger : images.first().largerThumbnails)
+            covers << ImageRendition { QStringLiteral("Summer 2024/") + larger.folder,
+                larger.size };
         const QList<TrailStep> up { { QStringLiteral("Tree"), QStringLiteral("../index.html") } };
 
         writeFile(root() + QStringLiteral("/index.html"),
             buildModernAlbumPage(
                 { settings, QStringLiteral("Tree"), {}, QString(), compiled, locale, {},
                     { { QStringLiteral("Summer 2024"), QStringLiteral("Summer 2024/index.html"), 5,
-                          QStringLiteral("Summer 2024/index/beach 1.jpg"), QSize(120, 90) },
+                          QStringLiteral("Summer 2024/index/beach 1.jpg"), QSize(120, 90), covers },
                         { QStringLiteral("Empty"), QStringLiteral("Empty/index.html"), 0, QString(),
-                            QSize() } } })
+                            QSize(), {} } } })
                 .toUtf8());
         writeFile(summer() + QStringLiteral("/index.html"),
             buildModernAlbumPage({ settings, QStringLiteral("Summer 2024"), images, QString(),

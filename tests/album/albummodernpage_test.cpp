@@ -458,14 +458,21 @@ TEST(ModernAlbumPage, TheAlbumsBelowAreCardsBeforeThePhotosOrAlone)
 {
     const QList<SubAlbum> below {
         { QStringLiteral("Trip #2"), QStringLiteral("Trip #2/index.html"), 12,
-            QStringLiteral("Trip #2/index/a b.jpg"), QSize(120, 90) },
-        { QStringLiteral("Ünë"), QStringLiteral("Ünë/index.html"), 1, QString(), QSize() },
-        { QStringLiteral("<empty>"), QStringLiteral("<empty>/index.html"), 0, QString(), QSize() },
+            QStringLiteral("Trip #2/index/a b.jpg"), QSize(120, 90),
+            { { QStringLiteral("Trip #2/index@2x"), QSize(240, 180) },
+                { QStringLiteral("Trip #2/index@8x"), QSize(960, 720) } } },
+        { QStringLiteral("Ünë"), QStringLiteral("Ünë/index.html"), 1, QString(), QSize(), {} },
+        { QStringLiteral("<empty>"), QStringLiteral("<empty>/index.html"), 0, QString(), QSize(),
+            {} },
     };
     const QString cards = QStringLiteral(
         "<ul class=\"albums\">\n"
         "<li><a class=\"card\" href=\"Trip%20%232/index.html\"><span class=\"cover\"><img "
-        "src=\"Trip%20%232/index/a%20b.jpg\" width=\"120\" height=\"90\" alt=\"\" loading=\"lazy\" "
+        "src=\"Trip%20%232/index/a%20b.jpg\" srcset=\"Trip%20%232/index/a%20b.jpg 120w, "
+        "Trip%20%232/index@2x/a%20b.jpg 240w, Trip%20%232/index@8x/a%20b.jpg 960w\" sizes=\"auto, "
+        "(min-width: 1822px) 442px, (min-width: 414px) calc((100vw - 54px) / 4), "
+        "(min-width: 314px) calc((100vw - 44px) / 3), (min-width: 214px) calc((100vw - 34px) / "
+        "2), calc(100vw - 24px)\" width=\"120\" height=\"90\" alt=\"\" loading=\"lazy\" "
         "decoding=\"async\"></span><span class=\"name\">Trip #2</span><span class=\"count\">12 "
         "photos</span></a></li>\n"
         "<li><a class=\"card\" href=\"%C3%9Cn%C3%AB/index.html\"><span class=\"cover "
@@ -477,7 +484,7 @@ TEST(ModernAlbumPage, TheAlbumsBelowAreCardsBeforeThePhotosOrAlone)
 
     const QString overview
         = modernPage(modernSettings(), {}, QStringLiteral("Photos"), QString(), {}, below);
-    const QString mixed = modernPage(modernSettings(), { image(QStringLiteral("a.jpg")) },
+    const QString mixed = modernPage(modernSettings(), { publishedImage(QStringLiteral("a.jpg")) },
         QStringLiteral("Photos"), QString(), {}, below);
 
     EXPECT_TRUE(overview.contains(QStringLiteral("<main>\n") + cards + QStringLiteral("</main>")))
