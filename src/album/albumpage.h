@@ -65,6 +65,10 @@ struct SubAlbum
     // size; empty when the tree below holds no photo with a thumbnail.
     QString coverAddress;
     QSize coverSize;
+    // The cover at larger sizes, smallest first, for sharper screens and
+    // wide cards: each the file of the cover's name in `folder` (relative to
+    // the linking page, e.g. "2024/index@4x").
+    QList<ImageRendition> largerCovers {};
 };
 
 // Everything the page shows, gathered beforehand, so that building it is a

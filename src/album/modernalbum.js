@@ -6,6 +6,29 @@
 // replaces it.
 (function () {
   'use strict';
+
+  // The page writes dates as ISO 8601 (2024-07-01T10:20:30, the camera's own
+  // clock); the reader sees them in their own language and order. Read as
+  // the parts they are: the Date parser takes a date alone for UTC, which
+  // would move it a day west of Greenwich.
+  function localDate(iso) {
+    var parts = /^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2}))?)?/.exec(iso || '');
+    if (!parts)
+      return iso;
+    var date = new Date(2000, 0, 1);
+    date.setFullYear(+parts[1], +parts[2] - 1, +parts[3]);
+    date.setHours(+(parts[4] || 0), +(parts[5] || 0), +(parts[6] || 0), 0);
+    try {
+      return date.toLocaleDateString(undefined, { year: 'numeric', month: 'short', day: 'numeric' });
+    } catch (e) {
+      return iso;
+    }
+  }
+
+  Array.prototype.forEach.call(document.querySelectorAll('time[datetime]'), function (time) {
+    time.textContent = localDate(time.getAttribute('datetime'));
+  });
+
   var links = Array.prototype.slice.call(document.querySelectorAll('.album a.photo'));
   var viewer = document.getElementById('viewer');
   if (!viewer || links.length === 0)
@@ -17,6 +40,7 @@
   shown.className = 'shown';
   figure.insertBefore(shown, figure.firstChild);
   var text = viewer.querySelector('.text');
+  var download = viewer.querySelector('.download');
   var position = viewer.querySelector('.position');
   var closeButton = viewer.querySelector('.close');
   var previousButton = viewer.querySelector('.previous');
@@ -41,6 +65,12 @@
     return links[i].getAttribute('href');
   }
 
+  // What the viewer shows: the browser-ready photo where there is one,
+  // otherwise the file itself.
+  function picture(link) {
+    return link.getAttribute('data-view') || link.getAttribute('href');
+  }
+
   function indexInAddress() {
     var name = decoded(location.hash.slice(1));
     if (name === '')
@@ -62,13 +92,15 @@
     current = i;
     var link = links[i];
     viewer.classList.add('loading');
-    shown.src = link.href;
+    shown.src = picture(link);
+    download.href = link.getAttribute('href');
     var thumbnail = link.querySelector('img');
     shown.alt = thumbnail ? thumbnail.alt : link.textContent;
-    text.textContent = link.getAttribute('data-caption');
+    var date = link.getAttribute('data-date');
+    text.textContent = link.getAttribute('data-caption') + (date ? ' · ' + localDate(date) : '');
     position.textContent = (i + 1) + ' / ' + links.length;
     if (links.length > 1)
-      ahead.src = links[(i + 1) % links.length].href;
+      ahead.src = picture(links[(i + 1) % links.length]);
     if (opening)
       openViewer();
   }
@@ -95,6 +127,7 @@
     viewer.hidden = true;
     viewer.classList.remove('loading');
     shown.removeAttribute('src');
+    download.removeAttribute('href');
     document.documentElement.classList.remove('viewing');
     hiddenBehind.forEach(function (element) {
       element.inert = false;
@@ -145,7 +178,7 @@
   }
 
   function focusable() {
-    return [closeButton, previousButton, nextButton].filter(function (button) {
+    return [closeButton, download, previousButton, nextButton].filter(function (button) {
       return button.offsetParent !== null;
     });
   }

@@ -136,7 +136,11 @@ TEST_F(AlbumTest, AnImageWithoutAThumbnailOfItsOwnIsListedByNameWithoutABrokenPi
         for (const char *name : { "a.bmp", "broken.jpg" }) {
             EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(QLatin1String(name))))
                 << name;
-            EXPECT_TRUE(html.contains(QStringLiteral(">%1</").arg(QLatin1String(name)))) << name;
+            // The modern page names a photo without its extension.
+            const QString shown = style == AlbumStyle::Modern
+                ? QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0)
+                : QString::fromLatin1(name);
+            EXPECT_TRUE(html.contains(QStringLiteral(">%1</").arg(shown))) << name;
         }
     }
 }
@@ -176,7 +180,9 @@ TEST_F(AlbumTest, AnOldThumbnailOfAnImageThatNowFailsIsNeitherShownNorRemoved)
         EXPECT_FALSE(result.thumbnailsSaved());
         EXPECT_FALSE(html.contains(QStringLiteral("index/x.jpg"))) << int(style);
         EXPECT_FALSE(html.contains(QStringLiteral("index@2x/x.jpg"))) << int(style);
-        EXPECT_TRUE(html.contains(QStringLiteral(">x.jpg</"))) << int(style); // listed by name
+        EXPECT_TRUE(html.contains(
+            style == AlbumStyle::Modern ? QStringLiteral(">x</") : QStringLiteral(">x.jpg</")))
+            << int(style); // listed by name
         EXPECT_TRUE(html.contains(QStringLiteral("src=\"index/a.jpg\""))) << int(style);
         const QStringList texts = host.texts();
         ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join('|'));
@@ -317,7 +323,9 @@ TEST_F(AlbumTest, TheModernStyleMakesEverySizeOfOnePhotoWithTheEffectsScaled)
     EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/index@4x")));
     const QString html = QString::fromUtf8(readFile(photos() + QStringLiteral("/index.html")));
     EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>\n")));
-    EXPECT_TRUE(html.contains(QStringLiteral("index@2x/a.jpg 248w"))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"index/a.jpg\" srcset=\"index/a.jpg 124w, "
+                                             "index@2x/a.jpg 248w\" sizes=\"auto, ")))
+        << qPrintable(html);
     EXPECT_EQ(host.questions.size(), 1);
 }
 

@@ -25,11 +25,24 @@ AlbumImage image(
 }
 
 QString modernPage(const Settings &s, const QList<AlbumImage> &images,
-    const QString &title = QStringLiteral("Trip"), const QString &background = QString())
+    const QString &title = QStringLiteral("Trip"), const QString &background = QString(),
+    const QList<TrailStep> &trail = {}, const QList<SubAlbum> &subAlbums = {})
 {
     return buildModernAlbumPage(
         { s, title, images, background, QDateTime(QDate(2026, 12, 14), QTime(18, 5, 9)),
-            QLocale(QLocale::English, QLocale::UnitedStates) });
+            QLocale(QLocale::English, QLocale::UnitedStates), trail, subAlbums });
+}
+
+// An image with its thumbnail at the settings' size and every larger
+// version a published album makes, the browser-ready photo last.
+AlbumImage publishedImage(const QString &name)
+{
+    AlbumImage made = image(name, QSize(120, 90), QSize(240, 180));
+    made.largerThumbnails << ImageRendition { QStringLiteral("index@4x"), QSize(480, 360) }
+                          << ImageRendition { QStringLiteral("index@8x"), QSize(960, 720) }
+                          << ImageRendition { QStringLiteral("index@web"), QSize(2048, 1536) };
+    made.webImage = { QStringLiteral("index@web"), QSize(2048, 1536) };
+    return made;
 }
 
 Settings modernSettings()
@@ -46,10 +59,10 @@ QStringList matches(const QString &text, const QString &pattern)
     return found;
 }
 
-// The grid item of the image with this file name (as it stands in the page).
-QString itemOf(const QString &html, const QString &escapedName)
+// The grid item of the image with this address (as it stands in the page).
+QString itemOf(const QString &html, const QString &href)
 {
-    const qsizetype at = html.indexOf(QStringLiteral("data-caption=\"") + escapedName);
+    const qsizetype at = html.indexOf(QStringLiteral("href=\"") + href + QLatin1Char('"'));
     const qsizetype start = html.lastIndexOf(QStringLiteral("<li>"), at);
     return at < 0 ? QString() : html.mid(start, html.indexOf(QStringLiteral("</li>"), at) - start);
 }
@@ -70,11 +83,14 @@ TEST(ModernAlbumPage, IsOneSelfContainedHtml5PageThatFetchesOnlyFromTheAlbumFold
     EXPECT_TRUE(html.endsWith(QStringLiteral("</script>\n</body>\n</html>\n")));
     EXPECT_EQ(html.count(QStringLiteral("<style>")), 1);
     EXPECT_EQ(html.count(QStringLiteral("<script>")), 1);
-    EXPECT_FALSE(html.contains(QStringLiteral("<link")));
+    // The one link element says there is no icon, so none is asked for.
+    EXPECT_EQ(html.count(QStringLiteral("<link")), 1);
+    EXPECT_TRUE(html.contains(QStringLiteral("<link rel=\"icon\" href=\"data:,\">")));
     EXPECT_FALSE(html.contains(QStringLiteral("://")));
     EXPECT_FALSE(html.contains(QStringLiteral("\r")));
     // Every address the page names: the photos, their thumbnails and the background.
     QStringList addresses = matches(html, QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+    addresses.removeOne(QStringLiteral("data:,"));
     for (const QString &set : matches(html, QStringLiteral("srcset=\"([^\"]*)\"")))
         for (const QString &candidate : set.split(QStringLiteral(", ")))
             addresses << candidate.section(QLatin1Char(' '), 0, 0);
@@ -91,30 +107,42 @@ TEST(ModernAlbumPage, IsOneSelfContainedHtml5PageThatFetchesOnlyFromTheAlbumFold
     EXPECT_TRUE(html.contains(QStringLiteral("<a class=\"photo\" href=\"b.GIF\"")));
 }
 
-TEST(ModernAlbumPage, ThumbnailsComeLazilyInTwoSizesWithTheirOwnDimensions)
+TEST(ModernAlbumPage, ThumbnailsOfferEveryLargerVersionLazilyWithTheirOwnDimensions)
 {
-    const Settings s = modernSettings();
-    const QString html = modernPage(s,
-        { image(QStringLiteral("wide.jpg"), QSize(120, 80), QSize(240, 160)),
-            image(QStringLiteral("tall.jpg"), QSize(90, 120), QSize(180, 240)),
+    AlbumImage tall = image(QStringLiteral("tall.jpg"), QSize(90, 120), QSize(180, 240));
+    tall.largerThumbnails << ImageRendition { QStringLiteral("index@4x"), QSize(360, 480) }
+                          // A small photo: no larger at 8x, nor a size that is not there.
+                          << ImageRendition { QStringLiteral("index@8x"), QSize(360, 480) }
+                          << ImageRendition { QStringLiteral("index@web"), QSize() };
+    const QString html = modernPage(modernSettings(),
+        { publishedImage(QStringLiteral("wide.jpg")), tall,
             image(QStringLiteral("only small.jpg"), QSize(120, 90), QSize()),
             image(QStringLiteral("none yet.jpg"), QSize(), QSize()) });
 
+    // The browser takes what the tile's width needs: its own measure where
+    // it has one, else the width the grid gives the tile at that screen width.
+    const QString widths = QStringLiteral(
+        "auto, (min-width: 414px) 90px, (min-width: 314px) calc((100vw - 44px) / 3), "
+        "(min-width: 214px) calc((100vw - 34px) / 2), calc(100vw - 24px)");
     EXPECT_TRUE(itemOf(html, QStringLiteral("wide.jpg"))
-                    .contains(QStringLiteral(
-                        "<img src=\"index/wide.jpg\" srcset=\"index/wide.jpg 120w, "
-                        "index@2x/wide.jpg 240w\" sizes=\"auto, 240px\" width=\"120\" "
-                        "height=\"80\" alt=\"wide\" loading=\"lazy\" decoding=\"async\">")));
+                    .contains(QStringLiteral("<img src=\"index/wide.jpg\" srcset=\"index/wide.jpg "
+                                             "120w, index@2x/wide.jpg 240w, index@4x/wide.jpg "
+                                             "480w, index@8x/wide.jpg 960w, index@web/wide.jpg "
+                                             "2048w\" sizes=\"")
+                        + widths
+                        + QStringLiteral("\" width=\"120\" height=\"90\" alt=\"wide\" "
+                                         "loading=\"lazy\" decoding=\"async\">")))
+        << qPrintable(itemOf(html, QStringLiteral("wide.jpg")));
     // Described by their longer side: each fills the same square.
     EXPECT_TRUE(itemOf(html, QStringLiteral("tall.jpg"))
                     .contains(QStringLiteral("srcset=\"index/tall.jpg 120w, index@2x/tall.jpg "
-                                             "240w\" sizes=\"auto, 240px\" width=\"90\" "
-                                             "height=\"120\"")));
-    const QString onlySmall = itemOf(html, QStringLiteral("only small.jpg"));
+                                             "240w, index@4x/tall.jpg 480w\" sizes=\"")
+                        + widths + QStringLiteral("\" width=\"90\" height=\"120\"")));
+    const QString onlySmall = itemOf(html, QStringLiteral("only%20small.jpg"));
     EXPECT_TRUE(onlySmall.contains(QStringLiteral("<img src=\"index/only%20small.jpg\" "
                                                   "width=\"120\" height=\"90\"")));
     EXPECT_FALSE(onlySmall.contains(QStringLiteral("srcset")));
-    EXPECT_TRUE(itemOf(html, QStringLiteral("none yet.jpg"))
+    EXPECT_TRUE(itemOf(html, QStringLiteral("none%20yet.jpg"))
                     .contains(QStringLiteral("<img src=\"index/none%20yet.jpg\" alt=\"none "
                                              "yet\" loading=\"lazy\"")));
     EXPECT_EQ(html.count(QStringLiteral("loading=\"lazy\"")), 4);
@@ -149,7 +177,8 @@ TEST(ModernAlbumPage, AwkwardNamesAreEscapedAndTheirAddressesPercentEncoded)
 
     EXPECT_FALSE(html.contains(QStringLiteral("<script>alert")));
     for (const auto &c : cases) {
-        const QString item = itemOf(html, c.text);
+        const QString item = itemOf(html, c.href);
+        const QString shownName = c.text.left(c.text.lastIndexOf(QLatin1Char('.')));
         ASSERT_FALSE(item.isEmpty()) << qPrintable(c.name);
         const QString thumbnail = c.href.left(c.href.lastIndexOf(QLatin1Char('.')));
         EXPECT_TRUE(item.contains(QStringLiteral("href=\"") + c.href + QLatin1Char('"')))
@@ -158,10 +187,9 @@ TEST(ModernAlbumPage, AwkwardNamesAreEscapedAndTheirAddressesPercentEncoded)
             + QStringLiteral(".jpg\" srcset=\"index/") + thumbnail
             + QStringLiteral(".jpg 120w, index@2x/") + thumbnail + QStringLiteral(".jpg 240w\"")))
             << qPrintable(item);
-        EXPECT_TRUE(item.contains(QStringLiteral("alt=\"")
-            + c.text.left(c.text.lastIndexOf(QLatin1Char('.'))) + QLatin1Char('"')))
+        EXPECT_TRUE(item.contains(QStringLiteral("alt=\"") + shownName + QLatin1Char('"')))
             << qPrintable(item);
-        EXPECT_TRUE(item.contains(QStringLiteral("<span>") + c.text + QStringLiteral("</span>")))
+        EXPECT_TRUE(item.contains(QStringLiteral("<span>") + shownName + QStringLiteral("</span>")))
             << qPrintable(item);
     }
 }
@@ -185,7 +213,7 @@ TEST(ModernAlbumPage, TheAlbumSettingsShapeThePage)
         QStringLiteral("<Trip> & more"), QStringLiteral("my paper.jpg"));
 
     EXPECT_TRUE(html.contains(QStringLiteral(":root { --back: #FF0005; --text: #010203; "
-                                             "--columns: 6; --tile-min: 90px; --tile-max: 240px; "
+                                             "--columns: 6; --tile-min: 90px; --tile-max: 90px; "
                                              "}")));
     EXPECT_TRUE(html.contains(QStringLiteral(".title { font-family: \"My \\22 Font\\22 \\3c \\2f "
                                              "style\\3e \", system-ui, sans-serif; }")));
@@ -200,8 +228,9 @@ TEST(ModernAlbumPage, TheAlbumSettingsShapeThePage)
     // The size and date captions each follow their own switch.
     EXPECT_TRUE(html.contains(QStringLiteral(
         "<p class=\"caption\"><span class=\"detail\">2 kB</span><time class=\"detail\" "
-        "datetime=\"2000-12-13\">13-Dec-00</time></p>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("data-caption=\"a.jpg · 2 kB · 13-Dec-00\"")));
+        "datetime=\"2000-12-13\">2000-12-13</time></p>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("data-caption=\"a · 2 kB\" data-date=\"2000-12-13\"")));
 
     s.HtmlAddSizes = 0;
     s.HtmlAddDates = 0;
@@ -215,7 +244,7 @@ TEST(ModernAlbumPage, TheAlbumSettingsShapeThePage)
     EXPECT_FALSE(plain.contains(QStringLiteral("marquee")));
     EXPECT_FALSE(plain.contains(QStringLiteral("background-image")));
     EXPECT_TRUE(plain.contains(QStringLiteral("<title>Orvella Album</title>")));
-    EXPECT_TRUE(plain.contains(QStringLiteral("data-caption=\"a.jpg\"")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("data-caption=\"a\">")));
 }
 
 TEST(ModernAlbumPage, ATypedTitleIsTheUsersHtmlButTheDocumentTitleTakesItsTextOnly)
@@ -232,31 +261,236 @@ TEST(ModernAlbumPage, ATypedTitleIsTheUsersHtmlButTheDocumentTitleTakesItsTextOn
     EXPECT_TRUE(html.toUtf8().contains("sun \xe2\x80\x93 \xc3\xbc</h1>"));
 }
 
-TEST(ModernAlbumPage, TheSquaresFollowTheThumbnailSize)
+TEST(ModernAlbumPage, TheSquaresFillTheWidestGridWhileEveryThumbnailStaysSharp)
 {
+    const AlbumImage published = publishedImage(QStringLiteral("a.jpg"));
+    AlbumImage withEffects = published; // no browser-ready photo among its versions
+    withEffects.largerThumbnails.removeLast();
+    AlbumImage smallOnly = image(QStringLiteral("b.jpg"), QSize(120, 90), QSize());
+    AlbumImage unshown = smallOnly;
+    unshown.hasThumbnail = false;
     const struct
     {
+        const char *what;
         int thumbSize;
-        QSize large; // the largest thumbnail there is
+        int columns;
+        QList<AlbumImage> images;
         int minimum;
         int maximum;
     } cases[] = {
-        { 120, QSize(240, 180), 90, 240 },
-        { 120, QSize(250, 200), 90, 240 }, // a border may add a little
-        { 120, QSize(), 90, 120 }, // the small ones alone: never shown larger than they are
-        { 40, QSize(80, 60), 44, 80 }, // never narrower than a finger
-        { 500, QSize(1000, 750), 375, 1000 },
+        // (1800 - 3 gaps of 10) / 4; the 2048-pixel photo would carry 682.
+        { "fills the grid", 120, 4, { published }, 90, 442 },
+        { "a third of the largest version", 120, 4, { published, withEffects }, 90, 320 },
+        { "never below the smallest", 120, 4, { published, smallOnly }, 90, 90 },
+        { "an image without a picture does not count", 120, 4, { withEffects, unshown }, 90, 320 },
+        { "one column", 500, 1, { published }, 375, 682 },
+        { "many columns", 40, 20, { published }, 44, 80 }, // never narrower than a finger
+        { "no photos", 120, 4, {}, 90, 442 },
     };
     for (const auto &c : cases) {
         Settings s = modernSettings();
         s.ThumbSize = qint16(c.thumbSize);
-        AlbumImage one
-            = image(QStringLiteral("a.jpg"), QSize(c.thumbSize, c.thumbSize * 3 / 4), c.large);
+        s.HtmlPerRow = qint16(c.columns);
 
-        const QString html = modernPage(s, { one });
+        const QString html = modernPage(s, c.images);
 
         EXPECT_TRUE(html.contains(
             QStringLiteral("--tile-min: %1px; --tile-max: %2px;").arg(c.minimum).arg(c.maximum)))
-            << c.thumbSize;
+            << c.what;
     }
+}
+
+TEST(ModernAlbumPage, TheViewerShowsABrowserReadyPictureAndOffersTheOriginal)
+{
+    AlbumImage heicWithoutWeb = image(QStringLiteral("phone.HEIC"));
+    heicWithoutWeb.largerThumbnails
+        << ImageRendition { QStringLiteral("index@4x"), QSize(480, 360) };
+    const struct
+    {
+        AlbumImage image;
+        QString href;
+        QString shown; // what the viewer shows; empty for the file itself
+    } cases[] = {
+        { publishedImage(QStringLiteral("beach.jpg")), QStringLiteral("beach.jpg"),
+            QStringLiteral("index@web/beach.jpg") },
+        { publishedImage(QStringLiteral("phone.heic")), QStringLiteral("phone.heic"),
+            QStringLiteral("index@web/phone.jpg") },
+        { publishedImage(QStringLiteral("scan 1.tif")), QStringLiteral("scan%201.tif"),
+            QStringLiteral("index@web/scan%201.jpg") },
+        // No browser-ready photo: the largest thumbnail where the browser
+        // cannot show the file, else the file.
+        { heicWithoutWeb, QStringLiteral("phone.HEIC"), QStringLiteral("index@4x/phone.jpg") },
+        { image(QStringLiteral("old.gif")), QStringLiteral("old.gif"), QString() },
+    };
+    QList<AlbumImage> images;
+    for (const auto &c : cases)
+        images << c.image;
+
+    const QString html = modernPage(modernSettings(), images);
+
+    for (const auto &c : cases) {
+        const QString item = itemOf(html, c.href);
+        ASSERT_FALSE(item.isEmpty()) << qPrintable(c.href);
+        if (c.shown.isEmpty()) {
+            EXPECT_FALSE(item.contains(QStringLiteral("data-view"))) << qPrintable(item);
+        } else {
+            EXPECT_TRUE(item.contains(QStringLiteral("data-view=\"") + c.shown + QLatin1Char('"')))
+                << qPrintable(item);
+        }
+    }
+    // No image element is ever given a file the browser cannot show.
+    for (const QString &source : matches(html, QStringLiteral("src=\"([^\"]*)\""))) {
+        EXPECT_TRUE(
+            source.endsWith(QLatin1String(".jpg")) || source.endsWith(QLatin1String(".gif")))
+            << qPrintable(source);
+    }
+    EXPECT_TRUE(html.contains(QStringLiteral("<a class=\"download\" download "
+                                             "aria-label=\"Download original\">")));
+}
+
+TEST(ModernAlbumPage, PhotosAreDatedWhenTakenElseByTheirFileInIsoForm)
+{
+    Settings s = modernSettings();
+    s.HtmlAddDates = 1;
+    AlbumImage taken = image(QStringLiteral("taken.jpg"));
+    taken.taken = QDateTime(QDate(2024, 7, 1), QTime(10, 20, 30));
+    // The camera's clock as it was, whatever zone the album is made in.
+    AlbumImage takenUtc = image(QStringLiteral("utc.jpg"));
+    takenUtc.taken = QDateTime(QDate(2023, 1, 31), QTime(23, 59, 0), Qt::UTC);
+    const AlbumImage unknown = image(QStringLiteral("unknown.jpg")); // modified 2000-12-13
+    AlbumImage undated = image(QStringLiteral("undated.jpg"));
+    undated.modified = QDate();
+    const struct
+    {
+        QString href;
+        QString time; // the caption's time element; empty for none
+    } cases[] = {
+        { QStringLiteral("taken.jpg"),
+            QStringLiteral(
+                "<time class=\"detail\" datetime=\"2024-07-01T10:20:30\">2024-07-01</time>") },
+        { QStringLiteral("utc.jpg"),
+            QStringLiteral(
+                "<time class=\"detail\" datetime=\"2023-01-31T23:59:00\">2023-01-31</time>") },
+        { QStringLiteral("unknown.jpg"),
+            QStringLiteral("<time class=\"detail\" datetime=\"2000-12-13\">2000-12-13</time>") },
+        { QStringLiteral("undated.jpg"), QString() },
+    };
+
+    const QString html = modernPage(s, { taken, takenUtc, unknown, undated });
+
+    for (const auto &c : cases) {
+        const QString item = itemOf(html, c.href);
+        if (c.time.isEmpty()) {
+            EXPECT_FALSE(item.contains(QStringLiteral("<time"))) << qPrintable(item);
+            EXPECT_FALSE(item.contains(QStringLiteral("data-date"))) << qPrintable(item);
+        } else {
+            EXPECT_TRUE(item.contains(c.time)) << qPrintable(item);
+            // The viewer's caption takes the same moment.
+            const QString machine = c.time.section(QLatin1Char('"'), 3, 3);
+            EXPECT_TRUE(item.contains(QStringLiteral("data-date=\"") + machine + QLatin1Char('"')))
+                << qPrintable(item);
+        }
+    }
+    // The script puts each date in the reader's own form.
+    EXPECT_TRUE(html.contains(QStringLiteral("toLocaleDateString")));
+}
+
+TEST(ModernAlbumPage, PhotosAreNamedWithoutTheirExtension)
+{
+    const struct
+    {
+        QString name;
+        QString href;
+        QString shown;
+    } cases[] = {
+        { QStringLiteral("IMG_0001.HEIC"), QStringLiteral("IMG_0001.HEIC"),
+            QStringLiteral("IMG_0001") },
+        { QStringLiteral("beach.jpg"), QStringLiteral("beach.jpg"), QStringLiteral("beach") },
+        { QStringLiteral("v1.2 final.png"), QStringLiteral("v1.2%20final.png"),
+            QStringLiteral("v1.2 final") },
+        { QStringLiteral("README"), QStringLiteral("README"), QStringLiteral("README") },
+    };
+    QList<AlbumImage> images;
+    for (const auto &c : cases)
+        images << image(c.name);
+    AlbumImage unshown = image(QStringLiteral("broken.jpeg"));
+    unshown.hasThumbnail = false;
+    images << unshown;
+
+    const QString html = modernPage(modernSettings(), images);
+
+    for (const auto &c : cases) {
+        const QString item = itemOf(html, c.href);
+        EXPECT_TRUE(item.contains(QStringLiteral("<span>") + c.shown + QStringLiteral("</span>")))
+            << qPrintable(item);
+        EXPECT_TRUE(item.contains(QStringLiteral("data-caption=\"") + c.shown + QLatin1Char('"')))
+            << qPrintable(item);
+    }
+    EXPECT_TRUE(itemOf(html, QStringLiteral("broken.jpeg"))
+                    .contains(QStringLiteral("<span class=\"nothumb\">broken</span>")));
+}
+
+TEST(ModernAlbumPage, TheTrailLeadsUpToEveryAlbumAboveAndNamesThisOne)
+{
+    const QList<TrailStep> above { { QStringLiteral("Photos & more"),
+                                       QStringLiteral("../../index.html") },
+        { QStringLiteral("2024"), QStringLiteral("../index.html") } };
+    const QString expected = QStringLiteral(
+        "<nav class=\"trail\" aria-label=\"Albums\">\n<ol>\n"
+        "<li><a href=\"../../index.html\">Photos &amp; more</a></li>\n"
+        "<li><a href=\"../index.html\">2024</a></li>\n"
+        "<li><span aria-current=\"page\">Summer &lt;1&gt;</span></li>\n</ol>\n</nav>\n<main>");
+
+    const QString endsAbove = modernPage(modernSettings(), { image(QStringLiteral("a.jpg")) },
+        QStringLiteral("Summer <1>"), QString(), above);
+    const QString endsHere = modernPage(modernSettings(), { image(QStringLiteral("a.jpg")) },
+        QStringLiteral("Summer"), QString(),
+        above
+            + QList<TrailStep> { { QStringLiteral("Summer <1>"), QStringLiteral("index.html") } });
+    const QString single = modernPage(modernSettings(), { image(QStringLiteral("a.jpg")) });
+
+    EXPECT_TRUE(endsAbove.contains(expected)) << qPrintable(endsAbove.left(3000));
+    EXPECT_TRUE(endsHere.contains(expected)) << qPrintable(endsHere.left(3000));
+    EXPECT_FALSE(single.contains(QStringLiteral("<nav")));
+}
+
+TEST(ModernAlbumPage, TheAlbumsBelowAreCardsBeforeThePhotosOrAlone)
+{
+    const QList<SubAlbum> below {
+        { QStringLiteral("Trip #2"), QStringLiteral("Trip #2/index.html"), 12,
+            QStringLiteral("Trip #2/index/a b.jpg"), QSize(120, 90),
+            { { QStringLiteral("Trip #2/index@2x"), QSize(240, 180) },
+                { QStringLiteral("Trip #2/index@8x"), QSize(960, 720) } } },
+        { QStringLiteral("Ünë"), QStringLiteral("Ünë/index.html"), 1, QString(), QSize(), {} },
+        { QStringLiteral("<empty>"), QStringLiteral("<empty>/index.html"), 0, QString(), QSize(),
+            {} },
+    };
+    const QString cards = QStringLiteral(
+        "<ul class=\"albums\">\n"
+        "<li><a class=\"card\" href=\"Trip%20%232/index.html\"><span class=\"cover\"><img "
+        "src=\"Trip%20%232/index/a%20b.jpg\" srcset=\"Trip%20%232/index/a%20b.jpg 120w, "
+        "Trip%20%232/index@2x/a%20b.jpg 240w, Trip%20%232/index@8x/a%20b.jpg 960w\" sizes=\"auto, "
+        "(min-width: 1822px) 442px, (min-width: 414px) calc((100vw - 54px) / 4), "
+        "(min-width: 314px) calc((100vw - 44px) / 3), (min-width: 214px) calc((100vw - 34px) / "
+        "2), calc(100vw - 24px)\" width=\"120\" height=\"90\" alt=\"\" loading=\"lazy\" "
+        "decoding=\"async\"></span><span class=\"name\">Trip #2</span><span class=\"count\">12 "
+        "photos</span></a></li>\n"
+        "<li><a class=\"card\" href=\"%C3%9Cn%C3%AB/index.html\"><span class=\"cover "
+        "empty\"></span><span class=\"name\">Ünë</span><span class=\"count\">1 "
+        "photo</span></a></li>\n"
+        "<li><a class=\"card\" href=\"%3Cempty%3E/index.html\"><span class=\"cover "
+        "empty\"></span><span class=\"name\">&lt;empty&gt;</span><span class=\"count\">0 "
+        "photos</span></a></li>\n</ul>\n");
+
+    const QString overview
+        = modernPage(modernSettings(), {}, QStringLiteral("Photos"), QString(), {}, below);
+    const QString mixed = modernPage(modernSettings(), { publishedImage(QStringLiteral("a.jpg")) },
+        QStringLiteral("Photos"), QString(), {}, below);
+
+    EXPECT_TRUE(overview.contains(QStringLiteral("<main>\n") + cards + QStringLiteral("</main>")))
+        << qPrintable(overview);
+    EXPECT_FALSE(overview.contains(QStringLiteral("class=\"album\"")));
+    EXPECT_TRUE(overview.contains(QStringLiteral("Orvella HTML Album, 13 photos")));
+    EXPECT_TRUE(mixed.contains(
+        QStringLiteral("<main>\n") + cards + QStringLiteral("<ul class=\"album\">\n<li>")));
 }

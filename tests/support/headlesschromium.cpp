@@ -100,6 +100,12 @@ bool HeadlessChromium::setScreen(int width, int height, double pixelRatio, bool 
             { { "enabled", mobile }, { "maxTouchPoints", 5 } });
 }
 
+bool HeadlessChromium::setLocale(const QString &locale, const QString &timeZone)
+{
+    return call(QStringLiteral("Emulation.setLocaleOverride"), { { "locale", locale } })
+        && call(QStringLiteral("Emulation.setTimezoneOverride"), { { "timezoneId", timeZone } });
+}
+
 bool HeadlessChromium::navigate(const QString &url)
 {
     m_events.clear();

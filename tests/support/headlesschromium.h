@@ -33,6 +33,10 @@ public:
     // turns on touch input as a phone has it.
     bool setScreen(int width, int height, double pixelRatio, bool mobile);
 
+    // The reader's language and time zone as the page sees them ("de-DE",
+    // "America/Los_Angeles"); applies from the next page loaded.
+    bool setLocale(const QString &locale, const QString &timeZone);
+
     // Goes to the address and waits for its load event.
     bool navigate(const QString &url);
 
