@@ -311,9 +311,9 @@ private:
     }
 
     // The cover of a folder's album: its first photo with a thumbnail, or
-    // the cover of the first album below it that has one. The address is
-    // relative to the folder.
-    std::optional<std::pair<QString, QSize>> cover(qsizetype f) const
+    // the cover of the first album below it that has one. Addresses are
+    // plain paths relative to the folder (the page encodes them).
+    std::optional<SubAlbum> cover(qsizetype f) const
     {
         const AlbumFolder &folder = m_tree.folders[f];
         const QSet<QString> makers = makersOfTheirNames(folder.photos);
@@ -321,23 +321,19 @@ private:
             const AlbumImage image = albumImage(f, name, makers);
             if (!image.hasThumbnail)
                 continue;
-            // A size that fills a card on a sharp screen, not the largest.
-            for (auto it = image.largerThumbnails.crbegin(); it != image.largerThumbnails.crend();
-                 ++it) {
-                if (it->folder != WebImageFolder && it->size.width() <= 1000
-                    && it->size.height() <= 1000)
-                    return std::pair { it->folder + QLatin1Char('/')
-                            + relativeAddress(thumbnailName(name)),
-                        it->size };
-            }
-            return std::pair { QStringLiteral("index/") + relativeAddress(thumbnailName(name)),
-                image.thumbnail };
+            SubAlbum found;
+            found.coverAddress = QStringLiteral("index/") + thumbnailName(name);
+            found.coverSize = image.thumbnail;
+            found.largerCovers = image.largerThumbnails;
+            return found;
         }
         for (const int child : folder.children) {
-            if (const auto found = cover(child)) {
-                return std::pair { relativeAddress(m_tree.folders[child].name) + QLatin1Char('/')
-                        + found->first,
-                    found->second };
+            if (std::optional<SubAlbum> found = cover(child)) {
+                const QString below = m_tree.folders[child].name + QLatin1Char('/');
+                found->coverAddress.prepend(below);
+                for (ImageRendition &larger : found->largerCovers)
+                    larger.folder.prepend(below);
+                return found;
             }
         }
         return std::nullopt;
@@ -407,11 +403,15 @@ private:
         QList<SubAlbum> below;
         for (const int child : folder.children) {
             const AlbumFolder &sub = m_tree.folders[child];
-            SubAlbum album { sub.name, relativeAddress(sub.name) + QStringLiteral("/index.html"),
-                sub.photosBelow, {}, {} };
-            if (const auto found = cover(child)) {
-                album.coverAddress = relativeAddress(sub.name) + QLatin1Char('/') + found->first;
-                album.coverSize = found->second;
+            SubAlbum album { sub.name, sub.name + QStringLiteral("/index.html"), sub.photosBelow,
+                {}, {} };
+            if (std::optional<SubAlbum> found = cover(child)) {
+                album.coverAddress = sub.name + QLatin1Char('/') + found->coverAddress;
+                album.coverSize = found->coverSize;
+                for (ImageRendition larger : found->largerCovers) {
+                    larger.folder.prepend(sub.name + QLatin1Char('/'));
+                    album.largerCovers.append(larger);
+                }
             }
             below.append(album);
         }

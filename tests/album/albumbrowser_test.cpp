@@ -59,7 +59,7 @@ const char pageState[] = R"(new Promise(done => setTimeout(() => {
     columns: tops.filter(t => t === tops[0]).length,
     onFirstScreen: links.filter(a => a.getBoundingClientRect().top < window.innerHeight).length,
     shownThumbnails: links.filter(a => a.firstChild.complete && a.firstChild.naturalWidth > 0).length,
-    largeThumbnails: links.filter(a => a.firstChild.currentSrc.includes('/index@2x/')).length,
+    largeThumbnails: links.filter(a => !a.firstChild.currentSrc.includes('/index/')).length,
     viewerOpen: !viewer.hidden,
     position: viewer.querySelector('.position').textContent,
     caption: viewer.querySelector('.text').textContent,
@@ -202,8 +202,9 @@ TEST_F(ModernAlbumInBrowser, TheViewerOpensMovesAndClosesByKeyboard)
     EXPECT_EQ(shown["position"].toString(), QStringLiteral("2 / 6"));
     EXPECT_EQ(shown["photo"].toString(), QStringLiteral("camera-rotated.jpg"));
     EXPECT_EQ(shown["hash"].toString(), QStringLiteral("#camera-rotated.jpg"));
-    // The photo after it was fetched ahead.
-    EXPECT_EQ(m_browser.requestedUrls().filter(QStringLiteral("/flowers.gif")).size(), 1);
+    // The photo after it was fetched ahead, as the browser-ready copy.
+    EXPECT_EQ(m_browser.requestedUrls().filter(QStringLiteral("/index@web/flowers.jpg")).size(), 1);
+    EXPECT_TRUE(m_browser.requestedUrls().filter(QStringLiteral("/flowers.gif")).isEmpty());
 
     m_browser.pressKey(QStringLiteral("ArrowLeft"));
     m_browser.pressKey(QStringLiteral("ArrowLeft"));

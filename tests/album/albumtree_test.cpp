@@ -189,8 +189,9 @@ TEST_F(TreeTest, AReRunAfterAddingChangingAndRemovingPhotosEqualsAFreshRun)
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
-            if (!path.contains(QStringLiteral("index")) && file.open(QIODevice::Append))
+            if (!path.contains(QStringLiteral("index")) && file.open(QIODevice::Append)) {
                 ASSERT_TRUE(file.setFileTime(Compiled, QFileDevice::FileModificationTime));
+            }
         }
     }
     ASSERT_TRUE(publish(fresh).written);
@@ -219,11 +220,11 @@ TEST_F(TreeTest, ARunWithNothingChangedWritesNothing)
     EXPECT_EQ(again.tree.pagesWritten, 0);
     EXPECT_EQ(again.tree.photosKept, 5);
     EXPECT_EQ(contents(root()), before);
+    // Not even the records: a run that changed nothing writes nothing.
     for (const QString &relative : before.keys()) {
-        if (!relative.endsWith(QStringLiteral(".orvella-album")))
-            EXPECT_EQ(QFileInfo(root() + QLatin1Char('/') + relative).lastModified(),
-                times.value(relative))
-                << qPrintable(relative);
+        EXPECT_EQ(
+            QFileInfo(root() + QLatin1Char('/') + relative).lastModified(), times.value(relative))
+            << qPrintable(relative);
     }
 }
 
