@@ -43,7 +43,7 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
         return fail(QStringLiteral("It is not a file name of the Backgrounds folder."));
     const Result<Picture> picture = LoadPictureFile(source);
     if (!picture)
-        return fail(picture.error().text);
+        return fail(failureText(picture.error()));
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
@@ -59,7 +59,7 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
         host.showMessage(MessageIcon::Exclamation,
             QStringLiteral("The album background could not be written: \r%1\r"
                            "The album is made without it.")
-                .arg(copied.error().text));
+                .arg(failureText(copied.error())));
         return QString();
     }
     return name;
@@ -220,7 +220,8 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     const Result<void> written = writeWholeFile(result.pagePath, page);
     if (!written) {
         job.host.showMessage(MessageIcon::Critical,
-            QStringLiteral("The album could not be written: \r%1").arg(written.error().text));
+            QStringLiteral("The album could not be written: \r%1")
+                .arg(failureText(written.error())));
         return result;
     }
     result.written = true;

@@ -57,7 +57,7 @@ std::optional<ThumbError> entryProblem(const QString &path)
         if (error == ENOENT || error == ENOTDIR)
             return ThumbError { ThumbError::NotFound, path, {}, {} };
         return ThumbError { ThumbError::Unreachable, path,
-            QString::fromLocal8Bit(std::strerror(error)), {} };
+            Error { .reason = QString::fromLocal8Bit(std::strerror(error)) }, {} };
     }
     if (!S_ISREG(status.st_mode))
         return ThumbError { ThumbError::NotRegularFile, path, {}, {}, entryOf(status.st_mode) };
@@ -113,7 +113,7 @@ Result<void, ThumbError> GetThumb(
         return error;
     };
     if (!loaded)
-        return fail({ ThumbError::Unreadable, path, loaded.error().text, {} });
+        return fail({ ThumbError::Unreadable, path, loaded.error(), {} });
     if (loaded->isEmpty())
         return fail({ ThumbError::Unreadable, path, {}, {} });
 

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "imaging/jpegwriter.h"
 #include "jobs/effectchain.h"
+#include "jobs/failuremessages.h"
 #include "jobs/heldmessages.h"
 #include "jobs/imagelist.h"
 #include "jobs/jobmessages.h"
@@ -121,11 +122,6 @@ private:
     JobHost &m_host;
 };
 
-QString unexpectedErrorMessage(const QString &what)
-{
-    return QStringLiteral("An error has occured: \r%1").arg(what);
-}
-
 class FolderRun
 {
 public:
@@ -197,7 +193,7 @@ private:
             if (outcome.jpeg) {
                 const Result<void> folder = createOutputFolder(outputFolder(m_job.settings));
                 if (!folder) {
-                    m_job.host.showMessage(MessageIcon::Exclamation, folder.error().text);
+                    m_job.host.showMessage(MessageIcon::Exclamation, failureText(folder.error()));
                     summary.failed = true;
                     return;
                 }
