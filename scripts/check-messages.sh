@@ -38,7 +38,10 @@ literalsWithWords() {
             files+=("$file")
         done < <(find "$src/$folder" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
     done
-    [ "${#files[@]}" -gt 0 ] || return 0
+    if [ "${#files[@]}" -eq 0 ]; then
+        echo "No C++ files in ${folders[*]} below $src." >&2
+        return 1
+    fi
     perl -0777 -ne '
         my $src = $ARGV;
         while (/\G.*?(\/\/[^\n]*|\/\*.*?\*\/|R"([^(\s]*)\((.*?)\)\2"|"((?:[^"\\\n]|\\.)*)"|\x27(?:[^\x27\\\n]|\\.)*\x27)/gs) {
@@ -55,7 +58,14 @@ literalsWithWords() {
 check() {
     local src="$1"
     local status=0
+    local report
+    # Scanned first, so a scanner that fails fails the check too.
+    if ! report="$(literalsWithWords "$src")"; then
+        echo "Could not scan $src for sentences." >&2
+        return 2
+    fi
     while IFS= read -r found; do
+        [ -n "$found" ] || continue
         local file="${found%%:*}"
         local rest="${found#*: }"
         local relative="${file#"$src"/}"
@@ -70,7 +80,7 @@ check() {
             echo "$found" >&2
             status=1
         fi
-    done < <(literalsWithWords "$src")
+    done <<<"$report"
     if [ "$status" -ne 0 ]; then
         echo "Below the jobs, a failure is a kind and its facts: word it in src/jobs" \
             "(failuremessages.cpp), or list a literal that is no message in $0." >&2
