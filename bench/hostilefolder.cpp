@@ -9,6 +9,7 @@
 // the default settings. What needs the file system (links, a named pipe) is
 // the script's to make.
 #include "common/filewriting.h"
+#include "jobs/failuremessages.h"
 
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
@@ -50,7 +51,7 @@ int main(int argc, char **argv)
         const Result<void> written
             = writeWholeFile(folder.filePath(QString::fromUtf8(name)), bytes);
         if (!written) {
-            std::fprintf(stderr, "%s\n", qPrintable(written.error().text));
+            std::fprintf(stderr, "%s\n", qPrintable(failureText(written.error())));
             std::exit(1);
         }
     };

@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "frames/packagereader.h"
 #include "fuzzseeds.h"
+#include "jobs/failuremessages.h"
 #include "jobs/packageinstall.h"
 
 #include <QBuffer>
@@ -139,7 +140,7 @@ void writeSeeds(const QString &folder)
         const Result<void> written
             = writeWholeFile(QDir(folder).filePath(QString::fromLatin1(name)), bytes);
         if (!written)
-            fail("cannot write a seed:", written.error().text);
+            fail("cannot write a seed:", failureText(written.error()));
     };
     write("knit-roses.cfp", shippedFramePackage());
     write("frame.cfp",

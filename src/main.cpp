@@ -5,6 +5,7 @@
 #include "app/commandlinerun.h"
 #include "app/stderrhost.h"
 #include "common/programfolder.h"
+#include "jobs/failuremessages.h"
 #include "jobs/imagelist.h"
 #include "jobs/startup.h"
 #include "ui/desktopapplication.h"
@@ -116,7 +117,7 @@ QString prepareProgramFolder(const Orvella::ProgramFolderPlace &place)
         = QStringLiteral("The program folder %1 could not be made ready: %2\n"
                          "Orvella goes on with the default settings where it cannot read its "
                          "own, and may be unable to save them.")
-              .arg(place.folder, filled.error().text);
+              .arg(place.folder, failureText(filled.error()));
     std::fputs(qPrintable(QStringLiteral("orvella: ") + problem + QLatin1Char('\n')), stderr);
     return problem;
 }

@@ -132,7 +132,8 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     const Result<void> written = writeWholeFile(result.pagePath, page);
     if (!written) {
         job.host.showMessage(MessageIcon::Critical,
-            QStringLiteral("The album could not be written: \r%1").arg(written.error().text));
+            QStringLiteral("The album could not be written: \r%1")
+                .arg(failureText(written.error())));
         return result;
     }
     result.written = true;

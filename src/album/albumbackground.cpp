@@ -3,6 +3,7 @@
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "imaging/imageloader.h"
+#include "jobs/failuremessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
         return fail(QStringLiteral("It is not a file name of the Backgrounds folder."));
     const Result<Picture> picture = LoadPictureFile(source);
     if (!picture)
-        return fail(picture.error().text);
+        return fail(failureText(picture.error()));
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
@@ -48,7 +49,7 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
         host.showMessage(MessageIcon::Exclamation,
             QStringLiteral("The album background could not be written: \r%1\r"
                            "The album is made without it.")
-                .arg(copied.error().text));
+                .arg(failureText(copied.error())));
         return QString();
     }
     return name;

@@ -10,6 +10,7 @@
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "jobs/effectchain.h"
+#include "jobs/failuremessages.h"
 #include "jobs/jobmessages.h"
 
 #include <QCryptographicHash>
@@ -435,7 +436,7 @@ private:
         }
         const Result<void> written = writeWholeFile(page, build(m_compiled));
         if (!written) {
-            m_notWritten << written.error().text;
+            m_notWritten << failureText(written.error());
             ++m_result.problems;
             return;
         }
@@ -461,7 +462,7 @@ private:
             }
             const Result<void> written = writeAlbumManifest(path, m_new[f]);
             if (!written)
-                failed << written.error().text;
+                failed << failureText(written.error());
         }
         if (!failed.isEmpty()) {
             m_result.problems += int(failed.size());

@@ -281,9 +281,7 @@ Result<void> saveExtraSettings(
     } else {
         const Result<QByteArray> read = readExtraSettingsFile(path);
         if (!read) {
-            return Error { QStringLiteral(
-                "%1 It was left as it is, without this session's changes.")
-                               .arg(read.error().text) };
+            return Error::because(Error::FileKeptAsItWas, read.error(), path);
         }
         file = *read;
         applyExtraSettingsText(file, onDisk, programFolder);

@@ -15,18 +15,19 @@ namespace {
 
 Error unreadable(const QString &path, int error)
 {
-    return Error { QStringLiteral("Could not read \"%1\": %2.")
-                       .arg(path, QString::fromLocal8Bit(std::strerror(error))) };
+    return Error { .kind = Error::ReadFailed,
+        .path = path,
+        .reason = QString::fromLocal8Bit(std::strerror(error)) };
 }
 
 Error notRegular(const QString &path)
 {
-    return Error { QStringLiteral("\"%1\" is not a regular file.").arg(path) };
+    return Error { .kind = Error::NotRegularFile, .path = path };
 }
 
 Error tooLarge(const QString &path, qint64 maxBytes)
 {
-    return Error { QStringLiteral("\"%1\" is larger than %2 KiB.").arg(path).arg(maxBytes / 1024) };
+    return Error { .kind = Error::FileTooLarge, .path = path, .limit = maxBytes };
 }
 
 class Descriptor

@@ -22,7 +22,7 @@ QString systemReason(int error)
 
 Error writeFailure(const QString &path, const QString &reason)
 {
-    return Error { QStringLiteral("Could not write \"%1\": %2.").arg(path, reason) };
+    return Error { .kind = Error::WriteFailed, .path = path, .reason = reason };
 }
 
 // A new file beside `target` that no one else has opened: its mode is what
@@ -106,9 +106,7 @@ Result<void> replaceRegularFile(const QString &path, const QByteArray &bytes)
     // is nothing to replace).
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isFile())
-        return Error {
-            QStringLiteral("Could not write \"%1\": it is not a regular file.").arg(path)
-        };
+        return Error { .kind = Error::WriteNotRegularFile, .path = path };
     if (existing.isSymLink())
         return writeWholeFile(existing.canonicalFilePath(), bytes);
     return writeWholeFile(path, bytes);

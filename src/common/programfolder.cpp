@@ -117,21 +117,21 @@ Result<void> fillProgramFolder(const ProgramFolderPlace &place)
     if (!place.isPerUser())
         return {};
     if (!QDir().mkpath(place.folder))
-        return Error { QStringLiteral("Could not create the folder \"%1\".").arg(place.folder) };
+        return Error { .kind = Error::FolderNotCreated, .path = place.folder };
 
     QStringList shipped;
     listShippedFiles(place.shippedData, place.shippedData, shipped);
-    QString firstProblem;
+    Error firstProblem;
     int problems = 0;
-    const auto problem = [&](const QString &text) {
+    const auto problem = [&](const Error &error) {
         if (problems++ == 0)
-            firstProblem = text;
+            firstProblem = error;
     };
     // Without the list, only files that are missing are copied: nothing of
     // the user's is replaced, though a deleted shipped file may come back.
     Result<QSet<QString>> offeredRead = readOfferedFiles(place.folder);
     if (!offeredRead)
-        problem(offeredRead.error().text);
+        problem(offeredRead.error());
     QSet<QString> offered = offeredRead ? std::move(offeredRead).value() : QSet<QString>();
     const qsizetype offeredBefore = offered.size();
 
@@ -147,13 +147,15 @@ Result<void> fillProgramFolder(const ProgramFolderPlace &place)
         }
         const QString targetFolder = existing.absolutePath();
         if (!QDir().mkpath(targetFolder)) {
-            problem(QStringLiteral("Could not create the folder \"%1\".").arg(targetFolder));
+            problem(Error { .kind = Error::FolderNotCreated, .path = targetFolder });
             continue;
         }
         QFile file(source);
         if (!file.copy(target)) {
-            problem(QStringLiteral("Could not copy \"%1\" to \"%2\": %3.")
-                        .arg(source, target, file.errorString()));
+            problem(Error { .kind = Error::CopyFailed,
+                .path = source,
+                .otherPath = target,
+                .reason = file.errorString() });
             continue;
         }
         // A copy of a read-only original would be read-only too; the files
@@ -168,13 +170,13 @@ Result<void> fillProgramFolder(const ProgramFolderPlace &place)
     if (offeredRead && offered.size() != offeredBefore) {
         const Result<void> written = writeOfferedFiles(place.folder, offered);
         if (!written)
-            problem(written.error().text);
+            problem(written.error());
     }
     if (problems == 0)
         return {};
     if (problems == 1)
-        return Error { firstProblem };
-    return Error { QStringLiteral("%1 (%2 problems in all)").arg(firstProblem).arg(problems) };
+        return firstProblem;
+    return Error::because(Error::SeveralProblems, firstProblem, {}, problems);
 }
 
 } // namespace Orvella

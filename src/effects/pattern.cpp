@@ -123,7 +123,7 @@ Result<Picture, PatternError> LoadPattern(WorkingPictures &pictures, const QStri
     const Result<Picture> pattern = LoadPictureFile(file);
     if (!pattern || pattern->isEmpty())
         return PatternError { PatternError::Unreadable, file,
-            pattern ? QString() : pattern.error().text };
+            pattern ? std::nullopt : std::optional(pattern.error()) };
 
     // Tiles aligned with the top-left corner; the last ones are cut.
     PictureBuffer &tiled = pictures.picPattern;

@@ -40,7 +40,7 @@ struct PatternError
     };
     Kind kind = NotFound;
     QString path;
-    QString reason; // why it could not be read, when known
+    std::optional<Error> cause; // why it could not be read, when known
     QSize size {}; // NoMemory: the size the tiling needed
 };
 

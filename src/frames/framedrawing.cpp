@@ -85,7 +85,7 @@ Result<void, FrameError> DrawFrame(PictureBuffer &target, const QString &folder)
         const Result<Picture> loaded = LoadPictureFile(frameElementPath(folder, name));
         if (!loaded || loaded->isEmpty()) {
             return FrameError { FrameError::ElementUnreadable, name, folder,
-                loaded ? QString() : loaded.error().text };
+                loaded ? std::nullopt : std::optional(loaded.error()) };
         }
         element[i] = loaded.value();
     }

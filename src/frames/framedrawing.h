@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace Orvella {
 
 // Why a frame was not drawn (or its preview not saved).
@@ -14,14 +16,14 @@ struct FrameError
 {
     enum Kind {
         ElementMissing, // `element` is not in `folder`
-        ElementUnreadable, // `element` could not be read; `reason` says why when known
-        PreviewNotSaved, // the preview file could not be written; `reason` says why
+        ElementUnreadable, // `element` could not be read; `cause` says why when known
+        PreviewNotSaved, // the preview file could not be written; `cause` says why
         TooLarge, // the framed picture would not fit in memory
     };
     Kind kind = ElementMissing;
     QString element;
     QString folder;
-    QString reason;
+    std::optional<Error> cause;
 };
 
 // The element bitmaps of a frame folder, in the order they are checked.

@@ -43,7 +43,7 @@ Result<void, FrameError> MakeFramePreview(const QString &folder, RunMemory &run)
         return framed;
     const Result<void> saved = SaveBitmapFile(TakeImage(canvas), previewPath(folder));
     if (!saved)
-        return FrameError { FrameError::PreviewNotSaved, previewName, folder, saved.error().text };
+        return FrameError { FrameError::PreviewNotSaved, previewName, folder, saved.error() };
     return {};
 }
 

@@ -27,9 +27,9 @@ struct HeifDeleter
 template<typename T> using HeifPointer = std::unique_ptr<T, HeifDeleter>;
 
 // libheif ends some of its messages with a line break.
-QString reason(const heif_error &error)
+Error reason(const heif_error &error)
 {
-    return QString::fromUtf8(error.message).trimmed();
+    return Error { .reason = QString::fromUtf8(error.message).trimmed() };
 }
 
 // More images and tiles than a photograph needs (a 200-megapixel one in
@@ -175,20 +175,20 @@ Result<QImage> decodeHandle(const heif_image_handle *handle)
     const heif_error decoded = heif_decode_image(
         handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get());
     if (decoded.code != heif_error_Ok || !raw)
-        return Error { reason(decoded) };
+        return reason(decoded);
     const HeifPointer<const heif_image> image(raw);
     int stride = 0;
     const uint8_t *pixels = heif_image_get_plane_readonly(raw, heif_channel_interleaved, &stride);
     const int width = heif_image_get_primary_width(raw);
     const int height = heif_image_get_primary_height(raw);
     if (!pixels || width <= 0 || height <= 0)
-        return Error { QStringLiteral("The image has no pixels.") };
+        return Error { .kind = Error::NoPixels };
     if (width > declared.width() || height > declared.height())
-        return Error { QStringLiteral("The image's data make a larger picture than it declares.") };
+        return Error { .kind = Error::LargerThanDeclared };
     // Copied out before libheif's image goes.
     QImage copy = QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
     if (copy.isNull())
-        return Error { QStringLiteral("Not enough memory to decode the image.") };
+        return Error { .kind = Error::NoMemory };
     return copy;
 }
 
@@ -210,31 +210,30 @@ Result<Picture> decodeHeif(
     // Counted in the boxes before libheif reads them.
     const std::optional<HeifLayout> layout = readHeifLayout(data);
     if (layout && layout->items > MaxHeifItems) {
-        return Error { QStringLiteral("The file declares %1 images and tiles, more than the limit "
-                                      "of %2.")
-                           .arg(layout->items)
-                           .arg(MaxHeifItems) };
+        return Error {
+            .kind = Error::TooManyItems, .amount = layout->items, .limit = MaxHeifItems
+        };
     }
     if (layout && layout->largestGrid > MaxHeifItems) {
-        return Error { QStringLiteral("The image is made of %1 tiles, more than the limit of %2.")
-                           .arg(layout->largestGrid)
-                           .arg(MaxHeifItems) };
+        return Error {
+            .kind = Error::TooManyTiles, .amount = layout->largestGrid, .limit = MaxHeifItems
+        };
     }
 
     const HeifPointer<heif_context> context(heif_context_alloc());
     if (!context)
-        return Error { QStringLiteral("Not enough memory to decode the image.") };
+        return Error { .kind = Error::NoMemory };
     // Within one image our folder runs already use every core.
     heif_context_set_max_decoding_threads(context.get(), 0);
     const heif_error read = heif_context_read_from_memory_without_copy(
         context.get(), data.constData(), std::size_t(data.size()), nullptr);
     if (read.code != heif_error_Ok)
-        return Error { reason(read) };
+        return reason(read);
     heif_image_handle *rawPrimary = nullptr;
     const heif_error primaryFound
         = heif_context_get_primary_image_handle(context.get(), &rawPrimary);
     if (primaryFound.code != heif_error_Ok || !rawPrimary)
-        return Error { reason(primaryFound) };
+        return reason(primaryFound);
     const HeifPointer<const heif_image_handle> primary(rawPrimary);
     heif_item_id primaryId = 0;
     heif_context_get_primary_image_ID(context.get(), &primaryId);
@@ -243,9 +242,9 @@ Result<Picture> decodeHeif(
     const QSize fullSize(
         heif_image_handle_get_width(rawPrimary), heif_image_handle_get_height(rawPrimary));
     if (fullSize.isEmpty())
-        return Error { QStringLiteral("The image has no pixels.") };
+        return Error { .kind = Error::NoPixels };
     if (qint64(fullSize.width()) * fullSize.height() > maxPixels)
-        return Error { tooLargeImageMessage(fullSize, maxPixels) };
+        return tooLargeImage(fullSize, maxPixels);
 
     const QByteArray profile = colourProfileOf(rawPrimary);
     const QSize drawn = drawSize ? drawSize(fullSize).boundedTo(fullSize) : fullSize;
@@ -257,7 +256,7 @@ Result<Picture> decodeHeif(
     // thumbnail image chosen above is always within the limit).
     const qint64 peakBytes = heifDecodePeakBytes(source);
     if (peakBytes > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(fullSize, peakBytes, DecoderMemoryLimit) };
+        return tooMuchMemory(fullSize, peakBytes, DecoderMemoryLimit);
     const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, peakBytes);
     if (!held)
         return held.error();

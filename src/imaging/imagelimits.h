@@ -31,13 +31,13 @@ constexpr int MaxJpegScans = 500;
 constexpr qint64 MaxJpegScanPixels = qint64(16) * 300 * 1000 * 1000;
 
 // Why a file declaring `declared` is refused under the limit `maxPixels`.
-QString tooLargeImageMessage(QSize declared, qint64 maxPixels);
+Error tooLargeImage(QSize declared, qint64 maxPixels);
 
 // Why a file whose decoding would need more than `limitBytes` is refused;
 // with the size it declares and what decoding it would take, when the
 // memory was counted from the header.
-QString tooMuchMemoryMessage(qint64 limitBytes);
-QString tooMuchMemoryMessage(QSize declared, qint64 neededBytes, qint64 limitBytes);
+Error tooMuchMemory(qint64 limitBytes);
+Error tooMuchMemory(QSize declared, qint64 neededBytes, qint64 limitBytes);
 
 // What a decode holds of its run's memory budget until it is done; nothing
 // when it has no budget.

@@ -17,14 +17,14 @@ Result<QByteArray> readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error { file.errorString() };
+        return Error { .reason = file.errorString() };
     if (file.size() > MaxFileBytes)
-        return Error { QStringLiteral("The file is too large to be an image.") };
+        return Error { .kind = Error::TooLargeToBeImage };
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Error { file.errorString() };
+        return Error { .reason = file.errorString() };
     if (data.isEmpty())
-        return Error { QStringLiteral("The file is empty.") };
+        return Error { .kind = Error::EmptyFile };
     return data;
 }
 

@@ -66,11 +66,9 @@ void noteMessage(j_common_ptr info, int level)
     }
 }
 
-QString tooManyScansMessage()
+Error tooManyScans()
 {
-    return QStringLiteral("The image is made of more than %1 scans; no camera or "
-                          "program writes so many.")
-        .arg(MaxJpegScans);
+    return Error { .kind = Error::TooManyScans, .limit = MaxJpegScans };
 }
 
 void limitScans(j_common_ptr info)
@@ -176,13 +174,13 @@ public:
         return true;
     }
 
-    QString failure() const
+    Error failure() const
     {
         if (m_errors.refusal == Refusal::TooManyScans)
-            return tooManyScansMessage();
+            return tooManyScans();
         if (m_errors.refusal == Refusal::None && m_errors.pub.msg_code == JERR_NO_BACKING_STORE)
-            return tooMuchMemoryMessage(JpegDecoderMemoryLimit);
-        return QString::fromLocal8Bit(m_errors.text);
+            return tooMuchMemory(JpegDecoderMemoryLimit);
+        return Error { .reason = QString::fromLocal8Bit(m_errors.text) };
     }
 
 private:
@@ -243,49 +241,45 @@ Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize,
 {
     Decompression jpeg(data);
     if (!jpeg.readHeader())
-        return Error { jpeg.failure() };
+        return jpeg.failure();
     const QSize stored = jpeg.storedSize();
     if (stored.isEmpty())
-        return Error { QStringLiteral("The image has no pixels.") };
+        return Error { .kind = Error::NoPixels };
 
     const int orientation = exifOrientation(data);
     const QSize fullSize = orientedSize(stored, orientation);
     if (qint64(stored.width()) * stored.height() > maxPixels)
-        return Error { tooLargeImageMessage(fullSize, maxPixels) };
+        return tooLargeImage(fullSize, maxPixels);
     // Counted in the bytes before anything is decoded: a file made to keep
     // the decoder busy with scans is refused at once.
     const int scans = countJpegScans(data, MaxJpegScans);
     if (scans > MaxJpegScans)
-        return Error { tooManyScansMessage() };
+        return tooManyScans();
     if (qint64(scans) * stored.width() * stored.height() > MaxJpegScanPixels) {
-        return Error { QStringLiteral("Decoding the image would take too long: %1 scans over "
-                                      "%2 × %3 pixels.")
-                           .arg(scans)
-                           .arg(stored.width())
-                           .arg(stored.height()) };
+        return Error { .kind = Error::TooMuchWork, .size = stored, .amount = scans };
     }
     QSize needed = stored;
     if (drawSize)
         needed = orientedSize(drawSize(fullSize).boundedTo(fullSize), orientation);
     if (!jpeg.setScale(coveringEighths(stored, needed)))
-        return Error { jpeg.failure() };
+        return jpeg.failure();
     const QSize decodedSize = jpeg.outputSize();
     if (qint64(decodedSize.width()) * decodedSize.height() > PictureBuffer::MaxPixels)
-        return Error { tooLargeImageMessage(fullSize, PictureBuffer::MaxPixels) };
+        return tooLargeImage(fullSize, PictureBuffer::MaxPixels);
 
     const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, jpeg.peakBytes());
     if (!held)
         return held.error();
     if (!jpeg.start())
-        return Error { jpeg.failure() };
+        return jpeg.failure();
     // RGBA, not RGBX: the decoder then sets the fourth byte to 255 itself.
     QImage decoded = jpeg.isCmyk() || !pool
         ? QImage(decodedSize, jpeg.isCmyk() ? QImage::Format_RGBA8888 : PixelFormat)
         : pool->allocate(decodedSize);
     if (decoded.isNull())
-        return Error { QStringLiteral("Not enough memory to decode the image.") };
+        return Error { .kind = Error::NoMemory };
     if (!jpeg.readRows(decoded.bits(), decoded.bytesPerLine()))
-        return Error { jpeg.failure() };
+        return jpeg.failure();
     const QByteArray profile = embeddedIccProfile(data);
     if (jpeg.isCmyk()) {
         // Print colours through the print profile the file carries; without

@@ -50,7 +50,7 @@ Result<QByteArray, JpegError> compress(const Raster &raster, int quality)
     const std::unique_ptr<unsigned char, TurboJpegBuffer> owned(jpeg);
     if (status != 0)
         return JpegError { JpegError::EncodingFailed,
-            QString::fromLocal8Bit(tjGetErrorStr2(encoder.get())) };
+            Error { .reason = QString::fromLocal8Bit(tjGetErrorStr2(encoder.get())) } };
     return QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(jpegSize));
 }
 
@@ -77,7 +77,7 @@ Result<void, JpegError> writeJpegFile(const QByteArray &jpeg, const QString &fil
 {
     const Result<void> written = writeWholeFile(fileName, jpeg);
     if (!written)
-        return JpegError { JpegError::NotWritten, written.error().text };
+        return JpegError { JpegError::NotWritten, written.error() };
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace Orvella {
 
 // Why no JPEG file was written.
@@ -14,10 +16,10 @@ struct JpegError
     enum Kind {
         EncoderUnavailable, // the codec could not be set up
         EncodingFailed, // the codec refused the pixels (or there were none)
-        NotWritten, // the file could not be written; `reason` names it and says why
+        NotWritten, // the file could not be written; `cause` names it and says why
     };
     Kind kind = EncodingFailed;
-    QString reason;
+    std::optional<Error> cause; // the codec's reason, or the writing's
 };
 
 // Encodes the bitmap as one JPEG file of its size and colours, top row on top,

@@ -427,13 +427,15 @@ double MeasureText(const PictureBuffer &buffer, const QString &text)
 Result<void> SaveBitmapFile(const Picture &picture, const QString &path)
 {
     if (picture.isEmpty())
-        return Error { QStringLiteral("There is no picture to save as %1.").arg(path) };
+        return Error { .kind = Error::NoPictureToSave, .path = path };
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
     if (!writer.write(picture.fullSizeImage().convertToFormat(QImage::Format_RGB888)))
-        return Error { QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()) };
+        return Error {
+            .kind = Error::BitmapNotWritten, .path = path, .reason = writer.errorString()
+        };
     return writeWholeFile(path, bytes);
 }
 

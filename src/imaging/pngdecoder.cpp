@@ -163,22 +163,20 @@ qint64 pngDecodeBytes(const PngPlan &plan)
     return pictureBytes(plan) + decoder + work + whole + MetadataLimit;
 }
 
-QString failureMessage(int error)
+Error failure(int error)
 {
     switch (error) {
     case SPNG_IO_EOF:
     case SPNG_EOF:
     case SPNG_EIDAT_TOO_SHORT:
-        return QStringLiteral("The PNG file ends before its picture is complete.");
+        return Error { .kind = Error::TruncatedPng };
     case SPNG_ECHUNK_LIMITS:
-        return QStringLiteral("The PNG file holds more than %1 MB of data besides its picture "
-                              "(colour profile, text).")
-            .arg(MetadataLimit / (1024 * 1024));
+        return Error { .kind = Error::TooMuchPngData, .limit = MetadataLimit };
     case SPNG_EMEM:
-        return QStringLiteral("Not enough memory to decode the image.");
+        return Error { .kind = Error::NoMemory };
     default:
-        return QStringLiteral("The PNG file cannot be read: %1.")
-            .arg(QString::fromLatin1(spng_strerror(error)));
+        return Error { .kind = Error::PngUnreadable,
+            .reason = QString::fromLatin1(spng_strerror(error)) };
     }
 }
 
@@ -674,24 +672,24 @@ Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, 
     PngReading png(data);
     spng_ihdr header {};
     if (const int error = png.header(header))
-        return Error { failureMessage(error) };
+        return failure(error);
     const QSize stored(int(header.width), int(header.height));
     const int orientation = containerOrientation(data);
     const QSize fullSize = orientedSize(stored, orientation);
     const qint64 limit = std::min(maxPixels, MaxAveragedPixels);
     if (qint64(stored.width()) * stored.height() > limit)
-        return Error { tooLargeImageMessage(fullSize, limit) };
+        return tooLargeImage(fullSize, limit);
     QSize target = stored;
     if (drawSize) {
         const QSize drawn = drawSize(fullSize).boundedTo(fullSize).expandedTo(QSize(1, 1));
         target = orientedSize(drawn, orientation);
     }
     if (qint64(target.width()) * target.height() > PictureBuffer::MaxPixels)
-        return Error { tooLargeImageMessage(fullSize, PictureBuffer::MaxPixels) };
+        return tooLargeImage(fullSize, PictureBuffer::MaxPixels);
 
     bool transparency = false;
     if (const int error = png.transparency(transparency))
-        return Error { failureMessage(error) };
+        return failure(error);
     PngPlan plan = planFor(header, transparency, target);
     ImageData imageData;
     if (plan.inflatedWhole) {
@@ -701,14 +699,14 @@ Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, 
     }
     const qint64 peakBytes = pngDecodeBytes(plan);
     if (peakBytes - pictureBytes(plan) > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(fullSize, peakBytes, DecoderMemoryLimit) };
+        return tooMuchMemory(fullSize, peakBytes, DecoderMemoryLimit);
     const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, peakBytes);
     if (!held)
         return held.error();
 
     QImage picture(target, PixelFormat);
     if (picture.isNull())
-        return Error { QStringLiteral("Not enough memory to decode the image.") };
+        return Error { .kind = Error::NoMemory };
     bool done = false;
     if (plan.inflatedWhole)
         done = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR
@@ -719,7 +717,7 @@ Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, 
             : plan.layout == Layout::Rgba8             ? decodeRows<Rgba8Pixel>(png, plan, picture)
                                            : decodeRows<Rgba16Pixel>(png, plan, picture);
         if (result != SPNG_OK)
-            return Error { failureMessage(result) };
+            return failure(result);
     }
     return finishedPicture(
         applyOrientation(picture, orientation), fullSize, embeddedIccProfile(data), drawSize);

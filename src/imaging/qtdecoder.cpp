@@ -126,9 +126,9 @@ Result<Picture> decodeWithQt(
     QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels, MemoryBudget *memory)
 {
     if (isTruncatedBitmap(data))
-        return Error { QStringLiteral("The bitmap file ends before its last row.") };
+        return Error { .kind = Error::TruncatedBitmap };
     if (isTruncatedGif(data))
-        return Error { QStringLiteral("The GIF file ends before its picture is complete.") };
+        return Error { .kind = Error::TruncatedGif };
     const FileKind kind = fileKindOf(data);
     const bool furtherFormat
         = kind == FileKind::Png || kind == FileKind::Tiff || kind == FileKind::WebP;
@@ -157,7 +157,7 @@ Result<Picture> decodeWithQt(
     // a photograph need not reach them.
     static const QList<QByteArray> unwanted { "mng", "tga", "icns", "wbmp" };
     if (unwanted.contains(reader.format()))
-        return Error { QStringLiteral("The file is not a picture Orvella reads.") };
+        return Error { .kind = Error::NotAPicture };
     reader.setAutoTransform(true);
     // A WebP canvas too large for Qt to allocate has no size in Qt's eyes;
     // its own header still says what it declares.
@@ -168,21 +168,21 @@ Result<Picture> decodeWithQt(
     // BMP or GIF is the working picture as decoded, which cannot be larger.
     const qint64 limit = furtherFormat ? maxPixels : std::min(maxPixels, PictureBuffer::MaxPixels);
     if (size.isValid() && qint64(size.width()) * size.height() > limit)
-        return Error { tooLargeImageMessage(size, limit) };
+        return tooLargeImage(size, limit);
     // Counted from the declared size, when the reader tells it.
     const qint64 decodedBytes = size.isValid()
         ? qint64(size.width()) * size.height() * bytesPerDecodedPixel(reader.imageFormat())
         : 0;
     if (furtherFormat && decodedBytes > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(size, decodedBytes, DecoderMemoryLimit) };
+        return tooMuchMemory(size, decodedBytes, DecoderMemoryLimit);
     const Result<DecodeReservation> held = reserveForDecoding(memory, size, decodedBytes);
     if (!held)
         return held.error();
     QImage image;
     if (!reader.read(&image))
-        return Error { reader.errorString() };
+        return Error { .reason = reader.errorString() };
     if (image.isNull())
-        return Error { QStringLiteral("The image has no pixels.") };
+        return Error { .kind = Error::NoPixels };
     if (!furtherFormat)
         return Picture(opaqueEightBit(image));
 

@@ -57,7 +57,7 @@ std::optional<ThumbError> entryProblem(const QString &path)
         if (error == ENOENT || error == ENOTDIR)
             return ThumbError { ThumbError::NotFound, path, {}, {} };
         return ThumbError { ThumbError::Unreachable, path,
-            QString::fromLocal8Bit(std::strerror(error)), {} };
+            Error { .reason = QString::fromLocal8Bit(std::strerror(error)) }, {} };
     }
     if (!S_ISREG(status.st_mode))
         return ThumbError { ThumbError::NotRegularFile, path, {}, {}, entryOf(status.st_mode) };
@@ -95,7 +95,7 @@ Result<void, ThumbError> loadSourcePicture(WorkingPictures &pictures, const Sett
     Result<Picture> loaded = LoadPictureFile(
         path, drawSize, settings.maxImagePixels, pictures.pool.get(), pictures.memory.get());
     if (!loaded)
-        return ThumbError { ThumbError::Unreadable, path, loaded.error().text, {} };
+        return ThumbError { ThumbError::Unreadable, path, loaded.error(), {} };
     if (loaded->isEmpty())
         return ThumbError { ThumbError::Unreadable, path, {}, {} };
     pictures.source = std::move(loaded).value();
@@ -112,9 +112,8 @@ Result<void, ThumbError> drawWorkingPicture(
     SetPicture(work, pictures.PicBlank);
     // At the picture's own size its pixels are the working picture: shared,
     // not copied, until an effect draws on it.
-    const bool drawn = size == picture.size()
-        ? ShowPicture(work, picture)
-        : ResizeBuffer(work, size.width(), size.height());
+    const bool drawn = size == picture.size() ? ShowPicture(work, picture)
+                                              : ResizeBuffer(work, size.width(), size.height());
     if (!drawn) {
         // Never leave the previous image where it could be saved under this name.
         releasePictures(pictures);

@@ -26,8 +26,8 @@ struct ThumbError
         NotFound, // no file of that name, or a hidden one; the pictures are as they were
         NotRegularFile, // a named pipe, a device, a folder or a socket: nothing was read
         Unreachable, // the system cannot reach it (a link loop, a folder it may not
-                     // enter); `reason` is the system's
-        Unreadable, // it could not be decoded; `reason` says why when known
+                     // enter); `cause` holds the system's reason
+        Unreadable, // it could not be decoded; `cause` says why when known
         TooLarge, // the scaled picture would not fit in memory; `size` is its size
     };
     // NotRegularFile: what stands there instead.
@@ -35,7 +35,7 @@ struct ThumbError
 
     Kind kind = NotFound;
     QString path;
-    QString reason;
+    std::optional<Error> cause;
     QSize size;
     Entry entry = OtherEntry;
 };

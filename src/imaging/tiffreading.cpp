@@ -111,11 +111,11 @@ Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBu
     const QSize size(
         int(std::min<uint32_t>(width, INT_MAX)), int(std::min<uint32_t>(height, INT_MAX)));
     if (qint64(width) * height > maxPixels)
-        return Error { tooLargeImageMessage(size, maxPixels) };
+        return tooLargeImage(size, maxPixels);
     // The inks, and the screen colours they are converted into.
     const qint64 peakBytes = qint64(width) * height * 4 * 2;
     if (peakBytes > DecoderMemoryLimit)
-        return Error { tooMuchMemoryMessage(size, peakBytes, DecoderMemoryLimit) };
+        return tooMuchMemory(size, peakBytes, DecoderMemoryLimit);
     Result<DecodeReservation> held = reserveForDecoding(memory, size, peakBytes);
     if (!held)
         return held.error();
@@ -129,10 +129,10 @@ Result<CmykInks> readCmykTiff(const QByteArray &data, qint64 maxPixels, MemoryBu
     result.inks = QImage(size, QImage::Format_RGBA8888);
     QImage &inks = result.inks;
     if (inks.isNull())
-        return Error { QStringLiteral("Not enough memory to decode the image.") };
+        return Error { .kind = Error::NoMemory };
     for (uint32_t y = 0; y < height; ++y) {
         if (TIFFReadScanline(tiff.get(), inks.scanLine(int(y)), y, 0) < 0)
-            return Error { QStringLiteral("The TIFF file ends before its picture is complete.") };
+            return Error { .kind = Error::TruncatedTiff };
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "imaging/jpegwriter.h"
 #include "jobs/effectchain.h"
+#include "jobs/failuremessages.h"
 #include "jobs/heldmessages.h"
 #include "jobs/imagelist.h"
 #include "jobs/jobmessages.h"
@@ -112,11 +113,6 @@ private:
     JobHost &m_host;
 };
 
-QString unexpectedErrorMessage(const QString &what)
-{
-    return QStringLiteral("An error has occured: \r%1").arg(what);
-}
-
 class FolderRun
 {
 public:
@@ -186,7 +182,8 @@ private:
                 if (!m_folders.contains(output.folder)) {
                     const Result<void> created = createOutputFolder(output.folder);
                     if (!created) {
-                        m_job.host.showMessage(MessageIcon::Exclamation, created.error().text);
+                        m_job.host.showMessage(
+                            MessageIcon::Exclamation, failureText(created.error()));
                         summary.failed = true;
                         return;
                     }

@@ -1,6 +1,24 @@
 #include "jobs/jobmessages.h"
 
+#include "jobs/failuremessages.h"
+
 namespace Orvella {
+
+namespace {
+
+// Why, in words; empty when not known.
+QString causeText(const std::optional<Error> &cause)
+{
+    return cause ? failureText(*cause) : QString();
+}
+
+QString causeOr(const std::optional<Error> &cause, const QString &otherwise)
+{
+    const QString text = causeText(cause);
+    return text.isEmpty() ? otherwise : text;
+}
+
+} // namespace
 
 QString noImageMessage()
 {
@@ -10,7 +28,7 @@ QString noImageMessage()
 QString entryReason(const ThumbError &error)
 {
     if (error.kind != ThumbError::NotRegularFile)
-        return error.reason;
+        return causeText(error.cause);
     switch (error.entry) {
     case ThumbError::Folder:
         return QStringLiteral("It is a folder, not a file.");
@@ -35,11 +53,12 @@ QString thumbMessage(const ThumbError &error)
         return QStringLiteral("Image file could not be read: \r%1\r%2")
             .arg(error.path, entryReason(error));
     case ThumbError::Unreachable:
-    case ThumbError::Unreadable:
-        if (error.reason.isEmpty())
+    case ThumbError::Unreadable: {
+        const QString reason = causeText(error.cause);
+        if (reason.isEmpty())
             return QStringLiteral("Image file could not be read: \r") + error.path;
-        return QStringLiteral("Image file could not be read: \r%1\r%2")
-            .arg(error.path, error.reason);
+        return QStringLiteral("Image file could not be read: \r%1\r%2").arg(error.path, reason);
+    }
     case ThumbError::TooLarge:
         break;
     }
@@ -57,9 +76,9 @@ QString frameMessage(const FrameError &error)
             .arg(error.element);
     case FrameError::ElementUnreadable:
         return QStringLiteral("Frame element could not be read: \"%1\"\r%2\rFrame not applied.")
-            .arg(error.element, error.reason.isEmpty() ? error.folder : error.reason);
+            .arg(error.element, causeOr(error.cause, error.folder));
     case FrameError::PreviewNotSaved:
-        return error.reason;
+        return causeText(error.cause);
     case FrameError::TooLarge:
         break;
     }
@@ -74,11 +93,11 @@ QString framePreviewMessage(const FrameError &error, const QString &frameName)
         return QStringLiteral("Frame element missing: \"%1\"\r").arg(error.element) + none;
     case FrameError::ElementUnreadable:
         return QStringLiteral("Frame element could not be read: \"%1\"\r%2\r")
-                   .arg(error.element, error.reason.isEmpty() ? error.folder : error.reason)
+                   .arg(error.element, causeOr(error.cause, error.folder))
             + none;
     case FrameError::PreviewNotSaved:
         return QStringLiteral("The preview of the frame \"%1\" could not be saved:\r%2")
-            .arg(frameName, error.reason);
+            .arg(frameName, causeText(error.cause));
     case FrameError::TooLarge:
         break;
     }
@@ -94,7 +113,8 @@ QString patternMessage(const PatternError &error)
                               "%1 × %2 pixels.\rPattern not applied.")
             .arg(error.size.width())
             .arg(error.size.height());
-    return QStringLiteral("Pattern file could not be read: \r%1\r%2").arg(error.path, error.reason);
+    return QStringLiteral("Pattern file could not be read: \r%1\r%2")
+        .arg(error.path, causeText(error.cause));
 }
 
 QString tooManyCategoriesMessage()
@@ -120,10 +140,11 @@ void reportJpegError(JobHost &host, const JpegError &error)
         return;
     }
     const QString text = QStringLiteral("Failed to save to JPG");
-    if (error.reason.isEmpty())
+    const QString reason = causeText(error.cause);
+    if (reason.isEmpty())
         host.showMessage(MessageIcon::Exclamation, text);
     else
-        host.showMessageWithDetail(MessageIcon::Exclamation, text, error.reason);
+        host.showMessageWithDetail(MessageIcon::Exclamation, text, reason);
 }
 
 void reportThumbError(JobHost &host, const ThumbError &error)

@@ -7,6 +7,7 @@
 #include "frames/framelibrary.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/thumbnail.h"
+#include "jobs/failuremessages.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/picturebuffer.h"
+#include "jobs/failuremessages.h"
 #include "jobs/imagelist.h"
 #include "jobs/jobmessages.h"
 
@@ -56,9 +57,7 @@ Result<void> createOutputFolder(const QString &folder)
             continue;
         if (::mkdir(QFile::encodeName(part).constData(), 0777) != 0) {
             const int error = errno;
-            return Error { QStringLiteral("An error has occured: %1\r%2")
-                               .arg(error)
-                               .arg(QString::fromLocal8Bit(std::strerror(error))) };
+            return Error::message(systemErrorMessage(error));
         }
     }
     return {};

@@ -31,7 +31,7 @@ bool saveThumbnail(JobContext &job)
 {
     const Result<SaveResult> saved = SaveThumb(job);
     if (!saved) {
-        job.host.showMessage(MessageIcon::Exclamation, saved.error().text);
+        job.host.showMessage(MessageIcon::Exclamation, failureText(saved.error()));
         return false;
     }
     return *saved == SaveResult::Saved;

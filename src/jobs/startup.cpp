@@ -30,14 +30,14 @@ Settings loadStartupSettings(const QString &programFolder, const QString &pictur
         host.showMessage(MessageIcon::Exclamation,
             QStringLiteral("The settings file cannot be read: %1\r"
                            "Orvella goes on with its default settings.")
-                .arg(loaded.error().text));
+                .arg(failureText(loaded.error())));
     }
     const Result<void> extra = loadExtraSettings(settings, programFolder);
     if (!extra) {
         host.showMessage(MessageIcon::Exclamation,
             QStringLiteral("The settings file cannot be read: %1\r"
                            "Orvella goes on with its default settings.")
-                .arg(extra.error().text));
+                .arg(failureText(extra.error())));
     }
     library.RestoreFrameSelection(settings);
     return settings;

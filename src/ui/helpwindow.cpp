@@ -37,9 +37,10 @@ constexpr int targetRole = Qt::UserRole;
 
 Error missingHelp(const QString &folder)
 {
-    return Error { QStringLiteral("The help pages could not be found in the folder:\r%1\r"
-                                  "They come with Orvella; installing it again brings them back.")
-                       .arg(QDir::toNativeSeparators(folder)) };
+    return Error::message(
+        QStringLiteral("The help pages could not be found in the folder:\r%1\r"
+                       "They come with Orvella; installing it again brings them back.")
+            .arg(QDir::toNativeSeparators(folder)));
 }
 
 // "text | target" lines, with the indentation of each (two spaces a level).

@@ -3,6 +3,7 @@
 #include "common/extrasettings.h"
 #include "common/settingsfile.h"
 #include "frames/packageinstaller.h"
+#include "jobs/failuremessages.h"
 #include "jobs/startup.h"
 #include "ui/backgroundwork.h"
 #include "ui/buttonicons.h"
@@ -452,7 +453,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             saved = saveExtraSettings(toSave, m_programFolder, m_settingsAsLoaded);
         if (!saved) {
             QMessageBox::warning(this, JobHost::defaultTitle(),
-                tr("The settings could not be saved:\n%1").arg(saved.error().text));
+                tr("The settings could not be saved:\n%1").arg(failureText(saved.error())));
         }
     }
     m_imageBrowser->setWatching(false);

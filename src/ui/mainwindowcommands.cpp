@@ -98,7 +98,7 @@ void MainWindow::print()
     const Result<void> printed
         = printPicture(TakeImage(m_pictures.Picture1).fullSizeImage(), twipsPerPixel(screen()));
     if (!printed)
-        reportError(printed.error().text);
+        reportError(failureText(printed.error()));
 }
 
 void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
@@ -107,7 +107,7 @@ void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
         m_help = new HelpWindow(helpFolder(m_programFolder), this);
     const Result<void> shown = (m_help->*show)();
     if (!shown)
-        reportError(shown.error().text);
+        reportError(failureText(shown.error()));
 }
 
 void MainWindow::toggle(Command command)
@@ -189,7 +189,7 @@ void MainWindow::preview()
         },
         [this, generation](std::optional<PreviewOutcome> outcome, const QString &failure) {
             if (!outcome) {
-                reportError(tr("An error has occured: \r%1").arg(failure));
+                reportError(unexpectedErrorMessage(failure));
                 return;
             }
             if (generation != m_previewGeneration)
@@ -221,7 +221,7 @@ void MainWindow::runJob(
             m_imageBrowser->refreshFolders(); // an output folder the job made is listed
             m_imageBrowser->setWatching(true);
             if (!result)
-                reportError(tr("An error has occured: \r%1").arg(failure));
+                reportError(unexpectedErrorMessage(failure));
             if (!m_closeWhenIdle)
                 done(std::move(result));
             jobEnded();

@@ -31,21 +31,21 @@ QPointF printPosition(QSizeF page, QSize picture, double twipsPerPixel)
 Result<void> printPicture(const QImage &picture, double twipsPerPixel, const QString &pdfFile)
 {
     if (picture.isNull())
-        return Error { QStringLiteral("There is no picture to print.") };
+        return Error::message(QStringLiteral("There is no picture to print."));
 
     std::optional<QPrinter> printer;
     if (pdfFile.isEmpty()) {
         const QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
         if (chosen.isNull()) {
             if (QPrinterInfo::availablePrinters().isEmpty()) {
-                return Error { QStringLiteral(
+                return Error::message(QStringLiteral(
                     "The picture cannot be printed: no printer is installed.\r"
-                    "Add a printer in your desktop's printer settings, then print again.") };
+                    "Add a printer in your desktop's printer settings, then print again."));
             }
-            return Error { QStringLiteral(
+            return Error::message(QStringLiteral(
                 "The picture cannot be printed: no printer is set as the default.\r"
                 "Choose a default printer in your desktop's printer settings, then print "
-                "again.") };
+                "again."));
         }
         printer.emplace(chosen, QPrinter::HighResolution);
     } else {
@@ -67,16 +67,16 @@ Result<void> printPicture(const QImage &picture, double twipsPerPixel, const QSt
 
     QPainter painter;
     if (!painter.begin(&*printer)) {
-        return Error { QStringLiteral("The picture cannot be printed: the printer \"%1\" "
-                                      "could not be started.")
-                           .arg(pdfFile.isEmpty() ? printer->printerName() : pdfFile) };
+        return Error::message(QStringLiteral("The picture cannot be printed: the printer \"%1\" "
+                                             "could not be started.")
+                                  .arg(pdfFile.isEmpty() ? printer->printerName() : pdfFile));
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
     if (!painter.end() || printer->printerState() == QPrinter::Error) {
-        return Error { QStringLiteral("The picture could not be printed: the printer \"%1\" "
-                                      "reported an error.")
-                           .arg(pdfFile.isEmpty() ? printer->printerName() : pdfFile) };
+        return Error::message(QStringLiteral("The picture could not be printed: the printer \"%1\" "
+                                             "reported an error.")
+                                  .arg(pdfFile.isEmpty() ? printer->printerName() : pdfFile));
     }
     return {};
 }

@@ -34,9 +34,9 @@ Result<QString> placePackage(const QString &package, const QString &programFolde
     // it is whole, so the installer never sees half a package.
     QFile file(package);
     if (!file.copy(target)) {
-        return Error { QObject::tr("The frame package could not be copied into the program "
-                                   "folder %1:\r%2")
-                           .arg(programFolder, file.errorString()) };
+        return Error::message(QObject::tr("The frame package could not be copied into the program "
+                                          "folder %1:\r%2")
+                                  .arg(programFolder, file.errorString()));
     }
     return target;
 }

@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/settings.h"
+#include "jobs/failuremessages.h"
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
 #include "ui/pathtarget.h"
@@ -149,7 +150,7 @@ void WindowOpener::drop(const QMimeData &data)
         return openOrReport(path);
     const Result<QString> placed = placePackage(path, m_programFolder);
     if (!placed)
-        return report(placed.error().text);
+        return report(failureText(placed.error()));
     m_installPackages();
 }
 

@@ -1,5 +1,6 @@
 #include "common/extrasettings.h"
 
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -185,8 +186,10 @@ TEST(ExtraSettings, ASaveLeavesAFileTooLongToReadAsItIs)
         const Result<void> saved = saveExtraSettings(session, dir.path(), loaded);
 
         ASSERT_FALSE(saved.ok());
-        EXPECT_TRUE(saved.error().text.contains(path)) << qPrintable(saved.error().text);
-        EXPECT_TRUE(saved.error().text.contains("left as it is")) << qPrintable(saved.error().text);
+        EXPECT_TRUE(failureText(saved.error()).contains(path))
+            << qPrintable(failureText(saved.error()));
+        EXPECT_TRUE(failureText(saved.error()).contains("left as it is"))
+            << qPrintable(failureText(saved.error()));
         EXPECT_EQ(Testing::readFile(path), text);
     }
 }

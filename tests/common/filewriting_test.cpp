@@ -1,4 +1,5 @@
 #include "common/filewriting.h"
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -59,9 +60,10 @@ TEST(FileWriting, AWriteThatFailsPartwayLeavesTheOldFileAndNoTemporaryOne)
             written = writeWholeFile(path, small);
         }
         ASSERT_FALSE(written.ok()) << qPrintable(path);
-        EXPECT_TRUE(written.error().text.contains(path)) << qPrintable(written.error().text);
-        EXPECT_TRUE(written.error().text.contains(QStringLiteral("File too large")))
-            << qPrintable(written.error().text);
+        EXPECT_TRUE(failureText(written.error()).contains(path))
+            << qPrintable(failureText(written.error()));
+        EXPECT_TRUE(failureText(written.error()).contains(QStringLiteral("File too large")))
+            << qPrintable(failureText(written.error()));
     }
     EXPECT_EQ(readFile(existing), QByteArray("the good old file"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "kept.jpg" }));

@@ -2,6 +2,7 @@
 // shipped data.
 #include "common/programfolder.h"
 
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ TEST_F(FillProgramFolder, TheFirstStartCopiesEveryShippedFile)
 {
     const Result<void> filled = fillProgramFolder(place());
 
-    ASSERT_TRUE(filled.ok()) << qPrintable(filled.error().text);
+    ASSERT_TRUE(filled.ok()) << qPrintable(failureText(filled.error()));
     EXPECT_EQ(userFile(QStringLiteral("Frames/Modern/Knit Roses/S_L.bmp")), "left");
     EXPECT_EQ(userFile(QStringLiteral("Frames/Modern/Knit Roses/TP.bmp")), "key");
     EXPECT_EQ(userFile(QStringLiteral("Backgrounds/backgnd.jpg")), "pattern");
@@ -112,7 +113,7 @@ TEST_F(FillProgramFolder, TheUsersOwnAndDeletedFilesStayAsTheyAre)
 
     const Result<void> again = fillProgramFolder(place());
 
-    ASSERT_TRUE(again.ok()) << qPrintable(again.error().text);
+    ASSERT_TRUE(again.ok()) << qPrintable(failureText(again.error()));
     EXPECT_EQ(userFile(QStringLiteral("Backgrounds/backgnd.jpg")), "mine");
     EXPECT_FALSE(userHas(QStringLiteral("Frames/Modern/Knit Roses/TP.bmp")));
     EXPECT_EQ(userFile(QStringLiteral("Frames/Modern/Knit Roses/S_L.bmp")), "left");
@@ -173,16 +174,17 @@ TEST_F(FillProgramFolder, WhatCannotBeCopiedIsReportedAndTriedAgainNextTime)
     const Result<void> blocked = fillProgramFolder(place());
 
     ASSERT_FALSE(blocked.ok());
-    EXPECT_TRUE(blocked.error().text.contains(user() + QStringLiteral("/Frames/Modern/Knit Roses")))
-        << qPrintable(blocked.error().text);
-    EXPECT_TRUE(blocked.error().text.contains(QStringLiteral("2 problems in all")))
-        << qPrintable(blocked.error().text);
+    EXPECT_TRUE(
+        failureText(blocked.error()).contains(user() + QStringLiteral("/Frames/Modern/Knit Roses")))
+        << qPrintable(failureText(blocked.error()));
+    EXPECT_TRUE(failureText(blocked.error()).contains(QStringLiteral("2 problems in all")))
+        << qPrintable(failureText(blocked.error()));
     EXPECT_EQ(userFile(QStringLiteral("Backgrounds/backgnd.jpg")), "pattern");
 
     QFile::remove(user() + QStringLiteral("/Frames"));
     const Result<void> freed = fillProgramFolder(place());
 
-    ASSERT_TRUE(freed.ok()) << qPrintable(freed.error().text);
+    ASSERT_TRUE(freed.ok()) << qPrintable(failureText(freed.error()));
     EXPECT_EQ(userFile(QStringLiteral("Frames/Modern/Knit Roses/TP.bmp")), "key");
 }
 
@@ -194,7 +196,8 @@ TEST_F(FillProgramFolder, AFolderThatCannotBeMadeIsReported)
     const Result<void> filled = fillProgramFolder({ impossible, shipped() });
 
     ASSERT_FALSE(filled.ok());
-    EXPECT_TRUE(filled.error().text.contains(impossible)) << qPrintable(filled.error().text);
+    EXPECT_TRUE(failureText(filled.error()).contains(impossible))
+        << qPrintable(failureText(filled.error()));
 }
 
 // The list of offered files lies in a folder the user (or anyone able to
@@ -230,8 +233,9 @@ TEST_F(FillProgramFolder, AnOfferedListThatIsNoRegularFileIsReportedAndOnlyMissi
 
         EXPECT_TRUE(prompt) << c.what;
         ASSERT_FALSE(filled.ok()) << c.what;
-        EXPECT_TRUE(filled.error().text.startsWith('"' + list + "\" is not a regular file."))
-            << qPrintable(filled.error().text);
+        EXPECT_TRUE(
+            failureText(filled.error()).startsWith('"' + list + "\" is not a regular file."))
+            << qPrintable(failureText(filled.error()));
         EXPECT_EQ(userFile(QStringLiteral("Backgrounds/backgnd.jpg")), "mine") << c.what;
         EXPECT_EQ(userFile(QStringLiteral("Frames/Modern/Knit Roses/S_L.bmp")), "left") << c.what;
         EXPECT_FALSE(QFileInfo(list).isFile()) << c.what; // left as it was, not written through

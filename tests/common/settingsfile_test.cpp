@@ -1,5 +1,6 @@
 #include "common/settingsfile.h"
 
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ TEST(SettingsFile, DefaultsAndSavedFileDifferOnlyInTrailingEmptyLines)
     const Result<void> saved
         = INISave(defaultSettings(programFolder.path(), pictures.path()), programFolder.path());
 
-    ASSERT_TRUE(saved.ok()) << saved.error().text.toStdString();
+    ASSERT_TRUE(saved.ok()) << failureText(saved.error()).toStdString();
     EXPECT_EQ(defaultsFile, readFile(path) + crLf);
 }
 
@@ -314,8 +315,8 @@ TEST(SettingsFile, SavingWhereNoFileCanBeWrittenReportsItAndLeavesNoFile)
         const Result<void> saved = INISave(defaultSettings(folder, QString()), folder);
 
         ASSERT_FALSE(saved.ok());
-        EXPECT_TRUE(saved.error().text.contains(settingsFilePath(folder)))
-            << saved.error().text.toStdString();
+        EXPECT_TRUE(failureText(saved.error()).contains(settingsFilePath(folder)))
+            << failureText(saved.error()).toStdString();
         EXPECT_FALSE(QFile::exists(settingsFilePath(folder)));
     }
     EXPECT_EQ(
@@ -345,7 +346,7 @@ TEST(SettingsFile, SavingOverAPipeOrALinkToOneWritesNothing)
 
         EXPECT_TRUE(prompt) << qPrintable(folder);
         ASSERT_FALSE(saved.ok()) << qPrintable(folder);
-        EXPECT_EQ(saved.error().text,
+        EXPECT_EQ(failureText(saved.error()),
             "Could not write \"" + settingsFilePath(folder) + "\": it is not a regular file.");
         EXPECT_FALSE(QFileInfo(settingsFilePath(folder)).isFile());
     }

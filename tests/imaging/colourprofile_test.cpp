@@ -2,6 +2,7 @@
 // and print (CMYK) photos are converted through the profile they carry.
 #include "imaging/imageloader.h"
 
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
 #include "support/loaderfixtures.h"
@@ -46,7 +47,7 @@ TEST(UnusableColourProfiles, ThePhotoLoadsAsIfItHadNone)
             const Result<Picture> loaded = decodePictureBytes(format.make(profile), ThumbnailRule);
 
             ASSERT_TRUE(loaded) << format.format << ", " << what << ": "
-                                << qPrintable(loaded.error().text);
+                                << qPrintable(failureText(loaded.error()));
             EXPECT_TRUE(loaded->pixels() == plain->pixels()) << format.format << ", " << what;
         }
     }
@@ -97,7 +98,7 @@ TEST(CmykPhotos, ATurnedTiffIsUprightThroughItsProfile)
 
     const Result<Picture> loaded = decodePictureBytes(tiff);
 
-    ASSERT_TRUE(loaded) << qPrintable(loaded.error().text);
+    ASSERT_TRUE(loaded) << qPrintable(failureText(loaded.error()));
     EXPECT_EQ(loaded->size(), QSize(64, 48));
     const PictureBuffer buffer = bufferWith(loaded->fullSizeImage());
     // Red through the profile stays the reddest corner, white stays white.

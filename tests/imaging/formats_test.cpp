@@ -3,6 +3,7 @@
 #include "imaging/imageloader.h"
 #include "imaging/thumbnail.h"
 
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
 #include "support/loaderfixtures.h"
@@ -152,7 +153,7 @@ TEST(FurtherFormats, EachLoadsUprightWithItsColours)
     for (const auto &c : cases) {
         const Result<Picture> loaded = decodePictureBytes(c.make());
 
-        ASSERT_TRUE(loaded) << c.what << ": " << qPrintable(loaded.error().text);
+        ASSERT_TRUE(loaded) << c.what << ": " << qPrintable(failureText(loaded.error()));
         EXPECT_EQ(loaded->size(), upright.size()) << c.what;
         EXPECT_LE(quadrantError(*loaded), c.tolerance) << c.what;
     }
@@ -294,7 +295,7 @@ TEST(ColourProfiles, AHeicThumbnailItemStandsInOnlyWhereItShowsWhatThePrimarySho
     for (const auto &c : cases) {
         const Result<Picture> loaded = decodePictureBytes(c.file, ThumbnailRule);
 
-        ASSERT_TRUE(loaded) << c.what << ": " << qPrintable(loaded.error().text);
+        ASSERT_TRUE(loaded) << c.what << ": " << qPrintable(failureText(loaded.error()));
         EXPECT_EQ(loaded->pixels().size(), QSize(120, 90)) << c.what;
         const PictureBuffer buffer = bufferWith(loaded->pixels());
         EXPECT_LE(channelDistance(c.topLeft, ReadPixel(buffer, 30, 22)), 6) << c.what;
@@ -318,28 +319,28 @@ TEST(FurtherFormats, AHeicThumbnailItemPassesThePrimarysChecks)
         = decodePictureBytes(large, ThumbnailRule, qint64(400) * 1000 * 1000);
     const Result<Picture> loweredLimit
         = decodePictureBytes(large, ThumbnailRule, qint64(250) * 1000 * 1000);
-    ASSERT_TRUE(withinLimit) << qPrintable(withinLimit.error().text);
+    ASSERT_TRUE(withinLimit) << qPrintable(failureText(withinLimit.error()));
     EXPECT_EQ(withinLimit->size(), QSize(20000, 15000));
     EXPECT_EQ(withinLimit->pixels().size(), QSize(120, 90));
     EXPECT_TRUE(raisedLimit);
     ASSERT_FALSE(loweredLimit);
-    EXPECT_TRUE(loweredLimit.error().text.contains("limit of 250 megapixels"))
-        << qPrintable(loweredLimit.error().text);
+    EXPECT_TRUE(failureText(loweredLimit.error()).contains("limit of 250 megapixels"))
+        << qPrintable(failureText(loweredLimit.error()));
 
     // A thumbnail item as large as its primary, both declaring 225 megapixels:
     // no stand-in, and refused for the memory either would need.
     const Result<Picture> hugeThumbnail = decodePictureBytes(
         heifDeclaringSize(heic, 15000, 15000), ThumbnailRule, qint64(1000) * 1000 * 1000);
     ASSERT_FALSE(hugeThumbnail);
-    EXPECT_TRUE(hugeThumbnail.error().text.contains("15000 × 15000"))
-        << qPrintable(hugeThumbnail.error().text);
+    EXPECT_TRUE(failureText(hugeThumbnail.error()).contains("15000 × 15000"))
+        << qPrintable(failureText(hugeThumbnail.error()));
 }
 
 TEST(FurtherFormats, AHeicGridOfThousandsOfTilesIsRefusedBeforeItIsRead)
 {
     const Result<Picture> small = decodePictureBytes(heicGrid(4, 3, 64));
 
-    ASSERT_TRUE(small) << qPrintable(small.error().text);
+    ASSERT_TRUE(small) << qPrintable(failureText(small.error()));
     EXPECT_EQ(small->size(), QSize(256, 192));
     const PictureBuffer buffer = bufferWith(small->pixels());
     EXPECT_LE(channelDistance(Quadrant::TopLeft, ReadPixel(buffer, 64 * 3 + 16, 64 * 2 + 16)), 6);
@@ -360,8 +361,8 @@ TEST(FurtherFormats, AHeicGridOfThousandsOfTilesIsRefusedBeforeItIsRead)
             = decodePictureBytes(heicGrid(40, 40, 16, c.kind), ThumbnailRule);
 
         ASSERT_FALSE(manyTiles) << c.refusal;
-        EXPECT_TRUE(manyTiles.error().text.contains(c.refusal))
-            << qPrintable(manyTiles.error().text);
+        EXPECT_TRUE(failureText(manyTiles.error()).contains(c.refusal))
+            << qPrintable(failureText(manyTiles.error()));
     }
 }
 
@@ -376,21 +377,21 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
         // More pixels than the limit (here a tiny one): refused by the declared size.
         const Result<Picture> tooLarge = decodePictureBytes(file, {}, 1000);
         ASSERT_FALSE(tooLarge) << file.left(12).toHex().constData();
-        EXPECT_TRUE(tooLarge.error().text.contains("megapixels"))
-            << qPrintable(tooLarge.error().text);
+        EXPECT_TRUE(failureText(tooLarge.error()).contains("megapixels"))
+            << qPrintable(failureText(tooLarge.error()));
 
         // Cut short: unreadable, not a picture, and said in words that end
         // where the message does.
         const Result<Picture> cut = decodePictureBytes(file.left(file.size() * 6 / 10));
         ASSERT_FALSE(cut) << file.left(12).toHex().constData();
-        EXPECT_EQ(cut.error().text, cut.error().text.trimmed());
+        EXPECT_EQ(failureText(cut.error()), failureText(cut.error()).trimmed());
     }
 
     // HEIC and AVIF cut inside their picture data, their headers whole.
     for (const QByteArray &file : { files[3], files[4] }) {
         const Result<Picture> cut = decodePictureBytes(file.chopped(10));
         ASSERT_FALSE(cut);
-        EXPECT_EQ(cut.error().text, cut.error().text.trimmed());
+        EXPECT_EQ(failureText(cut.error()), failureText(cut.error()).trimmed());
     }
 
     // A few bytes declaring 225 megapixels that would take gigabytes to
@@ -399,9 +400,10 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
     const Result<Picture> hugeHeic
         = decodePictureBytes(heifDeclaringSize(files[3], 15000, 15000), {}, generous);
     ASSERT_FALSE(hugeHeic);
-    EXPECT_TRUE(hugeHeic.error().text.contains("1024 MB")) << qPrintable(hugeHeic.error().text);
-    EXPECT_TRUE(hugeHeic.error().text.contains("15000 × 15000 pixels"))
-        << qPrintable(hugeHeic.error().text);
+    EXPECT_TRUE(failureText(hugeHeic.error()).contains("1024 MB"))
+        << qPrintable(failureText(hugeHeic.error()));
+    EXPECT_TRUE(failureText(hugeHeic.error()).contains("15000 × 15000 pixels"))
+        << qPrintable(failureText(hugeHeic.error()));
     // The plugins bring readers of formats no camera writes; they stay unused.
     EXPECT_FALSE(decodePictureBytes(encodeWithQt(image, "wbmp")));
 
@@ -409,8 +411,8 @@ TEST(FurtherFormats, HostileFilesAreRefusedBeforeTheyAreDecoded)
     // (PNG rows are decoded one at a time, so no size needs much memory.)
     const Result<Picture> hugePng = decodePictureBytes(pngDeclaringSize(files[0], 60000, 60000));
     ASSERT_FALSE(hugePng);
-    EXPECT_TRUE(hugePng.error().text.contains("3600.0 megapixels"))
-        << qPrintable(hugePng.error().text);
+    EXPECT_TRUE(failureText(hugePng.error()).contains("3600.0 megapixels"))
+        << qPrintable(failureText(hugePng.error()));
 }
 
 namespace {
@@ -502,14 +504,14 @@ TEST(PngFiles, AHugeInterlacedPictureIsReducedAsItsPassesArrive)
     // 15000 × 15000 transparent pixels in a 1 MB file: decoded whole, 900 MB.
     const QByteArray png = flatPng(15000, 15000, 6, 8, true, QByteArray(4, '\0'));
 
-    Result<Picture> loaded = Error { QString() };
+    Result<Picture> loaded = Error {};
     {
         const AddressSpaceLimit limit(qint64(500) * 1024 * 1024);
         ASSERT_TRUE(limit.isSet());
         loaded = decodePictureBytes(png, ThumbnailRule);
     }
 
-    ASSERT_TRUE(loaded) << qPrintable(loaded.error().text);
+    ASSERT_TRUE(loaded) << qPrintable(failureText(loaded.error()));
     EXPECT_EQ(loaded->size(), QSize(15000, 15000));
     EXPECT_EQ(loaded->pixels().size(), QSize(120, 90));
     EXPECT_TRUE(everyPixelIs(loaded->pixels(), qRgb(255, 255, 255)));
@@ -558,19 +560,19 @@ TEST(PngFiles, TheMegapixelLimitIsTheCallersAndRefusalsNameSizeAndLimit)
         pngDeclaringSize(flatPng(8, 8, 6, 16, true, QByteArray(8, '\x7f')), 12000, 12000),
         [](QSize) { return QSize(11000, 11000); });
 
-    ASSERT_TRUE(lifted) << qPrintable(lifted.error().text);
+    ASSERT_TRUE(lifted) << qPrintable(failureText(lifted.error()));
     EXPECT_EQ(lifted->size(), QSize(18000, 17000));
     EXPECT_TRUE(everyPixelIs(lifted->pixels(), qRgb(255, 255, 255)));
     ASSERT_FALSE(underDefault);
-    EXPECT_EQ(underDefault.error().text,
+    EXPECT_EQ(failureText(underDefault.error()),
         QStringLiteral("The image declares 18000 × 17000 pixels (306.0 megapixels), more than "
                        "the limit of 300 megapixels."));
     ASSERT_FALSE(keptWhole);
-    EXPECT_EQ(keptWhole.error().text,
+    EXPECT_EQ(failureText(keptWhole.error()),
         QStringLiteral("The image declares 18000 × 17000 pixels (306.0 megapixels), more than "
                        "the limit of 268.435 megapixels."));
     ASSERT_FALSE(wholeFirst);
-    EXPECT_EQ(wholeFirst.error().text,
+    EXPECT_EQ(failureText(wholeFirst.error()),
         QStringLiteral("The image declares 12000 × 12000 pixels; decoding it would take 1578 MB "
                        "of memory, more than the limit of 1024 MB."));
 }
@@ -595,7 +597,7 @@ TEST(PngFiles, EveryRowFilterIsUndoneExactly)
 
         const Result<Picture> loaded = decodePictureBytes(encodeWithQt(stored, "png"));
 
-        ASSERT_TRUE(loaded) << qPrintable(loaded.error().text);
+        ASSERT_TRUE(loaded) << qPrintable(failureText(loaded.error()));
         EXPECT_EQ(loaded->pixels(), stored.convertToFormat(PixelFormat)) << int(format);
     }
 }

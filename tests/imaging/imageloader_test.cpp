@@ -3,6 +3,7 @@
 #include "imaging/jpegscans.h"
 
 #include "imaging/exiforientation.h"
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/loaderfixtures.h"
 
@@ -89,7 +90,7 @@ TEST(ImageLoader, ReadsEveryFormatByContentWithItsSizeAndColours)
     for (const auto &c : cases) {
         const Result<Picture> loaded = loadBytes(c.data, QString::fromLatin1(c.name));
 
-        ASSERT_TRUE(loaded.ok()) << c.name << ": " << qPrintable(loaded.error().text);
+        ASSERT_TRUE(loaded.ok()) << c.name << ": " << qPrintable(failureText(loaded.error()));
         EXPECT_EQ(loaded->size(), QSize(40, 30)) << c.name;
         const QList<RgbColor> colours = quadrantColours(*loaded);
         const QColor expected[] = { Quadrant::TopLeft, Quadrant::TopRight, Quadrant::BottomLeft,
@@ -108,8 +109,8 @@ TEST(ImageLoader, GreyscaleAndCmykJpegsComeOutInRgb)
     const Result<Picture> fromCmyk
         = loadBytes(encodeCmykJpeg(16, 16, QColor(200, 120, 40)), QStringLiteral("print.jpg"));
 
-    ASSERT_TRUE(fromGrey.ok()) << qPrintable(fromGrey.error().text);
-    ASSERT_TRUE(fromCmyk.ok()) << qPrintable(fromCmyk.error().text);
+    ASSERT_TRUE(fromGrey.ok()) << qPrintable(failureText(fromGrey.error()));
+    ASSERT_TRUE(fromCmyk.ok()) << qPrintable(failureText(fromCmyk.error()));
     EXPECT_LE(channelDistance(Qt::white, quadrantColours(*fromGrey)[1]), 4);
     EXPECT_LE(channelDistance(QColor(200, 120, 40), quadrantColours(*fromCmyk)[0]), 4);
 }
@@ -119,7 +120,7 @@ TEST(ImageLoader, GifGivesItsFirstFrameWithTransparencyOnWhite)
     const Result<Picture> loaded = loadBytes(
         makeGif(20, 10, QColor(200, 0, 0), QColor(0, 0, 200), true), QStringLiteral("anim.gif"));
 
-    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
+    ASSERT_TRUE(loaded.ok()) << qPrintable(failureText(loaded.error()));
     EXPECT_EQ(loaded->size(), QSize(20, 10));
     const QList<RgbColor> colours = quadrantColours(*loaded);
     EXPECT_EQ(colours[0], rgb(200, 0, 0));
@@ -219,7 +220,7 @@ TEST(ImageLoader, BrokenFilesGiveAReasonNotAPicture)
         const Result<Picture> loaded = loadBytes(c.data, QString::fromLatin1(c.name));
 
         ASSERT_FALSE(loaded.ok()) << c.what;
-        EXPECT_FALSE(loaded.error().text.isEmpty()) << c.what;
+        EXPECT_FALSE(failureText(loaded.error()).isEmpty()) << c.what;
     }
     EXPECT_FALSE(LoadPictureFile(QStringLiteral("/no/such/file.jpg")).ok());
 }
@@ -235,7 +236,7 @@ TEST(ImageLoader, StrayBytesBeforeAMarkerLoseNoPictureAndAreAccepted)
     const Result<Picture> clean = loadBytes(jpeg, QStringLiteral("clean.jpg"));
     const Result<Picture> loaded = loadBytes(stray, QStringLiteral("stray.jpg"));
 
-    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
+    ASSERT_TRUE(loaded.ok()) << qPrintable(failureText(loaded.error()));
     EXPECT_EQ(*loaded, *clean);
 }
 
@@ -268,7 +269,7 @@ TEST(ImageLoader, HostileJpegsAreRefusedBeforeTheyCostMinutesAndGigabytes)
             const Result<Picture> loaded = loadBytes(c.data, QStringLiteral("hostile.jpg"), rule);
 
             ASSERT_FALSE(loaded.ok()) << c.what;
-            EXPECT_EQ(loaded.error().text, c.reason) << c.what;
+            EXPECT_EQ(failureText(loaded.error()), c.reason) << c.what;
         }
     }
 
@@ -276,7 +277,7 @@ TEST(ImageLoader, HostileJpegsAreRefusedBeforeTheyCostMinutesAndGigabytes)
     const Result<Picture> limited
         = loadBytes(encodeWithQt(image, "bmp"), QStringLiteral("small.bmp"), {}, 3000);
     ASSERT_FALSE(limited.ok());
-    EXPECT_EQ(limited.error().text,
+    EXPECT_EQ(failureText(limited.error()),
         QStringLiteral("The image declares 64 × 48 pixels (0.0 megapixels), more than the limit "
                        "of 0.003 megapixels."));
 }
@@ -310,9 +311,9 @@ TEST(ImageLoader, ScansAreCountedInTheBytesAndTheirWorkBoundedBeforeDecoding)
         const Result<Picture> loaded = loadBytes(c.data, QStringLiteral("busy.jpg"), ThumbnailRule);
 
         ASSERT_FALSE(loaded.ok()) << c.what;
-        EXPECT_TRUE(loaded.error().text.startsWith(
-            QStringLiteral("Decoding the image would take too long:")))
-            << c.what << ": " << qPrintable(loaded.error().text);
+        EXPECT_TRUE(failureText(loaded.error())
+                        .startsWith(QStringLiteral("Decoding the image would take too long:")))
+            << c.what << ": " << qPrintable(failureText(loaded.error()));
     }
 }
 
@@ -323,7 +324,7 @@ TEST(ImageLoader, ALegitimateFiftyMegapixelProgressiveJpegStillLoads)
     const Result<Picture> loaded = loadBytes(
         encodeJpeg(image, 90, JpegKind::Progressive), QStringLiteral("big.jpg"), ThumbnailRule);
 
-    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
+    ASSERT_TRUE(loaded.ok()) << qPrintable(failureText(loaded.error()));
     EXPECT_EQ(loaded->size(), QSize(8660, 5773));
     const QRgb pixel = loaded->pixels().pixel(10, 10);
     EXPECT_NEAR(qRed(pixel), 90, 2);

@@ -105,7 +105,8 @@ TEST(JpegWriter, AMissingFolderOrEmptyBitmapIsReportedAndWritesNothing)
     reportJpegError(host, empty.error());
 
     EXPECT_EQ(missing.error().kind, JpegError::NotWritten);
-    EXPECT_TRUE(missing.error().reason.contains(intoMissing)) << qPrintable(missing.error().reason);
+    const QString reason = missing.error().cause ? failureText(*missing.error().cause) : QString();
+    EXPECT_TRUE(reason.contains(intoMissing)) << qPrintable(reason);
     EXPECT_EQ(empty.error().kind, JpegError::EncodingFailed);
     EXPECT_EQ(host.texts(),
         QStringList(

@@ -3,6 +3,7 @@
 // libraries themselves print nothing to the terminal.
 #include "imaging/imageloader.h"
 
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
 
@@ -65,10 +66,11 @@ TEST(Refusals, AWebpCanvasTooLargeToAllocateNamesItsSizeAndTheLimit)
         const Result<Picture> refused = decodePictureBytes(webpDeclaringCanvas(c.width, c.height));
 
         ASSERT_FALSE(refused) << c.declared;
-        EXPECT_TRUE(refused.error().text.contains(QString::fromUtf8(c.declared)))
-            << qPrintable(refused.error().text);
-        EXPECT_TRUE(refused.error().text.contains(QStringLiteral("limit of 300 megapixels")))
-            << qPrintable(refused.error().text);
+        EXPECT_TRUE(failureText(refused.error()).contains(QString::fromUtf8(c.declared)))
+            << qPrintable(failureText(refused.error()));
+        EXPECT_TRUE(
+            failureText(refused.error()).contains(QStringLiteral("limit of 300 megapixels")))
+            << qPrintable(failureText(refused.error()));
     }
 }
 

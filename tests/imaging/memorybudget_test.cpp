@@ -4,6 +4,7 @@
 #include "common/memorybudget.h"
 #include "imaging/imageloader.h"
 
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/formatfixtures.h"
 #include "support/loaderfixtures.h"
@@ -66,10 +67,10 @@ TEST(MemoryBudget, AnImageNeedingMoreThanTheRunsBudgetIsRefusedWithItsFigures)
             = decodePictureBytes(c.bytes, {}, DefaultMaxImagePixels, nullptr, &ample);
 
         ASSERT_FALSE(refused) << c.format;
-        EXPECT_TRUE(refused.error().text.contains(QStringLiteral("1000 × 600")))
-            << qPrintable(refused.error().text);
-        EXPECT_TRUE(refused.error().text.contains(QStringLiteral("limit of 1 MB")))
-            << qPrintable(refused.error().text);
+        EXPECT_TRUE(failureText(refused.error()).contains(QStringLiteral("1000 × 600")))
+            << qPrintable(failureText(refused.error()));
+        EXPECT_TRUE(failureText(refused.error()).contains(QStringLiteral("limit of 1 MB")))
+            << qPrintable(failureText(refused.error()));
         ASSERT_TRUE(decoded) << c.format;
         EXPECT_EQ(ample.inUse(), 0) << c.format << ": given back once decoded";
         EXPECT_EQ(small.inUse(), 0) << c.format;

@@ -1,6 +1,7 @@
 #include "imaging/picturebuffer.h"
 
 #include "imaging/imageloader.h"
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -233,10 +234,10 @@ TEST(PictureBuffer, BitmapFilesRoundTripAndAFailedWriteLeavesNothing)
     const Result<void> failed = SaveBitmapFile(picture, nowhere);
 
     const Result<Picture> loaded = LoadPictureFile(path);
-    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().text);
+    ASSERT_TRUE(loaded.ok()) << qPrintable(failureText(loaded.error()));
     EXPECT_EQ(*loaded, picture);
     EXPECT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().text.contains(nowhere));
+    EXPECT_TRUE(failureText(failed.error()).contains(nowhere));
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 

@@ -2,6 +2,7 @@
 
 #include "imaging/imageloader.h"
 #include "imaging/thumbnail.h"
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
 
@@ -76,7 +77,8 @@ TEST(OutputNaming, AFolderThatCannotBeCreatedGivesTheErrorNumberAndText)
     const Result<void> result = createOutputFolder(dir.filePath(QStringLiteral("blocker/index/")));
 
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().text, QStringLiteral("An error has occured: 20\rNot a directory"));
+    EXPECT_EQ(
+        failureText(result.error()), QStringLiteral("An error has occured: 20\rNot a directory"));
 }
 
 class SaveThumbTest : public testing::Test
@@ -119,7 +121,7 @@ TEST_F(SaveThumbTest, AnUncreatableFolderEndsTheSaveBeforeAnythingIsWritten)
     const Result<SaveResult> result = SaveThumb(job);
 
     ASSERT_FALSE(result.ok());
-    EXPECT_TRUE(result.error().text.startsWith(QStringLiteral("An error has occured: ")));
+    EXPECT_TRUE(failureText(result.error()).startsWith(QStringLiteral("An error has occured: ")));
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
         QStringList({ QStringLiteral("Photo.JPG"), QStringLiteral("index") }));

@@ -1,6 +1,7 @@
 // The help that ships with the program: every menu command, tool bar button
 // and window has its keyword and page, every link of the pages leads
 // somewhere; and the help window's contents, index search, back and forward.
+#include "jobs/failuremessages.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/helpwindow.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         const Result<HelpBook> book = readHelpBook(shippedHelp());
-        QVERIFY2(book.ok(), qPrintable(book.ok() ? QString() : book.error().text));
+        QVERIFY2(book.ok(), qPrintable(book.ok() ? QString() : failureText(book.error())));
         m_book = *book;
         for (const HelpKeyword &k : m_book.keywords)
             m_targets.insert(k.keyword.toLower(), k.target);
@@ -238,7 +239,8 @@ private Q_SLOTS:
         const Result<void> shown = help.showContents();
 
         QVERIFY(!shown.ok());
-        QVERIFY2(shown.error().text.contains(folder), qPrintable(shown.error().text));
+        QVERIFY2(
+            failureText(shown.error()).contains(folder), qPrintable(failureText(shown.error())));
         QVERIFY(!help.isVisible());
         QVERIFY(!help.showIndex().ok());
     }

@@ -2,6 +2,7 @@
 // printing (placed as on paper, checked through a PDF), and the home page.
 #include "common/extrasettings.h"
 #include "common/homepage.h"
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/messageboxwatch.h"
 #include "support/windowtests.h"
@@ -124,7 +125,7 @@ private Q_SLOTS:
 
         const Result<void> printed = printPicture(picture, 15, pdf);
 
-        QVERIFY2(printed.ok(), qPrintable(printed.ok() ? QString() : printed.error().text));
+        QVERIFY2(printed.ok(), qPrintable(printed.ok() ? QString() : failureText(printed.error())));
         QProcess render;
         render.start(pdftoppm,
             { QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
@@ -152,7 +153,7 @@ private Q_SLOTS:
         const Result<void> printed = printPicture(Testing::gradientImage(12, 9), 15);
 
         QVERIFY(!printed.ok());
-        QCOMPARE(printed.error().text,
+        QCOMPARE(failureText(printed.error()),
             QStringLiteral("The picture cannot be printed: no printer is installed.\r"
                            "Add a printer in your desktop's printer settings, then print again."));
     }

@@ -228,7 +228,7 @@ void frmExtract::unpackingEnded()
         m_summary = m_watcher.result();
     } catch (const std::exception &error) {
         QMessageBox::critical(this, QStringLiteral("Orvella"),
-            QStringLiteral("An error has occured: \n%1").arg(QString::fromLocal8Bit(error.what())));
+            unexpectedErrorMessage(QString::fromLocal8Bit(error.what()), u'\n'));
     }
     m_summary.cancelled = m_summary.cancelled || m_cancelled;
     if (finishPackageInstall(m_programFolder, m_library, m_settings, *m_bridge)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <QString>
+
+// The words the user reads for an Error of the layers below the jobs: every
+// sentence about a file that could not be read or written and an image that
+// could not be decoded is here, and nowhere below.
+namespace Orvella {
+
+// The error in the user's words: one sentence with its facts, or the
+// system's or library's own reason as it is (empty when there is none).
+QString failureText(const Error &error);
+
+// The program's own words for a failure nobody foresaw (an exception on a
+// worker), with `what` on the next line; a window of Qt's own that shows the
+// text as it is wants '\n' as `lineBreak`, where a JobHost turns '\r' into one.
+QString unexpectedErrorMessage(const QString &what, QChar lineBreak = u'\r');
+// The same for a call of the system that failed with `error`.
+QString systemErrorMessage(int error);
+
+} // namespace Orvella
