@@ -27,13 +27,6 @@ int longerSide(QSize size)
     return std::max(size.width(), size.height());
 }
 
-// The browser-ready photo's size: the photo's own, or the long side at
-// WebImageSide when it is larger.
-QSize webImageSize(QSize full)
-{
-    return longerSide(full) <= WebImageSide ? full : thumbnailSize(full, 1, WebImageSide);
-}
-
 // The larger thumbnails a photo of this size gets: none larger than the
 // photo itself or its browser-ready version.
 QList<std::pair<int, QSize>> largerSizes(const Settings &thumbnails, QSize full)
@@ -56,6 +49,9 @@ Picture reduced(const Picture &from, QSize size)
 {
     if (from.size() == size && !from.isReduced())
         return from;
+    // What the decoder gave at a reduced scale may be the very size.
+    if (from.pixels().size() == size)
+        return Picture(from.pixels());
     return Picture(from.pixels().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
@@ -79,6 +75,21 @@ quint32 seedOf(const QString &name)
 }
 
 } // namespace
+
+QSize webImageSize(QSize full)
+{
+    if (longerSide(full) <= WebImageSide)
+        return full;
+    for (const int divisor : { 2, 4 }) {
+        const QSize reduced(
+            (full.width() + divisor - 1) / divisor, (full.height() + divisor - 1) / divisor);
+        if (longerSide(reduced) <= WebImageSide)
+            return longerSide(reduced) >= WebImageSide * 15 / 16
+                ? reduced
+                : thumbnailSize(full, 1, WebImageSide);
+    }
+    return thumbnailSize(full, 1, WebImageSide);
+}
 
 QString AlbumPictures::outputsKey() const
 {
@@ -158,9 +169,8 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
     const QString fileName = thumbnailName(name);
     QList<MadeFile> made;
     // Each file at the size it came out (effects may add a border).
-    auto encode = [&](PictureBuffer &picture, MadeFile::Role role, const QString &subfolder) {
-        const QSize size(picture.width(), picture.height());
-        const Result<QByteArray, JpegError> jpeg = encodeThumb(picture, thumbnails.JpegQuality);
+    auto add = [&](const Result<QByteArray, JpegError> &jpeg, MadeFile::Role role,
+                   const QString &subfolder, QSize size) {
         if (!jpeg) {
             reportJpegError(host, jpeg.error());
             outcome.incomplete = true;
@@ -186,16 +196,17 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
         JobContext scaled { settings, name, job.pictures, host, job.run, job.programFolder,
             RandomUnit(seedOf(job.CurFile)) };
         runEffectChain(scaled);
-        encode(job.pictures.Picture1, role, subfolder);
+        PictureBuffer &picture = job.pictures.Picture1;
+        add(encodeThumb(picture, thumbnails.JpegQuality), role, subfolder,
+            QSize(picture.width(), picture.height()));
     };
 
     Picture smallest = source;
     if (modern) {
         const QSize web = webImageSize(full);
         smallest = reduced(source, web);
-        PictureBuffer webPicture { rgb(0, 0, 0), true };
-        SetPicture(webPicture, smallest);
-        encode(webPicture, MadeFile::WebImage, WebImageFolder);
+        add(compressJpeg(smallest, thumbnails.JpegQuality, JpegPurpose::WebPhoto),
+            MadeFile::WebImage, WebImageFolder, web);
         const QList<std::pair<int, QSize>> larger = largerSizes(thumbnails, full);
         for (auto it = larger.rbegin(); it != larger.rend(); ++it) {
             smallest = reduced(smallest, it->second);

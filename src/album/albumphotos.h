@@ -23,6 +23,13 @@ struct AlbumPictures
     QString outputsKey() const;
 };
 
+// The browser-ready photo's size: the photo's own when it fits in
+// WebImageSide; else the photo halved (or quartered) when that fits and
+// keeps most of it, which a JPEG decoder gives at a fraction of the cost of
+// any other size (a 4000-pixel photo gives 2000); else the long side at
+// WebImageSide.
+QSize webImageSize(QSize full);
+
 // The settings of the thumbnail at `factor` times the size: what the
 // effects measure in pixels grows alike, so every size looks the same.
 Settings scaledThumbnailSettings(const Settings &thumbnails, int factor);

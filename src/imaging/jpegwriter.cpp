@@ -32,7 +32,8 @@ struct Raster
     int flags;
 };
 
-Result<QByteArray, JpegError> compress(const Raster &raster, int quality)
+Result<QByteArray, JpegError> compress(
+    const Raster &raster, int quality, JpegPurpose purpose = JpegPurpose::Thumbnail)
 {
     const std::unique_ptr<void, TurboJpegDeleter> encoder(tjInitCompress());
     if (!encoder)
@@ -41,8 +42,11 @@ Result<QByteArray, JpegError> compress(const Raster &raster, int quality)
         return JpegError { JpegError::EncodingFailed, {} };
 
     quality = SettingRanges::JpegQuality.held(quality);
-    // At thumbnail sizes colour edges matter more than bytes.
-    const int subsampling = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
+    // At thumbnail sizes colour edges matter more than bytes; a photo for the
+    // web is read at a size where halved colour does not show, and travels
+    // to phones.
+    const int subsampling
+        = quality >= 90 && purpose == JpegPurpose::Thumbnail ? TJSAMP_444 : TJSAMP_420;
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
     const int status = tjCompress2(encoder.get(), raster.bits, raster.width, raster.pitch,
@@ -63,14 +67,14 @@ Result<QByteArray, JpegError> compressJpeg(const cDIBSection &dib, int quality)
         quality);
 }
 
-Result<QByteArray, JpegError> compressJpeg(const Picture &picture, int quality)
+Result<QByteArray, JpegError> compressJpeg(const Picture &picture, int quality, JpegPurpose purpose)
 {
     // The codec reads the 32-bit pixels where they are, in the same colour
     // order as the bitmap's, so the file is the bitmap's to the byte.
     const QImage pixels = picture.fullSizeImage();
     return compress({ pixels.isNull() ? nullptr : pixels.constBits(), pixels.width(),
                         int(pixels.bytesPerLine()), pixels.height(), TJPF_RGBX, 0 },
-        quality);
+        quality, purpose);
 }
 
 Result<void, JpegError> writeJpegFile(const QByteArray &jpeg, const QString &fileName)

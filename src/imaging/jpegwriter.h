@@ -33,8 +33,14 @@ Result<void, JpegError> WriteJpeg(const cDIBSection &dib, const QString &fileNam
 // The two halves of WriteJpeg, for a folder run that encodes on worker
 // threads and writes files in order.
 Result<QByteArray, JpegError> compressJpeg(const cDIBSection &dib, int quality);
+// What a JPEG is for: a thumbnail keeps full colour at quality 90 and
+// above; a photo for the web always has its colour at half resolution
+// (4:2:0), as cameras write it.
+enum class JpegPurpose { Thumbnail, WebPhoto };
+
 // The same file straight from a picture's pixels, without a bitmap between.
-Result<QByteArray, JpegError> compressJpeg(const Picture &picture, int quality);
+Result<QByteArray, JpegError> compressJpeg(
+    const Picture &picture, int quality, JpegPurpose purpose = JpegPurpose::Thumbnail);
 Result<void, JpegError> writeJpegFile(const QByteArray &jpeg, const QString &fileName);
 
 } // namespace Orvella

@@ -384,6 +384,24 @@ TEST_F(AlbumTest, AStoppedModernAlbumLeavesTheOldPage)
     EXPECT_TRUE(host.questions.isEmpty());
 }
 
+TEST(AlbumWebImage, IsThePhotoItselfHalvedOrAtTheLongSideOf2048)
+{
+    const struct
+    {
+        QSize photo, web;
+    } cases[] = {
+        { QSize(400, 300), QSize(400, 300) }, // small enough as it is
+        { QSize(2048, 1000), QSize(2048, 1000) },
+        { QSize(4000, 3000), QSize(2000, 1500) }, // halved: the decoder's cheap step
+        { QSize(3024, 4032), QSize(1512, 2016) }, { QSize(4001, 3001), QSize(2001, 1501) },
+        { QSize(3000, 2000), QSize(2048, 1365) }, // halved would lose too much
+        { QSize(6000, 4000), QSize(2048, 1365) },
+        { QSize(8000, 6000), QSize(2000, 1500) }, // quartered
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(webImageSize(c.photo), c.web) << c.photo.width();
+}
+
 TEST(AlbumLargerThumbnails, ScaleTheSizeAndWhatTheEffectsMeasureInPixels)
 {
     Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
