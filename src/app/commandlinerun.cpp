@@ -1,6 +1,7 @@
 #include "app/commandlinerun.h"
 
 #include "album/album.h"
+#include "app/commandline.h"
 #include "jobs/folderprocessing.h"
 #include "jobs/imagelist.h"
 #include "jobs/outputnaming.h"
@@ -70,18 +71,6 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
 }
 
 } // namespace
-
-QString stripArgumentQuotes(const QString &argument)
-{
-    const QLatin1Char quote('"');
-    if (argument.size() >= 2 && argument.startsWith(quote) && argument.endsWith(quote))
-        return argument.mid(1, argument.size() - 2);
-    // A quote without its partner is dropped alone: the path's last letter
-    // is no closing quote.
-    if (argument.startsWith(quote))
-        return argument.mid(1);
-    return argument;
-}
 
 int runCommandLine(const QString &argument, Settings settings, const QString &programFolder,
     JobHost &host, std::FILE *out)

@@ -9,15 +9,10 @@
 
 namespace Orvella {
 
-// The argument as the user gave it, with surrounding double quotes removed
-// (a leading quote without a closing one is removed alone).
-QString stripArgumentQuotes(const QString &argument);
-
-// The command-line run: the argument names an image, whose thumbnail is made
-// and saved, or a folder, all of whose images are. Uses the given settings,
-// which it never saves. Messages and progress go to the host; the path of
-// what was written goes to `out`. Returns the exit status: 0 only when every
-// image was saved.
+// The command-line run: the argument (quotes and all, as given) names an image, whose thumbnail is
+// made and saved, or a folder, all of whose images are. Uses the given settings, which it never
+// saves. Messages and progress go to the host; the path of what was written goes to `out`. Returns
+// the exit status: 0 only when every image was saved.
 int runCommandLine(const QString &argument, Settings settings, const QString &programFolder,
     JobHost &host, std::FILE *out = stdout);
 
