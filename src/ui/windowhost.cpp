@@ -82,7 +82,9 @@ Answer WindowHost::answerOnWindowThread(Answer cancelAnswer, std::function<Answe
         },
         Qt::QueuedConnection);
     std::unique_lock lock(m_mutex);
+    ++m_waiting;
     m_answered.wait(lock, [&] { return call->answer.has_value() || m_closing; });
+    --m_waiting;
     if (m_closing)
         return cancelAnswer;
     return *call->answer;
