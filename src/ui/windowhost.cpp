@@ -90,6 +90,14 @@ Answer WindowHost::answerOnWindowThread(Answer cancelAnswer, std::function<Answe
     return *call->answer;
 }
 
+void WindowHost::showAndWait(std::function<void()> show)
+{
+    answerOnWindowThread<bool>(false, [show = std::move(show)] {
+        show();
+        return true;
+    });
+}
+
 void WindowHost::showMessage(MessageIcon icon, const QString &text, const QString &title)
 {
     answerOnWindowThread<bool>(false, [this, icon, text, title, file = subject()] {

@@ -52,6 +52,10 @@ public:
     void beep() override;
     void aboutImage(const QString &path) override;
 
+    // Runs `show` on the user-interface thread and returns once it has run;
+    // once the window is closing, returns at once without running it.
+    void showAndWait(std::function<void()> show);
+
     // Called on the user-interface thread around a run.
     void beginRun();
     RunProblems endRun();
