@@ -2,6 +2,7 @@
 // --window [PATH] it opens the window on a folder or image; with image or
 // folder arguments, the command-line run makes their thumbnails with the
 // saved settings and ends, showing no window.
+#include "app/commandline.h"
 #include "app/commandlinerun.h"
 #include "app/stderrhost.h"
 #include "common/programfolder.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -76,34 +75,6 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &
         std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
 }
 
-QString commandLineDescription(const QString &programFolder)
-{
-    return QStringLiteral(
-        "Makes JPEG thumbnails of photographs (BMP, JPEG, GIF).\n"
-        "Started without arguments, opens the window; with --window, opens it on\n"
-        "the folder or image given and processes nothing. Given an image, makes its\n"
-        "thumbnail; given a folder, makes the thumbnail of every image in it; with\n"
-        "--album, the folder's HTML album page too: the classic table, or with\n"
-        "--album-style=modern a page for phones and tablets (a grid that fits any\n"
-        "screen, a photo viewer). Several paths are processed one after the other,\n"
-        "each as if it were given alone. No window is shown.\n"
-        "Size, quality, effects, output folder and names come from Orvella.ini in\n"
-        "the program folder. Messages and progress go to standard error, the path\n"
-        "of what was written to standard output. The exit status is 0 only when\n"
-        "every image of every path was saved; 2 means the command line itself\n"
-        "was wrong.\n"
-        "\n"
-        "Program folder: %1")
-        .arg(programFolder);
-}
-
-int usageError(const QString &problem, const QCommandLineParser &parser)
-{
-    std::fputs(
-        qPrintable(QStringLiteral("orvella: %1\n\n").arg(problem) + parser.helpText()), stderr);
-    return 2;
-}
-
 // Makes the program folder ready before the settings are read. A per-user
 // folder that cannot be made or filled is said on standard error and
 // returned, so the window can show it too; the program goes on regardless,
@@ -138,18 +109,47 @@ int runWindow(const QString &startPath)
     return QApplication::exec();
 }
 
-// Whether the command line asks for the window (--window before any "--"),
-// which needs the widgets' application object from the start.
-bool asksForWindow(int argc, char **argv)
+// The command-line run: each path as if it were the only one, each with the
+// settings as loaded and the options applied. No run saves the settings.
+int runPaths(const Orvella::CommandLine &line, const Orvella::ProgramFolderPlace &place,
+    const QList<QByteArray> &rawArguments)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--")
-            return false;
-        if (argument == "--window")
-            return true;
+    prepareProgramFolder(place);
+    const QString programFolder = place.folder;
+    Orvella::StderrHost host;
+    Orvella::FrameLibrary library;
+    Orvella::Settings settings
+        = Orvella::loadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
+    line.applyTo(settings);
+
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QGuiApplication::clipboard()->setText(line.paths.join(QLatin1Char(' ')));
+
+    // A name that is no UTF-8 text cannot be carried by the program's paths:
+    // it is named (escaped) and counted as failed, never taken for another.
+    int status = 0;
+    QStringList unusable;
+    for (const QByteArray &raw : rawArguments) {
+        if (!Orvella::isTextualName(raw)) {
+            std::fputs(qPrintable(QStringLiteral("orvella: the path %1 is not UTF-8 text and "
+                                                 "cannot be processed; please rename it.\n")
+                                      .arg(Orvella::escapedName(raw))),
+                stderr);
+            unusable << QFile::decodeName(raw);
+            status = 1;
+        }
     }
-    return false;
+
+    for (const QString &path : line.paths) {
+        if (unusable.contains(path))
+            continue;
+        const int one = line.album
+            ? Orvella::runAlbum(path, settings, programFolder, host, line.recursive)
+            : Orvella::runCommandLine(path, settings, programFolder, host);
+        if (one != 0)
+            status = one;
+    }
+    return status;
 }
 
 } // namespace
@@ -164,7 +164,10 @@ int main(int argc, char **argv)
         return runWindow(QString());
     }
 
-    const bool window = asksForWindow(argc, argv);
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const bool window = Orvella::asksForWindow(words);
     neverLaunchASessionBus(!window);
     if (!window)
         choosePlatform();
@@ -174,67 +177,28 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELLA_VERSION));
 
     // The folder is named in --help, so it is found first; it is made ready
-    // only for a run.
+    // only for a run. Qt has taken its own options out of the arguments by now.
     const Orvella::ProgramFolderPlace place = Orvella::findProgramFolder();
-    QCommandLineParser parser;
-    parser.setApplicationDescription(commandLineDescription(place.folder));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption album(QStringLiteral("album"),
-        QStringLiteral("Make the HTML album (index.html) of each folder."));
-    parser.addOption(album);
-    const QCommandLineOption albumStyle(QStringLiteral("album-style"),
-        QStringLiteral("With --album: the page as <style> for this run, \"classic\" (a table "
-                       "of fixed width) or \"modern\" (the page for phones and tablets: a grid "
-                       "that fits any screen and a photo viewer, with thumbnails at twice the "
-                       "size in index@2x/). Otherwise as chosen in the window's album settings."),
-        QStringLiteral("style"));
-    parser.addOption(albumStyle);
-    const QCommandLineOption maxMegapixels(QStringLiteral("max-megapixels"),
-        QStringLiteral("Refuse images that declare more than <n> megapixels (default: the "
-                       "MaxMegapixels line of Orvella-extra.ini, else %1).")
-            .arg(Orvella::DefaultMaxImagePixels / 1000000),
-        QStringLiteral("n"));
-    parser.addOption(maxMegapixels);
-    const QCommandLineOption allFormats(QStringLiteral("all-formats"),
-        QStringLiteral("Also read PNG, TIFF, WebP, HEIC and AVIF photos (and JPEGs named .jpeg, "
-                       ".jpe, .jfif) for this run."));
-    parser.addOption(allFormats);
-    const QCommandLineOption windowOption(QStringLiteral("window"),
-        QStringLiteral("Open the window on the folder or image given (or, without a path, on "
-                       "the folder of the last session) and process nothing."));
-    parser.addOption(windowOption);
-    parser.addPositionalArgument(QStringLiteral("path"),
-        QStringLiteral("An image file or a folder of images; several may be given (with --window, "
-                       "one or none)."),
-        QStringLiteral("path..."));
-    // Usage errors end with status 2, as Linux tools do; QCommandLineParser's
-    // own process() would end with 1.
-    if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText(), parser);
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
+    const Orvella::Result<Orvella::CommandLine, Orvella::UsageError> parsed
+        = Orvella::parseCommandLine(QCoreApplication::arguments().mid(1));
+    // Usage errors end with status 2, as Linux tools do.
+    if (!parsed) {
+        std::fputs(qPrintable(Orvella::usageMessage(parsed.error(), place.folder)), stderr);
+        return 2;
     }
-    if (parser.isSet(version)) {
+    const Orvella::CommandLine &line = *parsed;
+    switch (line.action) {
+    case Orvella::CommandLine::Action::Help:
+        std::fputs(qPrintable(Orvella::commandLineHelp(place.folder)), stdout);
+        return 0;
+    case Orvella::CommandLine::Action::Version:
         std::fputs(
             qPrintable(QStringLiteral("orvella %1\n").arg(QCoreApplication::applicationVersion())),
             stdout);
         return 0;
-    }
-
-    const QStringList arguments = parser.positionalArguments();
-    if (parser.isSet(windowOption)) {
-        for (const QCommandLineOption &other : { album, albumStyle, maxMegapixels, allFormats }) {
-            if (parser.isSet(other))
-                return usageError(QStringLiteral("--window goes with no other option."), parser);
-        }
-        if (arguments.size() > 1)
-            return usageError(QStringLiteral("--window opens one folder or image, not %1 paths.")
-                                  .arg(arguments.size()),
-                parser);
+    case Orvella::CommandLine::Action::Window: {
         const QString path
-            = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
+            = line.paths.isEmpty() ? QString() : QFileInfo(line.paths.first()).absoluteFilePath();
         if (!path.isEmpty() && !QFileInfo::exists(path)) {
             std::fputs(qPrintable(QStringLiteral("orvella: there is no folder or file at %1; "
                                                  "the window was not opened.\n")
@@ -244,78 +208,11 @@ int main(int argc, char **argv)
         }
         return runWindow(path);
     }
-    if (arguments.isEmpty())
-        return usageError(
-            QStringLiteral("an image file or a folder is needed with options."), parser);
-    std::optional<qint64> maxImagePixels; // the saved limit unless given
-    if (parser.isSet(maxMegapixels)) {
-        bool ok = false;
-        const double megapixels = parser.value(maxMegapixels).toDouble(&ok);
-        if (!ok || !(megapixels > 0) || megapixels > 1e6)
-            return usageError(QStringLiteral("--max-megapixels wants a number above 0, not \"%1\".")
-                                  .arg(parser.value(maxMegapixels)),
-                parser);
-        maxImagePixels = qint64(megapixels * 1e6);
+    case Orvella::CommandLine::Action::Run:
+        break;
     }
-    std::optional<Orvella::AlbumStyle> style;
-    if (parser.isSet(albumStyle)) {
-        const QString name = parser.value(albumStyle).toLower();
-        if (name == QLatin1String("classic"))
-            style = Orvella::AlbumStyle::Classic;
-        else if (name == QLatin1String("modern"))
-            style = Orvella::AlbumStyle::Modern;
-        else
-            return usageError(
-                QStringLiteral("--album-style wants \"classic\" or \"modern\", not \"%1\".")
-                    .arg(parser.value(albumStyle)),
-                parser);
-        if (!parser.isSet(album))
-            return usageError(QStringLiteral("--album-style goes with --album."), parser);
-    }
-
-    // Start-up: the program folder, the settings, then the runs. No run saves
-    // the settings.
-    prepareProgramFolder(place);
-    const QString programFolder = place.folder;
-    Orvella::StderrHost host;
-    Orvella::FrameLibrary library;
-    Orvella::Settings settings
-        = Orvella::loadStartupSettings(programFolder, Orvella::userPicturesFolder(), library, host);
-    if (maxImagePixels)
-        settings.maxImagePixels = *maxImagePixels;
-    if (style)
-        settings.albumStyle = *style;
-    if (parser.isSet(allFormats))
-        settings.allFormats = true;
-
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QGuiApplication::clipboard()->setText(arguments.join(QLatin1Char(' ')));
-
-    // A name that is no UTF-8 text cannot be carried by the program's paths:
-    // it is named (escaped) and counted as failed, never taken for another.
-    int status = 0;
-    QStringList unusable;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray raw(argv[i]);
-        if (!Orvella::isTextualName(raw)) {
-            std::fputs(qPrintable(QStringLiteral("orvella: the path %1 is not UTF-8 text and "
-                                                 "cannot be processed; please rename it.\n")
-                                      .arg(Orvella::escapedName(raw))),
-                stderr);
-            unusable << QFile::decodeName(raw);
-            status = 1;
-        }
-    }
-
-    // Each path as if it were the only one, each with the settings as loaded.
-    for (const QString &argument : arguments) {
-        if (unusable.contains(argument))
-            continue;
-        const int one = parser.isSet(album)
-            ? Orvella::runAlbum(argument, settings, programFolder, host)
-            : Orvella::runCommandLine(argument, settings, programFolder, host);
-        if (one != 0)
-            status = one;
-    }
-    return status;
+    QList<QByteArray> rawArguments; // without the options Qt took for itself
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QByteArray(argv[i]);
+    return runPaths(line, place, rawArguments);
 }

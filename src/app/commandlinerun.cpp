@@ -1,6 +1,7 @@
 #include "app/commandlinerun.h"
 
 #include "album/album.h"
+#include "app/commandline.h"
 #include "jobs/folderprocessing.h"
 #include "jobs/imagelist.h"
 #include "jobs/outputnaming.h"
@@ -71,18 +72,6 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
 
 } // namespace
 
-QString stripArgumentQuotes(const QString &argument)
-{
-    const QLatin1Char quote('"');
-    if (argument.size() >= 2 && argument.startsWith(quote) && argument.endsWith(quote))
-        return argument.mid(1, argument.size() - 2);
-    // A quote without its partner is dropped alone: the path's last letter
-    // is no closing quote.
-    if (argument.startsWith(quote))
-        return argument.mid(1);
-    return argument;
-}
-
 int runCommandLine(const QString &argument, Settings settings, const QString &programFolder,
     JobHost &host, std::FILE *out)
 {
@@ -99,14 +88,16 @@ int runCommandLine(const QString &argument, Settings settings, const QString &pr
 }
 
 int runAlbum(const QString &argument, Settings settings, const QString &programFolder,
-    JobHost &host, std::FILE *out)
+    JobHost &host, bool recursive, std::FILE *out)
 {
     const QString folder = QFileInfo(stripArgumentQuotes(argument)).absoluteFilePath();
     settings.CurDir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     WorkingPictures pictures;
     RunMemory run;
     JobContext job { settings, QString(), pictures, host, run, programFolder };
-    const AlbumResult album = makeAlbum(job);
+    AlbumOptions options;
+    options.recursive = recursive;
+    const AlbumResult album = makeAlbum(job, options);
     if (!album.written)
         return 1;
     print(out, QDir::cleanPath(album.pagePath));

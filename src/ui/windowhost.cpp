@@ -82,10 +82,20 @@ Answer WindowHost::answerOnWindowThread(Answer cancelAnswer, std::function<Answe
         },
         Qt::QueuedConnection);
     std::unique_lock lock(m_mutex);
+    ++m_waiting;
     m_answered.wait(lock, [&] { return call->answer.has_value() || m_closing; });
+    --m_waiting;
     if (m_closing)
         return cancelAnswer;
     return *call->answer;
+}
+
+void WindowHost::showAndWait(std::function<void()> show)
+{
+    answerOnWindowThread<bool>(false, [show = std::move(show)] {
+        show();
+        return true;
+    });
 }
 
 void WindowHost::showMessage(MessageIcon icon, const QString &text, const QString &title)

@@ -52,6 +52,10 @@ public:
     void beep() override;
     void aboutImage(const QString &path) override;
 
+    // Runs `show` on the user-interface thread and returns once it has run;
+    // once the window is closing, returns at once without running it.
+    void showAndWait(std::function<void()> show);
+
     // Called on the user-interface thread around a run.
     void beginRun();
     RunProblems endRun();
@@ -67,6 +71,8 @@ public:
     void clearStop() { m_stop = false; }
     void setClosing();
     bool closing() const { return m_closing.load(); }
+    // How many workers wait for an answer at this moment; any thread.
+    int workersWaiting() const { return m_waiting.load(); }
 
 Q_SIGNALS:
     void progressChanged(int position, int count, const QString &text);
@@ -87,6 +93,7 @@ private:
     std::function<QString(const QString &)> m_patternChooser;
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_closing = false;
+    std::atomic<int> m_waiting = 0; // changed under m_mutex
     std::mutex m_mutex; // guards the answers workers wait for
     std::condition_variable m_answered;
     mutable std::mutex m_subjectMutex;

@@ -5,20 +5,13 @@
 #include "ui/mainwindow.h"
 
 #include <QDir>
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace Orvella::Testing {
-
-// Empties `root` and makes each of `folders` (paths below it) anew.
-inline void renewFolders(const QTemporaryDir &root, const QStringList &folders)
-{
-    QDir(root.path()).removeRecursively();
-    for (const QString &folder : folders)
-        QDir().mkpath(folder);
-}
 
 // A main window on the program folder and the start folder, started up as at
 // a program start (with a path given on the command line, if any).
@@ -29,5 +22,39 @@ inline std::unique_ptr<MainWindow> startedWindow(
     window->startUp(startPath);
     return window;
 }
+
+// The base of a window test class: one temporary folder for the whole class,
+// with "program" (the program folder) and "photos" below it. A class whose
+// tests must not see each other's files calls renewFolders() from its init().
+class WindowTest : public QObject
+{
+protected:
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QString programFolder() const { return path(QStringLiteral("program")); }
+    QString photos() const { return path(QStringLiteral("photos")); }
+    // The photo folder as the window names a folder: with its trailing slash.
+    QString photoFolder() const { return photos() + QLatin1Char('/'); }
+
+    // Empties the temporary folder, then makes the program folder, the photo
+    // folder and each of `more` (paths relative to the temporary folder).
+    void renewFolders(const QStringList &more = {}) const
+    {
+        QDir(m_dir.path()).removeRecursively();
+        for (const QString &folder : QStringList { programFolder(), photos() })
+            QDir().mkpath(folder);
+        for (const QString &folder : more)
+            QDir().mkpath(path(folder));
+    }
+
+    // A main window on the program folder, started up on the photo folder
+    // (or on `startPath`, as given on the command line).
+    std::unique_ptr<MainWindow> startWindow(const QString &startPath = {}) const
+    {
+        return startedWindow(programFolder(), photos(), startPath);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 } // namespace Orvella::Testing

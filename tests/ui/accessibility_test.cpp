@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "frames/framelibrary.h"
 #include "support/fixtures.h"
+#include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
 #include "ui/dialogs/aboutdialog.h"
@@ -43,7 +44,6 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -124,21 +124,15 @@ QString shippedHelp()
 
 } // namespace
 
-class AccessibilityTest : public QObject
+class AccessibilityTest : public Testing::WindowTest
 {
     Q_OBJECT
-
-private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
-
-    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QDir().mkpath(photos());
-        Testing::writeFile(photos() + QStringLiteral("a.jpg"),
+        QDir().mkpath(photoFolder());
+        Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"),
             Testing::encodeJpeg(Testing::gradientImage(320, 240)));
         for (int i = 0; i < 3; ++i) {
             Testing::makeFrameFolder(
@@ -148,7 +142,7 @@ private Q_SLOTS:
 
     void everyControlOfTheWindowHasAName()
     {
-        MainWindow window(programFolder(), photos());
+        MainWindow window(programFolder(), photoFolder());
         window.startUp();
         QVERIFY(QTest::qWaitFor([&] { return window.frameBrowser()->previewsReady(); }, 10000));
 
@@ -161,12 +155,12 @@ private Q_SLOTS:
     void everyControlOfEachDialogHasAName_data()
     {
         QTest::addColumn<std::function<QWidget *()>>("make");
-        static Settings settings = defaultSettings(programFolder(), photos());
-        settings.CurDir = photos();
+        static Settings settings = defaultSettings(programFolder(), photoFolder());
+        settings.CurDir = photoFolder();
         static FrameLibrary library;
         static RunProblems problems;
         problems.add(
-            photos() + QStringLiteral("b.jpg"), QStringLiteral("Image file not found: "), {});
+            photoFolder() + QStringLiteral("b.jpg"), QStringLiteral("Image file not found: "), {});
         const QString program = programFolder();
         const QString image = QStringLiteral("a.jpg");
         QTest::newRow("buttonizer")
@@ -224,7 +218,7 @@ private Q_SLOTS:
 
     void theAlbumsColourButtonsSayWhichColourTheySet()
     {
-        Settings settings = defaultSettings(programFolder(), photos());
+        Settings settings = defaultSettings(programFolder(), photoFolder());
         settings.HtmlBackColor = { 255, 255, 255 };
         settings.HtmlTextColor = { 0, 0, 0 };
         frmHTMLSet dialog(settings, programFolder());
@@ -240,8 +234,8 @@ private Q_SLOTS:
 
     void anEmptyImageListSaysWhatToDoToAScreenReaderToo()
     {
-        const QString empty = m_dir.filePath(QStringLiteral("empty/"));
-        const QString others = m_dir.filePath(QStringLiteral("others/"));
+        const QString empty = path(QStringLiteral("empty/"));
+        const QString others = path(QStringLiteral("others/"));
         QDir().mkpath(empty);
         QDir().mkpath(others);
         Testing::writeFile(others + QStringLiteral("scan.png"),
@@ -258,9 +252,9 @@ private Q_SLOTS:
                 QStringLiteral("1 photo here is PNG, TIFF, WebP, HEIC or AVIF: to include them, "
                                "tick \"Also read PNG, TIFF, WebP, HEIC and AVIF photos\" in "
                                "Tools, Thumbnail Settings.") },
-            { photos(), QString() },
+            { photoFolder(), QString() },
         };
-        MainWindow window(programFolder(), photos());
+        MainWindow window(programFolder(), photoFolder());
         window.startUp();
         auto *files = window.findChild<QListWidget *>(QStringLiteral("File1"));
 
@@ -276,7 +270,7 @@ private Q_SLOTS:
 
     void tabGoesThroughThePanesFromLeftToRight()
     {
-        MainWindow window(programFolder(), photos());
+        MainWindow window(programFolder(), photoFolder());
         window.startUp();
         // Top to bottom in each pane, the panes from left to right.
         const QStringList visual = { "Close Frame Browser", "Combo1", "Picture5", "picWorkSp",
@@ -297,10 +291,11 @@ private Q_SLOTS:
     void escapeStopsARunWhoseMenusAreGrey()
     {
         for (int i = 0; i < 30; ++i) {
-            Testing::writeFile(photos() + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+            Testing::writeFile(
+                photoFolder() + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
                 Testing::encodeJpeg(Testing::gradientImage(800, 600)));
         }
-        MainWindow window(programFolder(), photos());
+        MainWindow window(programFolder(), photoFolder());
         window.startUp();
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -314,7 +309,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
 
         const qsizetype made
-            = QDir(photos() + QStringLiteral("index")).entryList(QDir::Files).size();
+            = QDir(photoFolder() + QStringLiteral("index")).entryList(QDir::Files).size();
         QVERIFY2(made < 30, qPrintable(QString::number(made)));
     }
 };

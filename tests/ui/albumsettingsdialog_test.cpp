@@ -4,6 +4,7 @@
 #include "common/settingsfile.h"
 #include "common/settingsranges.h"
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowtests.h"
 #include "ui/dialogs/albumsettingsdialog.h"
 #include "ui/dialogs/colourpicker.h"
@@ -24,7 +25,6 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -32,25 +32,25 @@ using namespace Orvella;
 
 namespace {
 
-// Runs `action` while a timer hands each modal window it opens to `answer`
-// (a message box or the colour picker runs its own event loop). Returns how
-// many were answered.
+// Runs `action` while each message box or colour picker it opens is handed
+// to `answer` (either runs its own event loop). Returns how many were
+// answered.
 int answering(const std::function<void(QWidget *)> &answer, const std::function<void()> &action)
 {
     int answered = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        // The dialog under test is modal too.
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || (!modal->inherits("QMessageBox") && !modal->inherits("Orvella::frmColors")))
-            return;
-        ++answered;
-        answer(modal);
-    });
-    poll.start();
+    Testing::MessageBoxWatch watch(
+        [&](QMessageBox &box) {
+            ++answered;
+            answer(&box);
+        },
+        [&](QWidget &modal) {
+            // The dialog under test is modal too.
+            if (!modal.inherits("Orvella::frmColors"))
+                return;
+            ++answered;
+            answer(&modal);
+        });
     action();
-    poll.stop();
     return answered;
 }
 

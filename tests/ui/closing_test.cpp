@@ -1,6 +1,7 @@
 // Closing the window while each kind of worker is mid-flight: nothing hangs,
 // nothing is left behind, and a fixture that cannot be made fails its test.
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/backgroundwork.h"
@@ -14,9 +15,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -50,16 +49,26 @@ void mustEndWithin(int seconds, const std::function<void()> &work)
     watchdog.join();
 }
 
+// Waits, without turning the event loop (which would answer what a worker
+// asks), until `ready` holds; false when it did not within `seconds`.
+bool waitWithoutEvents(int seconds, const std::function<bool()> &ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 } // namespace
 
-class ClosingTest : public QObject
+class ClosingTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")); }
-
     // A category that sorts first (so the frame browser shows it at start)
     // holding frames that cannot be drawn: each preview worker has a problem
     // to report.
@@ -72,10 +81,8 @@ private:
         }
     }
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
-    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
+    void init() { renewFolders(); }
 
     void closingWhileBrokenFramePreviewsAreMadeEndsAtOnceAndFreesTheHost()
     {
@@ -94,20 +101,12 @@ private Q_SLOTS:
     {
         addBrokenFrames();
         auto window = std::make_unique<MainWindow>(programFolder(), photos());
-        QStringList shown;
-        // Every box the window opens is read and closed.
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown << box->text();
-                box->close();
-            }
-        });
-        closer.start(10);
+        Testing::MessageBoxWatch boxes;
         window->startUp();
 
         QTRY_VERIFY(window->frameBrowser()->previewsReady());
         QTest::qWait(50);
+        const QStringList shown = boxes.texts();
 
         // Each broken frame is told once, by name; browsing applies no frame,
         // so nothing says one was not applied.
@@ -128,11 +127,11 @@ private Q_SLOTS:
         window->startUp();
         // The image vanished: reloading it makes the job's worker wait on a
         // message box the window has not yet had the chance to open.
-        Q_EMIT window->imageBrowser()->imageChosen(
-            photos() + QLatin1Char('/'), QStringLiteral("vanished.jpg"));
+        Q_EMIT window->imageBrowser()->imageChosen(photoFolder(), QStringLiteral("vanished.jpg"));
         window->run(Command::ReloadCurrent);
         QVERIFY(window->jobRunning());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const WindowHost &host = window->host();
+        QVERIFY(waitWithoutEvents(20, [&] { return host.workersWaiting() == 1; }));
 
         mustEndWithin(20, [&] { window.reset(); });
 
@@ -150,7 +149,13 @@ private Q_SLOTS:
             answer = host.askYesNo(MessageIcon::Question, QStringLiteral("Go on?"));
             answered = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Closing only once the worker waits: a question asked after it
+        // takes the cancel answer without waiting at all.
+        if (!waitWithoutEvents(20, [&] { return host.workersWaiting() == 1; })) {
+            host.setClosing();
+            worker.join();
+            QFAIL("the worker never waited for its answer");
+        }
 
         host.setClosing();
         mustEndWithin(10, [&] { worker.join(); });
@@ -167,20 +172,26 @@ private Q_SLOTS:
         QObject receiver;
         BackgroundWork work;
         std::atomic<bool> release = false;
+        std::atomic<bool> started = false;
         bool delivered = false;
         work.run<int>(
             &receiver,
             [&] {
+                started = true;
                 while (!release)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return 1;
             },
             [&](std::optional<int>, const QString &) { delivered = true; });
+        // The work is under way when the owner stops, and ends only after
+        // the stop has begun: its value arrives too late to be delivered.
+        if (!waitWithoutEvents(20, [&] { return started.load(); })) {
+            release = true;
+            QFAIL("the work never started");
+        }
 
-        // Joined before the test ends: the work may never start (stop() skips
-        // work still queued), and nothing may then write to this frame.
         std::thread releaser([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            waitWithoutEvents(20, [&] { return work.cancelled(); });
             release = true;
         });
         work.stop();
@@ -198,7 +209,7 @@ private Q_SLOTS:
 
     void aFixtureThatCannotBeMadeFailsItsTest()
     {
-        const QString impossible = m_dir.filePath(QStringLiteral("no/such/folder/file.bin"));
+        const QString impossible = path(QStringLiteral("no/such/folder/file.bin"));
 
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, Testing::writeFile(impossible, "x"));
     }

@@ -3,6 +3,7 @@
 // hover help, steady sizes and window buttons, the size box's rules and the
 // pattern chooser.
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowtests.h"
 #include "ui/dialogs/borderdialog.h"
 #include "ui/dialogs/buttonizerdialog.h"
@@ -23,7 +24,6 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -31,28 +31,6 @@
 using namespace Orvella;
 
 namespace {
-
-// Answers the next message box with `button` and remembers its text.
-class BoxAnswer : public QObject
-{
-public:
-    explicit BoxAnswer(QMessageBox::StandardButton button)
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this, button] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            text = box->text();
-            box->button(button)->click();
-            m_poll.stop();
-        });
-        m_poll.start(5);
-    }
-    QString text;
-
-private:
-    QTimer m_poll;
-};
 
 void click(QDialog &dialog, const char *button)
 {
@@ -119,14 +97,14 @@ private Q_SLOTS:
             const Settings before = settings;
             {
                 auto dialog = c.make(settings);
-                BoxAnswer yes(QMessageBox::Yes);
+                Testing::MessageBoxWatch yes(Testing::MessageBoxWatch::pressing(QMessageBox::Yes));
                 click(*dialog, "Defaults");
                 click(*dialog, "Cancel");
             }
             QVERIFY2(settings == before, c.name);
 
             auto dialog = c.make(settings);
-            BoxAnswer yes(QMessageBox::Yes);
+            Testing::MessageBoxWatch yes(Testing::MessageBoxWatch::pressing(QMessageBox::Yes));
             click(*dialog, "Defaults");
             QVERIFY2(settings == before, c.name); // nothing stored before OK
             click(*dialog, "OK");
@@ -325,7 +303,7 @@ private Q_SLOTS:
         frmJPEGComp dialog(settings);
 
         QCOMPARE(dialog.qualityLabel()->text(), QStringLiteral("&Quality: 75%"));
-        BoxAnswer yes(QMessageBox::Yes);
+        Testing::MessageBoxWatch yes(Testing::MessageBoxWatch::pressing(QMessageBox::Yes));
         click(dialog, "Command2");
         QCOMPARE(dialog.slider()->value(), 90);
         click(dialog, "Cancel");
@@ -353,9 +331,9 @@ private Q_SLOTS:
         frmPatSet dialog(settings, QString(), QString());
         dialog.slider(1)->setValue(3);
         dialog.fileName()->setText(QStringLiteral("gone.jpg"));
-        BoxAnswer ok(QMessageBox::Ok);
+        Testing::MessageBoxWatch ok(Testing::MessageBoxWatch::pressing(QMessageBox::Ok));
         click(dialog, "OK");
-        QCOMPARE(ok.text, QStringLiteral("Pattern File Not Found"));
+        QCOMPARE(ok.texts(), QStringList(QStringLiteral("Pattern File Not Found")));
         QVERIFY(settings == before); // nothing stored while the file is missing
         QVERIFY(dialog.isVisible() || dialog.result() != QDialog::Accepted);
 

@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "support/packagefixtures.h"
 #include "support/windowtests.h"
+#include "ui/backgroundwork.h"
 #include "ui/dialogs/extractdialog.h"
 
 #include <QDir>
@@ -144,6 +145,33 @@ private Q_SLOTS:
         QVERIFY(window.summary().cancelled);
         QVERIFY(window.libraryRescanned()); // also after a cancel
         QCOMPARE(m_library.categoryNames(), QStringList("Modern"));
+    }
+
+    void theUnpackingIsTheWindowsWorkAndStopsWithIt()
+    {
+        const QByteArray bytes
+            = Testing::makePackage("", { { "one.bmp", "1" }, { "two.bmp", "2" } });
+        addPackage("a.cfp", bytes);
+        QWidget mainWindow;
+        auto *work = new BackgroundWork(&mainWindow);
+        frmExtract window(program(), m_library, m_settings, &mainWindow);
+        int runningWhileShown = -1;
+        connect(&window, &frmExtract::currentFileShown, this, [&](const QString &text) {
+            if (text != QLatin1String("one.bmp"))
+                return;
+            runningWhileShown = work->running();
+            work->stop(); // as when the main window closes
+        });
+
+        const int result = window.exec();
+
+        QCOMPARE(runningWhileShown, 1);
+        QCOMPARE(work->running(), 0);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(!QFileInfo::exists(program() + "/one.bmp"));
+        QCOMPARE(Testing::readFile(program() + "/a.cfp"), bytes);
+        QVERIFY(window.summary().cancelled);
+        QVERIFY(!window.libraryRescanned()); // the window is going away
     }
 
     void cancelWhileWaitingUnpacksAndRescansNothing()

@@ -3,6 +3,7 @@
 // categories, and a frame chosen from the menu or the strip switching the
 // frame effect on.
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/framebrowserpane.h"
@@ -10,29 +11,22 @@
 #include "ui/mainwindow.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 using namespace Orvella;
 
-class FrameBrowserTest : public QObject
+class FrameBrowserTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-
     void addFrames(const QString &category, int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -43,20 +37,14 @@ private:
 
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = Testing::startedWindow(programFolder(), m_dir.path());
+        auto window = WindowTest::startWindow();
         if (!QTest::qWaitFor([&] { return window->frameBrowser()->previewsReady(); }, 10000))
             qWarning("the previews took too long");
         return window;
     }
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
-    void init()
-    {
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(programFolder());
-    }
+    void init() { renewFolders(); }
 
     void rowsFollowThe28And30Rule()
     {
@@ -136,20 +124,12 @@ private Q_SLOTS:
             Testing::makeFrameFolder(programFolder()
                 + QStringLiteral("/Frames/Cat%1/%2/").arg(c, 2, 10, QLatin1Char('0')).arg(name));
         }
-        QStringList shown;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown << box->text();
-                box->close();
-            }
-        });
-        closer.start(10);
+        Testing::MessageBoxWatch boxes;
 
         auto window = startWindow();
         QTest::qWait(100);
 
-        QCOMPARE(shown,
+        QCOMPARE(boxes.texts(),
             QStringList { QStringLiteral(
                 "More than ten categories found, maximum of ten categories allowed.") });
         FrameBrowserPane *pane = window->frameBrowser();

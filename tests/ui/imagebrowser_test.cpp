@@ -2,6 +2,7 @@
 // of the file list makes that image current; folders that Save makes, or that
 // come and go, are listed; a place that cannot be opened is named as it is.
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
@@ -12,33 +13,22 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 using namespace Orvella;
 
-class ImageBrowserTest : public QObject
+class ImageBrowserTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")); }
-
-    std::unique_ptr<MainWindow> startWindow()
-    {
-        return Testing::startedWindow(programFolder(), photos());
-    }
-
     // Each photo has a shape of its own, so the preview tells which was loaded.
     void addPhoto(const QString &name, int width, int height)
     {
@@ -60,20 +50,14 @@ private:
         return names;
     }
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
     void initTestCase()
     {
         // The place list starts at the home folder: one of the test's own.
-        qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+        qputenv("HOME", path(QStringLiteral("home")).toUtf8());
     }
 
-    void init()
-    {
-        Testing::renewFolders(
-            m_dir, { programFolder(), photos(), m_dir.filePath(QStringLiteral("home")) });
-    }
+    void init() { renewFolders({ QStringLiteral("home") }); }
 
     void keysAndTypingSelectAnImageAndMakeItCurrent()
     {
@@ -169,23 +153,15 @@ private Q_SLOTS:
         auto window = startWindow();
         QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
         ImageBrowser *browser = window->imageBrowser();
-        QStringList texts;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        answer.start(10);
+        Testing::MessageBoxWatch boxes(Testing::MessageBoxWatch::pressing(QMessageBox::Ok));
         const QString shown = browser->folder();
-        const QString away = m_dir.filePath(QStringLiteral("away"));
+        const QString away = path(QStringLiteral("away"));
 
         QVERIFY(QDir().rename(photos(), away));
         for (int turn = 0; turn < 3; ++turn)
             QVERIFY(!browser->checkFolder());
-        QTRY_COMPARE(texts.size(), 1);
-        QCOMPARE(texts.first(),
+        QTRY_COMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.texts().first(),
             QStringLiteral("The folder can no longer be read:\n%1\nNo such file or directory")
                 .arg(shown));
         QCOMPARE(browser->imageNames(), QStringList { QStringLiteral("a.jpg") });
@@ -195,30 +171,22 @@ private Q_SLOTS:
         QVERIFY(!browser->checkFolder());
         QVERIFY(QDir().rename(photos(), away));
         QVERIFY(!browser->checkFolder());
-        QTRY_COMPARE(texts.size(), 2);
+        QTRY_COMPARE(boxes.boxes.size(), 2);
     }
 
     void anUnreachablePlaceIsNamedAsItIsWithTheSystemsReason()
     {
         auto window = startWindow();
         auto *places = window->findChild<PlacesBox *>(QStringLiteral("Drive1"));
-        const QString gone = m_dir.filePath(QStringLiteral("Media/Disk"));
-        QString text;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        answer.start(10);
+        const QString gone = path(QStringLiteral("Media/Disk"));
+        Testing::MessageBoxWatch boxes(Testing::MessageBoxWatch::pressing(QMessageBox::Ok));
 
         Q_EMIT places->placeRequested(gone, gone);
 
-        QTRY_VERIFY(!text.isEmpty());
-        QCOMPARE(
-            text, QStringLiteral("Error accessing %1 drive:\nNo such file or directory").arg(gone));
-        QCOMPARE(window->imageBrowser()->folder(), m_dir.filePath(QStringLiteral("home/")));
+        QTRY_COMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.texts().first(),
+            QStringLiteral("Error accessing %1 drive:\nNo such file or directory").arg(gone));
+        QCOMPARE(window->imageBrowser()->folder(), path(QStringLiteral("home/")));
     }
 };
 

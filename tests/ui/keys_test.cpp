@@ -18,36 +18,28 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Orvella;
 
-class KeysTest : public QObject
+class KeysTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString path(const QString &relative) const { return m_dir.filePath(relative); }
-
     std::unique_ptr<MainWindow> activeWindow()
     {
-        auto window = Testing::startedWindow(
-            path(QStringLiteral("program")), path(QStringLiteral("photos")));
+        auto window = startWindow();
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             return nullptr;
         return window;
     }
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
     void init()
     {
-        Testing::renewFolders(m_dir,
-            { path(QStringLiteral("program")), path(QStringLiteral("photos")),
-                path(QStringLiteral("other")) });
+        renewFolders({ QStringLiteral("other") });
         for (const char *name : { "photos/a.jpg", "other/b.jpg", "other/c.jpg" })
             Testing::writeFile(
                 path(QLatin1String(name)), Testing::encodeJpeg(Testing::gradientImage(32, 24), 80));
@@ -65,7 +57,7 @@ private Q_SLOTS:
 
         QTest::keyClick(field, Qt::Key_Escape);
 
-        QCOMPARE(field->text(), path(QStringLiteral("photos")));
+        QCOMPARE(field->text(), photos());
         QVERIFY(!window->jobRunning());
     }
 
@@ -107,8 +99,7 @@ private Q_SLOTS:
 
     void eachMenusUnderlinedLettersAreItsOwnAndDialogsEndInDots()
     {
-        auto window = Testing::startedWindow(
-            path(QStringLiteral("program")), path(QStringLiteral("photos")));
+        auto window = startWindow();
 
         for (QAction *top : window->menuBar()->actions()) {
             QHash<QChar, QString> letters;

@@ -6,6 +6,7 @@
 #include "common/settingsfile.h"
 #include "jobs/effectchain.h"
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
@@ -32,7 +33,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -41,19 +41,11 @@
 
 using namespace Orvella;
 
-class MainWindowTest : public QObject
+class MainWindowTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")); }
-
-    std::unique_ptr<MainWindow> startWindow()
-    {
-        return Testing::startedWindow(programFolder(), photos());
-    }
-
     void addPhotos(int count, int width = 320)
     {
         for (int i = 0; i < count; ++i) {
@@ -63,10 +55,8 @@ private:
         }
     }
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
-    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
+    void init() { renewFolders(); }
 
     void panesFollowTheLayoutRules()
     {
@@ -329,28 +319,24 @@ private Q_SLOTS:
         QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
         QSignalSpy finished(window.get(), &MainWindow::jobFinished);
         // First the missing file is reported, then the pattern dialog asks.
-        QStringList seen;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                seen << box->text();
-                box->button(QMessageBox::Ok)->click();
-            } else if (auto *dialog = qobject_cast<frmPatSet *>(modal)) {
-                seen << dialog->windowTitle();
+        QStringList dialogs;
+        Testing::MessageBoxWatch boxes(
+            Testing::MessageBoxWatch::pressing(QMessageBox::Ok), [&](QWidget &modal) {
+                auto *dialog = qobject_cast<frmPatSet *>(&modal);
+                if (!dialog)
+                    return;
+                dialogs << dialog->windowTitle();
                 dialog->showFolder(photos() + QStringLiteral("/patterns"));
                 dialog->fileName()->setText(QStringLiteral("tile.bmp"));
                 dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
-            }
-        });
-        answer.start(10);
+            });
 
         window->menuAction(Command::CreateThumbnail)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
 
-        QCOMPARE(seen.size(), 2);
-        QVERIFY(seen[0].startsWith(QStringLiteral("Pattern file not found:")));
-        QCOMPARE(seen[1], QStringLiteral("Patterned Border Settings"));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY(boxes.texts().first().startsWith(QStringLiteral("Pattern file not found:")));
+        QCOMPARE(dialogs, QStringList(QStringLiteral("Patterned Border Settings")));
         QCOMPARE(window->settings().PatFile, photos() + QStringLiteral("/patterns/tile.bmp"));
         QCOMPARE(window->workSpace()->pictureGeometry().size(), QSize(120, 90));
     }
@@ -365,30 +351,24 @@ private Q_SLOTS:
         QSignalSpy finished(window.get(), &MainWindow::jobFinished);
         window->menuAction(Command::CreateThumbnail)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
-        QString text, detail;
         // What the user sees behind the box: the window usable, the picture shown.
         bool busyBehindTheBox = true;
         bool pictureBehindTheBox = false;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                text = box->text();
-                detail = box->detailedText();
-                busyBehindTheBox
-                    = window->busy() || !window->menuAction(Command::CreateThumbnail)->isEnabled();
-                pictureBehindTheBox = window->workSpace()->pictureVisible();
-                box->button(QMessageBox::Ok)->click();
-            }
+        Testing::MessageBoxWatch boxes([&](QMessageBox &box) {
+            busyBehindTheBox
+                = window->busy() || !window->menuAction(Command::CreateThumbnail)->isEnabled();
+            pictureBehindTheBox = window->workSpace()->pictureVisible();
+            box.button(QMessageBox::Ok)->click();
         });
-        answer.start(10);
 
         window->menuAction(Command::Save)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
-        QTRY_VERIFY(!text.isEmpty());
+        QTRY_COMPARE(boxes.boxes.size(), 1);
 
         QVERIFY(!busyBehindTheBox);
         QVERIFY(pictureBehindTheBox);
-        QCOMPARE(text, QStringLiteral("Failed to save to JPG"));
+        QCOMPARE(boxes.boxes.first().text, QStringLiteral("Failed to save to JPG"));
+        const QString detail = boxes.boxes.first().detail;
         QVERIFY2(detail.startsWith(
                      QStringLiteral("Could not write \"%1/index/p000.jpg\": ").arg(photos())),
             qPrintable(detail));

@@ -87,20 +87,11 @@ QString problemForAnotherUser(const QString &lockedFolder, const QString &path)
 
 } // namespace
 
-class OpeningTest : public QObject
+class OpeningTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")); }
-    QString path(const QString &relative) const { return m_dir.filePath(relative); }
-
-    std::unique_ptr<MainWindow> startWindow(const QString &startPath = QString())
-    {
-        return Testing::startedWindow(programFolder(), photos(), startPath);
-    }
-
     void addPhoto(const QString &relative)
     {
         Testing::writeFile(path(relative), Testing::encodeJpeg(Testing::gradientImage(32, 24), 80));
@@ -114,16 +105,13 @@ private:
         return window.imageBrowser()->folder() + window.currentFile();
     }
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
     void initTestCase() { qputenv("HOME", path(QStringLiteral("home")).toUtf8()); }
 
     void init()
     {
-        QDir(m_dir.path()).removeRecursively();
-        for (const char *folder : { "program", "photos/sub", "other", "home/pics", "downloads" })
-            QDir().mkpath(path(QLatin1String(folder)));
+        renewFolders({ QStringLiteral("photos/sub"), QStringLiteral("other"),
+            QStringLiteral("home/pics"), QStringLiteral("downloads") });
         addPhoto(QStringLiteral("photos/a.jpg"));
         addPhoto(QStringLiteral("other/b.jpg"));
         addPhoto(QStringLiteral("other/c.jpg"));

@@ -1,6 +1,7 @@
 // The output settings dialog: cleaning the entries and asking about it, the
 // trailing separator, the overwrite warning, Defaults, and that nothing is
 // stored unless the dialog closes through OK.
+#include "support/messageboxwatch.h"
 #include "support/windowtests.h"
 #include "ui/dialogs/outputsettingsdialog.h"
 
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -20,31 +20,18 @@ using namespace Orvella;
 
 namespace {
 
-struct Box
-{
-    QMessageBox::Icon icon;
-    QString text;
-};
+using Box = Testing::MessageBoxWatch::Box;
 
 // Runs `action` and answers the message boxes it opens with `answers`, in
-// order, from a timer: a box runs its own event loop. Returns what was asked.
+// order (then No): a box runs its own event loop. Returns what was asked.
 QList<Box> answering(
     const QList<QMessageBox::StandardButton> &answers, const std::function<void()> &action)
 {
-    QList<Box> asked;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        asked.append({ box->icon(), box->text() });
-        box->button(answers.value(asked.size() - 1, QMessageBox::No))->click();
-    });
-    poll.start();
+    qsizetype answered = 0;
+    Testing::MessageBoxWatch watch(
+        [&](QMessageBox &box) { box.button(answers.value(answered++, QMessageBox::No))->click(); });
     action();
-    poll.stop();
-    return asked;
+    return watch.boxes;
 }
 
 Settings startingSettings()

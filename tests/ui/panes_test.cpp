@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -26,19 +25,11 @@
 
 using namespace Orvella;
 
-class PanesTest : public QObject
+class PanesTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
-
-    std::unique_ptr<MainWindow> startWindow()
-    {
-        return Testing::startedWindow(programFolder(), photos());
-    }
-
     static void drag(PaneSplitter *splitter, int from, int to)
     {
         QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(from, 100));
@@ -48,20 +39,18 @@ private:
         QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(to, 100));
     }
 
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
+    void init() { renewFolders(); }
 
     void aLongFileNameKeepsItsExtensionInViewAndItsToolTipIsWhole()
     {
         const QString longName = QStringLiteral(
             "Holiday at the seaside with the whole family and the dog, summer 2024 (edited).jpg");
         const QByteArray jpeg = Testing::encodeJpeg(Testing::gradientImage(64, 48));
-        Testing::writeFile(photos() + longName, jpeg);
-        Testing::writeFile(photos() + QStringLiteral("a.jpg"), jpeg);
+        Testing::writeFile(photoFolder() + longName, jpeg);
+        Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"), jpeg);
         auto window = startWindow();
         window->resize(1000, 700);
         window->show();

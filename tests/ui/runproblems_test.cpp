@@ -2,6 +2,7 @@
 // show again during this run"; what that left out is listed, file and
 // reason, in one dialog at the end, and nothing outside a run offers it.
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
@@ -21,26 +22,18 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 using namespace Orvella;
 
-class RunProblemsTest : public QObject
+class RunProblemsTest : public Testing::WindowTest
 {
     Q_OBJECT
 
-private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
-
-    QTemporaryDir m_dir;
-
 private Q_SLOTS:
-    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
+    void init() { renewFolders(); }
 
     void aSilencedKindIsKeptWithItsFileAndReason()
     {
@@ -69,44 +62,42 @@ private Q_SLOTS:
     {
         const QByteArray good = Testing::encodeJpeg(Testing::gradientImage(200, 150));
         const QStringList broken = { "b1.jpg", "b2.jpg", "b3.jpg", "b4.jpg" };
-        Testing::writeFile(photos() + QStringLiteral("a.jpg"), good);
+        Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"), good);
         for (const QString &name : broken)
-            Testing::writeFile(photos() + name, "no picture");
-        MainWindow window(programFolder(), photos());
+            Testing::writeFile(photoFolder() + name, "no picture");
+        MainWindow window(programFolder(), photoFolder());
         window.startUp();
         QTRY_VERIFY(window.workSpace()->pictureGeometry().width() > 0);
-        QStringList boxes;
         QString listed;
         QString heading;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes << box->text();
+        Testing::MessageBoxWatch boxes(
+            [](QMessageBox &box) {
                 // The first box of the run: not again, please.
-                if (box->checkBox())
-                    box->checkBox()->setChecked(true);
-                box->button(QMessageBox::Ok)->click();
-            } else if (auto *dialog = qobject_cast<RunProblemsDialog *>(modal)) {
-                listed = dialog->list()->toPlainText();
-                heading = dialog->findChild<QLabel *>()->text();
-                dialog->findChild<QPushButton *>(QStringLiteral("Copy"))->click();
-                dialog->reject();
-            }
-        });
-        answer.start(10);
+                if (box.checkBox())
+                    box.checkBox()->setChecked(true);
+                box.button(QMessageBox::Ok)->click();
+            },
+            [&](QWidget &modal) {
+                if (auto *dialog = qobject_cast<RunProblemsDialog *>(&modal)) {
+                    listed = dialog->list()->toPlainText();
+                    heading = dialog->findChild<QLabel *>()->text();
+                    dialog->findChild<QPushButton *>(QStringLiteral("Copy"))->click();
+                    dialog->reject();
+                }
+            });
         QSignalSpy finished(&window, &MainWindow::jobFinished);
 
         window.run(Command::ProcessFolder);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
         QTRY_VERIFY(!listed.isEmpty());
 
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes[0].contains(QStringLiteral("b1.jpg")), qPrintable(boxes[0]));
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.texts().first().contains(QStringLiteral("b1.jpg")),
+            qPrintable(boxes.texts().first()));
         const QStringList lines = listed.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
         for (int i = 0; i < 3; ++i) {
-            const QString file = photos() + broken[i + 1];
+            const QString file = photoFolder() + broken[i + 1];
             QVERIFY2(lines[i].startsWith(file + QStringLiteral("\tImage file could not be read")),
                 qPrintable(lines[i]));
         }
@@ -114,18 +105,18 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), listed);
 
         // The next run starts afresh: its first box shows again.
-        boxes.clear();
+        boxes.boxes.clear();
         listed.clear();
         window.run(Command::ProcessFolder);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
         QTRY_VERIFY(!listed.isEmpty());
-        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.boxes.size(), 1);
     }
 
     void longReasonsWrapInsteadOfNeedingSidewaysScrolling()
     {
         RunProblems problems;
-        const QString file = photos() + QStringLiteral("/") + QString(60, QLatin1Char('n'))
+        const QString file = photoFolder() + QStringLiteral("/") + QString(60, QLatin1Char('n'))
             + QStringLiteral(".jpg");
         const QString reason = QStringLiteral("The image declares 16120 × 16120 pixels; decoding "
                                               "it would take 3470 MB of memory, more than the "
@@ -143,20 +134,13 @@ private Q_SLOTS:
 
     void aBoxOutsideARunOffersNoSilence()
     {
-        Testing::writeFile(photos() + QStringLiteral("a.jpg"), "no picture");
-        bool offered = true;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                offered = box->checkBox() != nullptr;
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        answer.start(10);
-        MainWindow window(programFolder(), photos());
+        Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"), "no picture");
+        Testing::MessageBoxWatch boxes(Testing::MessageBoxWatch::pressing(QMessageBox::Ok));
+        MainWindow window(programFolder(), photoFolder());
         window.startUp(); // the preview of a.jpg fails
 
-        QTRY_VERIFY(!offered);
+        QTRY_COMPARE(boxes.boxes.size(), 1);
+        QVERIFY(!boxes.boxes.first().offeredSilence);
     }
 };
 

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -86,7 +85,7 @@ Look lookOf(QWidget *w)
 
 } // namespace
 
-class ScreensTest : public QObject
+class ScreensTest : public Testing::WindowTest
 {
     Q_OBJECT
 
@@ -95,26 +94,21 @@ public:
     static void initMain() { qputenv("QT_SCALE_FACTOR", "2"); }
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
-
     std::unique_ptr<MainWindow> startWindow()
     {
-        auto window = Testing::startedWindow(programFolder(), photos());
+        auto window = WindowTest::startWindow();
         if (!QTest::qWaitFor([&] { return window->frameBrowser()->previewsReady(); }, 10000))
             qWarning("the previews took too long");
         return window;
     }
-
-    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
         prepareIconTheme();
-        QDir().mkpath(photos());
-        Testing::writeFile(photos() + QStringLiteral("a photo with a long name.jpg"),
+        QDir().mkpath(photoFolder());
+        Testing::writeFile(photoFolder() + QStringLiteral("a photo with a long name.jpg"),
             Testing::encodeJpeg(Testing::gradientImage(320, 240)));
         Testing::makeFrameFolder(programFolder() + QStringLiteral("/Frames/Classic/Gilt/"));
     }

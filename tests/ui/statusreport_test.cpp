@@ -4,6 +4,7 @@
 #include "album/album.h"
 #include "jobs/folderprocessing.h"
 #include "support/fixtures.h"
+#include "support/messageboxwatch.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
@@ -19,33 +20,24 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 using namespace Orvella;
 
-class StatusReportTest : public QObject
+class StatusReportTest : public Testing::WindowTest
 {
     Q_OBJECT
 
 private:
-    QString programFolder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString photos() const { return m_dir.filePath(QStringLiteral("photos")) + QLatin1Char('/'); }
-
     void addPhotos(int count, int width = 320)
     {
         for (int i = 0; i < count; ++i) {
-            Testing::writeFile(photos() + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+            Testing::writeFile(
+                photoFolder() + QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
                 Testing::encodeJpeg(Testing::gradientImage(width, width * 3 / 4)));
         }
-    }
-
-    std::unique_ptr<MainWindow> startWindow()
-    {
-        return Testing::startedWindow(programFolder(), photos());
     }
 
     static QString report(MainWindow &window) { return window.statusReport()->fullText(); }
@@ -58,21 +50,12 @@ private:
         QVERIFY(QTest::qWaitFor([&] { return finished.size() == 1; }, 30000));
     }
 
-    QTemporaryDir m_dir;
-    QTimer m_closer; // closes every message box the window opens
+    Testing::MessageBoxWatch m_boxes; // answers every message box the window opens
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale::c());
-        connect(&m_closer, &QTimer::timeout, this, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                box->close();
-        });
-        m_closer.start(10);
-    }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    void init() { Testing::renewFolders(m_dir, { programFolder(), photos() }); }
+    void init() { renewFolders(); }
 
     void outcomesAreWordedForWhatHappened()
     {
@@ -136,15 +119,16 @@ private Q_SLOTS:
         addPhotos(2);
         auto window = startWindow();
         const QString size = QLocale().formattedDataSize(
-            QFileInfo(photos() + QStringLiteral("p00.jpg")).size(), 1, QLocale::DataSizeSIFormat);
+            QFileInfo(photoFolder() + QStringLiteral("p00.jpg")).size(), 1,
+            QLocale::DataSizeSIFormat);
 
         QTRY_COMPARE(report(*window),
             QStringLiteral("p00.jpg: 320 × 240 pixels, %1; thumbnail 120 × 90").arg(size));
 
         runJob(*window, Command::Save);
 
-        QCOMPARE(
-            report(*window), QStringLiteral("Saved ") + photos() + QStringLiteral("index/p00.jpg"));
+        QCOMPARE(report(*window),
+            QStringLiteral("Saved ") + photoFolder() + QStringLiteral("index/p00.jpg"));
         QCOMPARE(window->statusText(), QStringLiteral("Ready"));
         QCOMPARE(window->statusReport()->toolTip(), report(*window));
 
@@ -158,7 +142,7 @@ private Q_SLOTS:
     void aFolderRunSaysHowItEnded()
     {
         addPhotos(3);
-        Testing::writeFile(photos() + QStringLiteral("p03.jpg"), "no picture");
+        Testing::writeFile(photoFolder() + QStringLiteral("p03.jpg"), "no picture");
         auto window = startWindow();
         QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
 
@@ -167,12 +151,12 @@ private Q_SLOTS:
         QCOMPARE(report(*window), QStringLiteral("3 saved, 1 could not be read"));
         QCOMPARE(window->statusText(), QStringLiteral("Ready"));
 
-        QFile::remove(photos() + QStringLiteral("p03.jpg"));
+        QFile::remove(photoFolder() + QStringLiteral("p03.jpg"));
         window->imageBrowser()->checkFolder();
         runJob(*window, Command::ProcessFolder);
 
         QCOMPARE(report(*window),
-            QStringLiteral("3 thumbnails saved in ") + photos() + QStringLiteral("index/"));
+            QStringLiteral("3 thumbnails saved in ") + photoFolder() + QStringLiteral("index/"));
     }
 
     void aStoppedRunSaysHowFarItGot()
@@ -189,7 +173,7 @@ private Q_SLOTS:
         runJob(*window, Command::ProcessFolder);
 
         const int saved
-            = int(QDir(photos() + QStringLiteral("index")).entryList(QDir::Files).size());
+            = int(QDir(photoFolder() + QStringLiteral("index")).entryList(QDir::Files).size());
         QVERIFY(saved >= 2 && saved < 30);
         QCOMPARE(report(*window), QStringLiteral("Stopped: %1 of 30 saved").arg(saved));
     }

@@ -3,6 +3,7 @@
 #include "frames/framelibrary.h"
 #include "jobs/jobmessages.h"
 #include "jobs/packagemessages.h"
+#include "ui/backgroundwork.h"
 #include "ui/windowhost.h"
 
 #include <QApplication>
@@ -15,10 +16,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <atomic>
-#include <exception>
 
 namespace Orvella {
 
@@ -31,23 +28,24 @@ constexpr int windowWidth = 320;
 // The installer's host for the worker: every call reaches the window on the
 // user-interface thread. The current file is shown before the worker goes
 // on, so that a Cancel pressed while an entry is shown stops before it is
-// written; progress is queued; messages wait for the user.
+// written; progress is queued; messages wait for the user. Waiting goes
+// through the window's host, so once the installer's work is stopped nothing
+// waits any more. Lives on the user-interface thread, as long as the window.
 class InstallBridge : public QObject, public PackageInstallHost
 {
 public:
-    explicit InstallBridge(frmExtract &window)
+    InstallBridge(frmExtract &window, WindowHost &host)
         : m_window(window)
-        , m_messages(&window)
+        , m_host(host)
     { }
 
     void showMessage(MessageIcon icon, const QString &text, const QString &title) override
     {
-        m_messages.showMessage(icon, text, title);
+        m_host.showMessage(icon, text, title);
     }
     void status(const QString &currentFile) override
     {
-        onWindowThread(
-            [&] { m_window.showCurrentFile(currentFile); }, Qt::BlockingQueuedConnection);
+        m_host.showAndWait([this, currentFile] { m_window.showCurrentFile(currentFile); });
     }
     void progressLine(const QString &line) override
     {
@@ -58,10 +56,8 @@ public:
         onWindowThread([this, value, maximum] { m_window.showProgress(value, maximum); },
             Qt::QueuedConnection);
     }
-    bool stopRequested() const override { return m_stop.load(); }
+    bool stopRequested() const override { return m_host.stopRequested(); }
     void beep() override { QApplication::beep(); } // from the finish, on the window's thread
-
-    void requestStop() { m_stop = true; }
 
 private:
     template<typename Fn> void onWindowThread(Fn fn, Qt::ConnectionType fromWorker)
@@ -73,8 +69,7 @@ private:
     }
 
     frmExtract &m_window;
-    WindowHost m_messages;
-    std::atomic<bool> m_stop = false;
+    WindowHost &m_host;
 };
 
 frmExtract::frmExtract(
@@ -85,7 +80,9 @@ frmExtract::frmExtract(
     , m_programFolder(programFolder)
     , m_library(library)
     , m_settings(settings)
-    , m_bridge(std::make_unique<InstallBridge>(*this))
+    , m_work(BackgroundWork::serving(parent))
+    , m_host(new WindowHost(this))
+    , m_bridge(std::make_unique<InstallBridge>(*this, *m_host))
     , m_label1(new QLabel(this))
     , m_label5(new QLabel(this))
     , m_label3(new QLabel(this))
@@ -144,16 +141,16 @@ frmExtract::frmExtract(
 
     m_start.setSingleShot(true);
     connect(&m_start, &QTimer::timeout, this, &frmExtract::startUnpacking);
-    connect(&m_watcher, &QFutureWatcher<PackageInstallSummary>::finished, this,
-        &frmExtract::unpackingEnded);
+
+    if (!m_work)
+        m_work = new BackgroundWork(this);
+    m_work->onStop([installer = QPointer<frmExtract>(this)] {
+        if (installer)
+            installer->workStopped();
+    });
 }
 
-frmExtract::~frmExtract()
-{
-    // Only after exec(), when the worker has ended; this guards misuse.
-    m_bridge->requestStop();
-    m_watcher.waitForFinished();
-}
+frmExtract::~frmExtract() = default;
 
 int frmExtract::exec()
 {
@@ -202,7 +199,7 @@ void frmExtract::cancel()
         break;
     case Stage::Unpacking: // the finish follows once the worker has stopped
         m_cancelled = true;
-        m_bridge->requestStop();
+        m_host->requestStop();
         hide();
         break;
     case Stage::Finishing:
@@ -215,20 +212,46 @@ void frmExtract::startUnpacking()
 {
     if (m_stage != Stage::Waiting)
         return;
+    if (m_work->cancelled()) { // the window is closing: nothing is begun
+        m_cancelled = true;
+        end(Rejected);
+        return;
+    }
     m_stage = Stage::Unpacking;
-    m_watcher.setFuture(QtConcurrent::run([folder = m_programFolder, bridge = m_bridge.get()] {
-        return ExtractPackages(folder, *bridge);
-    }));
+    m_work->run<PackageInstallSummary>(
+        this,
+        [folder = m_programFolder, bridge = m_bridge.get()] {
+            return ExtractPackages(folder, *bridge);
+        },
+        [this](std::optional<PackageInstallSummary> summary, const QString &failure) {
+            unpackingEnded(std::move(summary), failure);
+        });
 }
 
-void frmExtract::unpackingEnded()
+void frmExtract::workStopped()
+{
+    if (m_stage == Stage::Ended)
+        return;
+    m_host->setClosing();
+    m_cancelled = true;
+    m_summary.cancelled = true;
+    // Stopped work hands back nothing: the installer ends once the stop has
+    // waited for its worker, without the finish.
+    QTimer::singleShot(0, this, [this] {
+        if (m_stage != Stage::Ended)
+            end(Rejected);
+    });
+}
+
+void frmExtract::unpackingEnded(
+    std::optional<PackageInstallSummary> summary, const QString &failure)
 {
     m_stage = Stage::Finishing;
-    try {
-        m_summary = m_watcher.result();
-    } catch (const std::exception &error) {
-        QMessageBox::critical(this, QStringLiteral("Orvella"),
-            unexpectedErrorMessage(QString::fromLocal8Bit(error.what()), u'\n'));
+    if (summary) {
+        m_summary = std::move(*summary);
+    } else {
+        QMessageBox::critical(
+            this, QStringLiteral("Orvella"), unexpectedErrorMessage(failure, u'\n'));
     }
     m_summary.cancelled = m_summary.cancelled || m_cancelled;
     if (finishPackageInstall(m_programFolder, m_library, m_settings, *m_bridge)

@@ -3,10 +3,11 @@
 #include "jobs/packageinstall.h"
 
 #include <QDialog>
-#include <QFutureWatcher>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -14,7 +15,9 @@ class QPushButton;
 
 namespace Orvella {
 
+class BackgroundWork;
 class InstallBridge;
+class WindowHost;
 
 // "New Package Detection": installs the frame packages that wait in the
 // program folder, showing each entry as it is written.
@@ -29,10 +32,17 @@ class InstallBridge;
 // still follows, unless the unpacking had not yet begun, in which case
 // nothing is unpacked or rescanned.
 //
+// The unpacking runs on the background work of the window the installer
+// belongs to (one of its own when it has no parent window), like every other
+// job; what it shows reaches the window through a WindowHost, as every job's
+// questions do. When that work is stopped (the window is closing), the
+// unpacking stops before its next entry, a worker waiting for the window is
+// let go, and the installer ends as cancelled without the finish.
+//
 // The library and the settings are touched on the user-interface thread
 // only, by the finish. Messages about damaged packages appear over the window
 // while the worker waits for them to be closed. Created and run on the
-// user-interface thread; destroy it only after exec() has returned.
+// user-interface thread; exec() returns only once the worker has ended.
 class frmExtract : public QDialog
 {
     Q_OBJECT
@@ -76,7 +86,8 @@ private:
 
     void cancel();
     void startUnpacking();
-    void unpackingEnded();
+    void unpackingEnded(std::optional<PackageInstallSummary> summary, const QString &failure);
+    void workStopped();
     void end(int result);
     void showCurrentFile(const QString &text);
     void showProgress(int value, int maximum);
@@ -85,8 +96,9 @@ private:
     QString m_programFolder;
     FrameLibrary &m_library;
     Settings &m_settings;
+    BackgroundWork *m_work; // the window's, or this installer's own
+    WindowHost *m_host;
     std::unique_ptr<InstallBridge> m_bridge;
-    QFutureWatcher<PackageInstallSummary> m_watcher;
     QTimer m_start; // Timer1
     Stage m_stage = Stage::Waiting;
     bool m_cancelled = false;
