@@ -374,3 +374,34 @@ TEST_F(CommandLineTest, QtsOwnStartUpNotesNeverReachTheTerminal)
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, QStringLiteral("1 of 1 Images processed...\n"));
 }
+
+TEST_F(CommandLineTest, ARecursiveAlbumPublishesTheTreeAndARerunDoesOnlyWhatChanged)
+{
+    addPhoto(QStringLiteral("top.jpg"), encodeJpeg(gradientImage(400, 300)));
+    QDir().mkpath(photos() + QStringLiteral("/2024/beach"));
+    addPhoto(QStringLiteral("2024/beach/sea.jpg"), encodeJpeg(gradientImage(300, 400)));
+    writeFile(photos() + QStringLiteral("/2024/beach/broken.jpg"), "not a photo");
+
+    const ProcessRun first
+        = run({ QStringLiteral("--album"), QStringLiteral("--recursive"), photos() });
+
+    EXPECT_EQ(first.exitCode, 1) << qPrintable(first.err); // the broken one
+    EXPECT_EQ(first.out.trimmed(), photos() + QStringLiteral("/index.html"));
+    for (const char *page : { "/index.html", "/2024/index.html", "/2024/beach/index.html" })
+        EXPECT_TRUE(QFileInfo(photos() + QLatin1String(page)).isFile()) << page;
+    EXPECT_EQ(first.err.count(QStringLiteral("broken.jpg")), 1) << qPrintable(first.err);
+
+    QFile::remove(photos() + QStringLiteral("/2024/beach/broken.jpg"));
+    const QDateTime written
+        = QFileInfo(photos() + QStringLiteral("/2024/beach/index@web/sea.jpg")).lastModified();
+    const ProcessRun again
+        = run({ QStringLiteral("--album"), QStringLiteral("--recursive"), photos() });
+
+    EXPECT_EQ(again.exitCode, 0) << qPrintable(again.err);
+    EXPECT_FALSE(again.err.contains(QStringLiteral("Images processed"))) << qPrintable(again.err);
+    EXPECT_EQ(QFileInfo(photos() + QStringLiteral("/2024/beach/index@web/sea.jpg")).lastModified(),
+        written);
+
+    // Without --album it is a usage error.
+    EXPECT_EQ(run({ QStringLiteral("--recursive"), photos() }).exitCode, 2);
+}
