@@ -417,7 +417,9 @@ private:
             below.append(album);
         }
 
-        const bool modernPage = m_modern || folder.photos.isEmpty();
+        // A classic page cannot show the albums below it: a folder that has
+        // both photos and albums below gets the modern page in any style.
+        const bool modernPage = m_modern || folder.photos.isEmpty() || !folder.children.isEmpty();
         auto build = [&](const QDateTime &compiled) {
             const AlbumPageInput input { m_settings, titleOf(f), images, background, compiled,
                 QLocale::system(), modernPage ? trail : QList<TrailStep>(),

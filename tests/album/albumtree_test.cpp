@@ -57,11 +57,12 @@ protected:
         writeFile(path, encodeJpeg(image));
     }
 
-    AlbumResult publish(const QString &top = QString(), bool recursive = true)
+    AlbumResult publish(const QString &top = QString(), bool recursive = true,
+        AlbumStyle style = AlbumStyle::Modern)
     {
         Settings settings = defaultSettings(program(), QString());
         settings.CurDir = (top.isEmpty() ? root() : top) + QLatin1Char('/');
-        settings.albumStyle = AlbumStyle::Modern;
+        settings.albumStyle = style;
         RunMemory run;
         WorkingPictures pictures;
         JobContext job { settings, QString(), pictures, host, run, program() };
@@ -308,4 +309,18 @@ TEST_F(TreeTest, WithoutRecursionOnlyTheFolderItselfIsPublished)
     ASSERT_TRUE(result.written);
     EXPECT_EQ(pages(), QStringList({ "2025/index.html" }));
     EXPECT_FALSE(readFile(root() + QStringLiteral("/2025/index.html")).contains("wedding"));
+}
+
+TEST_F(TreeTest, AClassicTreeKeepsClassicAlbumPagesAndAddsModernOverviews)
+{
+    ASSERT_TRUE(publish(QString(), true, AlbumStyle::Classic).written);
+
+    const auto page = [&](const char *relative) {
+        return readFile(root() + QLatin1Char('/') + QLatin1String(relative));
+    };
+    EXPECT_TRUE(page("2024/summer/index.html").startsWith("<!DOCTYPE HTML PUBLIC"));
+    EXPECT_TRUE(page("2024/index.html").startsWith("<!DOCTYPE html>\n")); // overview
+    // Photos and an album below: a classic page could not link it.
+    EXPECT_TRUE(page("2025/index.html").contains("wedding/index.html"));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2024/summer/index@web")));
 }

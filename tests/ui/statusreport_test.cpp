@@ -42,6 +42,11 @@ private:
 
     static QString report(MainWindow &window) { return window.statusReport()->fullText(); }
 
+    static QString readFileText(const QString &path)
+    {
+        return QString::fromUtf8(Testing::readFile(path));
+    }
+
     // Runs a command that starts a job and waits for its end.
     static void runJob(MainWindow &window, Command command)
     {
@@ -157,6 +162,35 @@ private Q_SLOTS:
 
         QCOMPARE(report(*window),
             QStringLiteral("3 thumbnails saved in ") + photoFolder() + QStringLiteral("index/"));
+    }
+
+    void theFolderTreeAlbumPublishesEveryFolderBelowAndCountsPhotos()
+    {
+        addPhotos(2);
+        QDir().mkpath(photoFolder() + QStringLiteral("summer"));
+        Testing::writeFile(photoFolder() + QStringLiteral("summer/s.jpg"),
+            Testing::encodeJpeg(Testing::gradientImage(320, 240)));
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        const QString page = photoFolder() + QStringLiteral("index.html");
+
+        runJob(*window, Command::AlbumTree);
+
+        QVERIFY(QFileInfo(photoFolder() + QStringLiteral("summer/index.html")).isFile());
+        QVERIFY(readFileText(page).contains(QStringLiteral("summer/index.html")));
+        QCOMPARE(report(*window),
+            QStringLiteral("Album saved as %1 (2 pages written): 3 photos made").arg(page));
+
+        // Again with nothing changed: nothing is made, nothing written.
+        runJob(*window, Command::AlbumTree);
+
+        QCOMPARE(report(*window),
+            QStringLiteral("Album saved as %1 (0 pages written): 0 photos made, 3 up to date")
+                .arg(page));
+        // The plain album command keeps to the folder itself.
+        QFile::remove(photoFolder() + QStringLiteral("summer/index.html"));
+        runJob(*window, Command::Album);
+        QVERIFY(!QFileInfo::exists(photoFolder() + QStringLiteral("summer/index.html")));
     }
 
     void aStoppedRunSaysHowFarItGot()
