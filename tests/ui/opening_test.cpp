@@ -121,6 +121,31 @@ private Q_SLOTS:
         Testing::writeFile(path(QStringLiteral("other/wide.png")), "png");
     }
 
+    void startingOnWhatItCannotOpenSaysSoOnce()
+    {
+        // A text file, and one that only pretends to be a photo.
+        Testing::writeFile(path(QStringLiteral("other/fake.jpg")), "words, not a picture");
+        const struct
+        {
+            const char *start;
+            const char *message; // the start of the one message
+        } cases[] = {
+            { "other/notes.txt", "Orvella cannot open this file:\n" },
+            { "other/fake.jpg", "Image file could not be read" },
+        };
+        for (const auto &c : cases) {
+            Testing::MessageBoxWatch boxes;
+            auto window = startWindow(path(QLatin1String(c.start)));
+
+            QTRY_VERIFY(!boxes.texts().isEmpty());
+            // Whatever else would come, comes from events already queued.
+            QTest::qWait(300);
+            QCOMPARE(boxes.texts().size(), 1);
+            QVERIFY2(boxes.texts()[0].startsWith(QLatin1String(c.message)),
+                qPrintable(boxes.texts()[0]));
+        }
+    }
+
     void openFolderShowsTheChosenFolderAsTheFolderListWould()
     {
         auto window = startWindow();
