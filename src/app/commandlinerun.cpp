@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "jobs/folderprocessing.h"
 #include "jobs/imagelist.h"
+#include "jobs/jobstart.h"
 #include "jobs/outputnaming.h"
 #include "jobs/singleimage.h"
 
@@ -25,11 +26,8 @@ int runOnImage(const QString &path, Settings &settings, const QString &programFo
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     settings.CurDir = path.left(slash + 1);
-    WorkingPictures pictures;
-    RunMemory run;
-    JobContext job { settings, path.mid(slash + 1), pictures, host, run, programFolder };
-
-    const SingleImageResult result = runSingleImage(job, SingleImageSteps::LoadEffectsAndSave);
+    const SingleImageResult result = runJob(settings, path.mid(slash + 1), programFolder, host,
+        [](JobContext &job) { return runSingleImage(job, SingleImageSteps::LoadEffectsAndSave); });
     if (!result.saved)
         return 1;
     print(out, QDir::cleanPath(QFileInfo(result.savedPath).absoluteFilePath()));
@@ -40,10 +38,8 @@ int runOnFolder(const QString &path, Settings &settings, const QString &programF
     JobHost &host, std::FILE *out)
 {
     settings.CurDir = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-    WorkingPictures pictures;
-    RunMemory run;
-    JobContext job { settings, QString(), pictures, host, run, programFolder };
-    const FolderRunSummary summary = ProcessFolder(job);
+    const FolderRunSummary summary = runJob(settings, QString(), programFolder, host,
+        [](JobContext &job) { return ProcessFolder(job); });
     if (summary.failed && summary.total == 0)
         return 1; // the folder is missing; already reported
     if (summary.total == 0) {
@@ -92,12 +88,10 @@ int runAlbum(const QString &argument, Settings settings, const QString &programF
 {
     const QString folder = QFileInfo(stripArgumentQuotes(argument)).absoluteFilePath();
     settings.CurDir = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    WorkingPictures pictures;
-    RunMemory run;
-    JobContext job { settings, QString(), pictures, host, run, programFolder };
     AlbumOptions options;
     options.recursive = recursive;
-    const AlbumResult album = makeAlbum(job, options);
+    const AlbumResult album = runJob(settings, QString(), programFolder, host,
+        [&options](JobContext &job) { return makeAlbum(job, options); });
     if (!album.written)
         return 1;
     print(out, QDir::cleanPath(album.pagePath));

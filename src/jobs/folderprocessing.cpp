@@ -179,23 +179,17 @@ private:
             bool written = true;
             summary.outputs += int(outcome.outputs.size());
             for (const ImageOutput &output : outcome.outputs) {
-                if (!m_folders.contains(output.folder)) {
-                    const Result<void> created = createOutputFolder(output.folder);
-                    if (!created) {
-                        m_job.host.showMessage(
-                            MessageIcon::Exclamation, failureText(created.error()));
-                        summary.failed = true;
-                        return;
-                    }
-                    m_folders.insert(output.folder);
+                const Result<SaveResult> saved
+                    = saveEncodedThumbnail(output.folder, output.path, output.bytes, m_job.host);
+                if (!saved) {
+                    m_job.host.showMessage(MessageIcon::Exclamation, failureText(saved.error()));
+                    summary.failed = true;
+                    return;
                 }
-                const Result<void, JpegError> saved = writeJpegFile(output.bytes, output.path);
-                if (saved) {
+                if (*saved == SaveResult::Saved)
                     summary.madeFrom.insert(output.path, m_names[i]);
-                } else {
-                    reportJpegError(m_job.host, saved.error());
+                else
                     written = false;
-                }
             }
             const bool made = written && !outcome.outputs.isEmpty();
             if (outcome.loadFailed)
@@ -304,7 +298,6 @@ private:
     JobContext &m_job;
     const QStringList m_names;
     const ImageWork m_work;
-    QSet<QString> m_folders; // output folders made (or found) by this run
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

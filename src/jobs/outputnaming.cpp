@@ -70,21 +70,34 @@ Result<QByteArray, JpegError> encodeThumb(PictureBuffer &Picture1, int quality)
     return compressJpeg(Picture1.background(), quality);
 }
 
-Result<SaveResult> SaveThumb(JobContext &job)
+Result<SaveResult> saveEncodedThumbnail(
+    const QString &folder, const QString &path, const QByteArray &jpeg, JobHost &host)
 {
-    const Result<void> folder = createOutputFolder(outputFolder(job.settings));
-    if (!folder)
-        return folder.error();
-
-    const Result<QByteArray, JpegError> jpeg
-        = encodeThumb(job.pictures.Picture1, job.settings.JpegQuality);
-    Result<void, JpegError> written = jpeg.ok()
-        ? writeJpegFile(*jpeg, outputFilePath(job.settings, job.CurFile))
-        : jpeg.error();
+    const Result<void> made = createOutputFolder(folder);
+    if (!made)
+        return made.error();
+    const Result<void, JpegError> written = writeJpegFile(jpeg, path);
     if (written)
         return SaveResult::Saved;
-    reportJpegError(job.host, written.error());
+    reportJpegError(host, written.error());
     return SaveResult::NotWritten;
+}
+
+Result<SaveResult> SaveThumb(JobContext &job)
+{
+    const QString folder = outputFolder(job.settings);
+    // The folder first: one that cannot be made is the error, even when the
+    // picture could not be encoded either.
+    const Result<void> made = createOutputFolder(folder);
+    if (!made)
+        return made.error();
+    const Result<QByteArray, JpegError> jpeg
+        = encodeThumb(job.pictures.Picture1, job.settings.JpegQuality);
+    if (!jpeg) {
+        reportJpegError(job.host, jpeg.error());
+        return SaveResult::NotWritten;
+    }
+    return saveEncodedThumbnail(folder, outputFilePath(job.settings, job.CurFile), *jpeg, job.host);
 }
 
 } // namespace Orvella

@@ -36,6 +36,13 @@ enum class SaveResult {
     NotWritten, // told to the host; a folder run goes on
 };
 
+// The one save of an encoded thumbnail, for Save and for every file of a
+// folder run: `folder` made when missing, then the file written whole. A
+// folder that cannot be made is the error (it ends the command or the run);
+// a file that cannot be written is told to the host.
+Result<SaveResult> saveEncodedThumbnail(
+    const QString &folder, const QString &path, const QByteArray &jpeg, JobHost &host);
+
 // Saves the working picture as the current image's thumbnail: creates the
 // output folder, commits what is drawn, and writes the JPEG at JpegQuality
 // (a failure to write is told to the host). An error (a folder that cannot be

@@ -147,6 +147,12 @@ private:
     // `done` runs on this thread once the window is usable again.
     template<typename Result>
     void runJob(std::function<Result()> work, std::function<void(std::optional<Result>)> done);
+    // A run over the current folder (a folder run, an album): its problems
+    // listed at the end, the picture shown again, a beep and a report as
+    // `outcome` says.
+    template<typename Result>
+    void runOverFolder(std::function<Result(JobContext &)> work,
+        std::function<std::pair<bool, QString>(const Result &)> outcome);
     void jobEnded();
     void showProgress(int position, int count, const QString &text);
     void showPicture();

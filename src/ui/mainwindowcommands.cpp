@@ -9,6 +9,7 @@
 #include "jobs/heldmessages.h"
 #include "jobs/jobcontext.h"
 #include "jobs/jobmessages.h"
+#include "jobs/jobstart.h"
 #include "jobs/outputnaming.h"
 #include "jobs/singleimage.h"
 #include "ui/backgroundwork.h"
@@ -181,9 +182,10 @@ void MainWindow::preview()
         [settings, file, programFolder] {
             PreviewOutcome outcome;
             HeldMessagesHost host;
-            RunMemory run;
-            JobContext job { settings, file, outcome.picture.pictures, host, run, programFolder };
-            outcome.picture.made = runSingleImage(job, SingleImageSteps::Load).made;
+            outcome.picture.made = Orvella::runJob(
+                settings, file, programFolder, host,
+                [](JobContext &job) { return runSingleImage(job, SingleImageSteps::Load).made; },
+                &outcome.picture.pictures);
             outcome.messages = host.takeMessages();
             return outcome;
         },
@@ -278,9 +280,10 @@ void MainWindow::makePicture(SingleImageSteps steps)
     runJob<PictureOutcome>(
         [settings, file, programFolder, host, steps] {
             PictureOutcome outcome;
-            RunMemory run;
-            JobContext job { settings, file, outcome.pictures, *host, run, programFolder };
-            outcome.made = runSingleImage(job, steps).made;
+            outcome.made = Orvella::runJob(
+                settings, file, programFolder, *host,
+                [steps](JobContext &job) { return runSingleImage(job, steps).made; },
+                &outcome.pictures);
             return outcome;
         },
         [this](std::optional<PictureOutcome> outcome) {
@@ -308,10 +311,10 @@ void MainWindow::save()
     runJob<Saving>(
         [settings, file, programFolder, pictures] {
             HeldMessagesHost host;
-            RunMemory run;
-            JobContext job { settings, file, *pictures, host, run, programFolder };
             Saving saving;
-            saving.saved = saveThumbnail(job);
+            saving.saved = Orvella::runJob(
+                settings, file, programFolder, host,
+                [](JobContext &job) { return saveThumbnail(job); }, pictures.get());
             saving.messages = host.takeMessages();
             return saving;
         },
@@ -326,52 +329,50 @@ void MainWindow::save()
 
 void MainWindow::processFolder()
 {
-    const Settings settings = m_settings;
-    const QString programFolder = m_programFolder;
-    WindowHost *host = m_host;
-    m_host->beginRun();
-    runJob<FolderRunSummary>(
-        [settings, programFolder, host] {
-            WorkingPictures pictures;
-            RunMemory run;
-            JobContext job { settings, QString(), pictures, *host, run, programFolder };
-            return ProcessFolder(job);
-        },
-        [this, output = outputFolder(settings)](std::optional<FolderRunSummary> summary) {
-            // The image selected before the run is shown again, by name.
-            if (!m_curFile.isEmpty())
-                preview();
-            if (summary && !summary->failed)
-                QApplication::beep();
-            if (summary)
-                m_report->reportOutcome(folderRunReport(*summary, output));
-            showRunProblems(m_host->endRun(), this);
+    const QString output = outputFolder(m_settings);
+    runOverFolder<FolderRunSummary>([](JobContext &job) { return ProcessFolder(job); },
+        [output](const FolderRunSummary &summary) {
+            return std::pair { !summary.failed, folderRunReport(summary, output) };
         });
 }
 
 void MainWindow::makeAlbum(bool tree)
 {
     // The album's forced output settings live only in the job's copy.
-    const Settings settings = m_settings;
-    const QString programFolder = m_programFolder;
-    WindowHost *host = m_host;
-    m_host->beginRun();
-    runJob<AlbumResult>(
-        [settings, programFolder, host, tree] {
-            WorkingPictures pictures;
-            RunMemory run;
-            JobContext job { settings, QString(), pictures, *host, run, programFolder };
+    runOverFolder<AlbumResult>(
+        [tree](JobContext &job) {
             AlbumOptions options;
             options.recursive = tree;
             return Orvella::makeAlbum(job, options);
         },
-        [this](std::optional<AlbumResult> album) {
+        [](const AlbumResult &album) {
+            return std::pair { album.thumbnailsMade && !album.thumbnails.failed,
+                albumReport(album) };
+        });
+}
+
+template<typename Result>
+void MainWindow::runOverFolder(std::function<Result(JobContext &)> work,
+    std::function<std::pair<bool, QString>(const Result &)> outcome)
+{
+    const Settings settings = m_settings;
+    const QString programFolder = m_programFolder;
+    WindowHost *host = m_host;
+    m_host->beginRun();
+    runJob<Result>(
+        [settings, programFolder, host, work] {
+            return Orvella::runJob(settings, QString(), programFolder, *host, work);
+        },
+        [this, outcome](std::optional<Result> result) {
+            // The image selected before the run is shown again, by name.
             if (!m_curFile.isEmpty())
                 preview();
-            if (album && album->thumbnailsMade && !album->thumbnails.failed)
-                QApplication::beep();
-            if (album)
-                m_report->reportOutcome(albumReport(*album));
+            if (result) {
+                const auto [beeps, report] = outcome(*result);
+                if (beeps)
+                    QApplication::beep();
+                m_report->reportOutcome(report);
+            }
             showRunProblems(m_host->endRun(), this);
         });
 }

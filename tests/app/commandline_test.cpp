@@ -349,7 +349,8 @@ TEST_F(CommandLineTest, TheAlbumStyleIsChosenForOneRunWithoutChangingTheSavedOne
     ASSERT_EQ(classic.exitCode, 0) << qPrintable(classic.err);
     EXPECT_TRUE(classicPage.startsWith("<!DOCTYPE HTML PUBLIC"));
     ASSERT_EQ(modern.exitCode, 0) << qPrintable(modern.err);
-    EXPECT_TRUE(readFile(page).contains("srcset=\"index/a.jpg 120w, index@2x/a.jpg 240w\""));
+    EXPECT_TRUE(readFile(page).contains(
+        "srcset=\"index/a.jpg 120w, index@2x/a.jpg 240w, index@web/a.jpg 300w\""));
     EXPECT_TRUE(QFileInfo::exists(photos() + QStringLiteral("/index@2x/a.jpg")));
     EXPECT_EQ(modern.out, page + QLatin1Char('\n'));
     EXPECT_EQ(readFile(extra), "AlbumStyle=classic\n"); // a run saves no settings

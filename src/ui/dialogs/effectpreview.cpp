@@ -3,6 +3,7 @@
 #include "common/runmemory.h"
 #include "jobs/effectchain.h"
 #include "jobs/heldmessages.h"
+#include "jobs/jobstart.h"
 #include "jobs/singleimage.h"
 #include "ui/backgroundwork.h"
 
@@ -35,12 +36,11 @@ void EffectPreview::request(const Settings &settings, qint16 Settings::*useSwitc
                 return QImage();
             // Nobody is asked anything while sliders move.
             HeldMessagesHost quiet;
-            RunMemory run;
-            WorkingPictures pictures;
-            JobContext job { only, file, pictures, quiet, run, programFolder };
-            if (!runSingleImage(job, SingleImageSteps::LoadAndEffects).made)
-                return QImage();
-            return TakeImage(pictures.Picture1).fullSizeImage();
+            return runJob(only, file, programFolder, quiet, [](JobContext &job) {
+                if (!runSingleImage(job, SingleImageSteps::LoadAndEffects).made)
+                    return QImage();
+                return TakeImage(job.pictures.Picture1).fullSizeImage();
+            });
         },
         [this, generation](std::optional<QImage> image, const QString &) {
             if (generation == m_generation && image && !image->isNull())
