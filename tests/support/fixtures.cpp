@@ -101,6 +101,22 @@ QByteArray encodeCmykJpeg(int width, int height, QColor colour)
         height, TJPF_CMYK, TJSAMP_444, 95, 0);
 }
 
+namespace {
+
+// The JPEG with an APP1 segment holding the EXIF block `tiff`, first.
+QByteArray withExifSegment(const QByteArray &jpeg, const QByteArray &tiff)
+{
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char(length >> 8));
+    segment.append(char(length & 0xff));
+    segment += body;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+} // namespace
+
 QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool bigEndian)
 {
     auto u16 = [bigEndian](quint16 v) {
@@ -119,13 +135,7 @@ QByteArray withExifOrientation(const QByteArray &jpeg, int orientation, bool big
     tiff += u16(0x010f) + u16(2) + u32(4) + QByteArray("Cam", 4); // camera maker
     tiff += u16(0x0112) + u16(3) + u32(1) + u16(quint16(orientation)) + u16(0);
     tiff += u32(0);
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(body.size()) + 2;
-    QByteArray segment("\xff\xe1", 2);
-    segment.append(char(length >> 8));
-    segment.append(char(length & 0xff));
-    segment += body;
-    return jpeg.left(2) + segment + jpeg.mid(2);
+    return withExifSegment(jpeg, tiff);
 }
 
 QByteArray withCameraExif(const QByteArray &jpeg, const QByteArray &dateTimeOriginal)
@@ -158,13 +168,7 @@ QByteArray withCameraExif(const QByteArray &jpeg, const QByteArray &dateTimeOrig
     tiff += u32(0);
     for (const quint32 part : { 52u, 31u, 7u })
         tiff += u32(part) + u32(1);
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(body.size()) + 2;
-    QByteArray segment("\xff\xe1", 2);
-    segment.append(char(length >> 8));
-    segment.append(char(length & 0xff));
-    segment += body;
-    return jpeg.left(2) + segment + jpeg.mid(2);
+    return withExifSegment(jpeg, tiff);
 }
 
 QByteArray encodeWithQt(const QImage &image, const char *format)
