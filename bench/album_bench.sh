@@ -27,13 +27,14 @@
 # Node.js 20, GraphicsMagick 1.3.40, ExifTool 12.57.
 # Prints the median elapsed time of each side, the ratio thumbsup/Orvella and
 # the goals: (a) at least 10x, (b) at least 5x, (c) Orvella under 0.1 s per
-# 1,000 photos.
+# 1,000 photos, judged on the 2,000-photo tree (at 27 photos its start
+# dominates).
 #
 # Then, Orvella only: the modern album of one folder of 24 12-megapixel JPEGs
 # against the classic album of the same folder (goal: modern at most 2.5
 # times the classic time). With "big": a tree of 2,000 photos (40 albums of
 # 50, 12 megapixels, copies of the same 5 scenes), full run, re-run after
-# adding 3 photos, re-run with nothing changed.
+# adding 3 photos, re-run with nothing changed (BIG_RUNS rounds, default 1).
 #
 # thumbsup is installed when missing into build/thumbsup-2.18.0 (npm; its
 # better-sqlite3 is compiled there against the system's Node.js headers),
@@ -65,6 +66,11 @@ done
 album_run="${ALBUM_RUN:-recursive}"
 if [ "$album_run" != recursive ] && [ "$album_run" != folders ]; then
     echo "ALBUM_RUN is recursive (the default) or folders" >&2
+    exit 2
+fi
+big_runs="${BIG_RUNS:-1}"
+if ! [[ "$big_runs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "BIG_RUNS is a positive whole number" >&2
     exit 2
 fi
 cores="$(nproc)"
@@ -270,19 +276,17 @@ median() { # FILE COLUMN
 
 report() { # TITLE STEP GOAL
     awk -v title="$1" -v o="$(median "$work/$2.orvella" 1)" -v p="$(median "$work/$2.thumbsup" 1)" \
-        -v goal="$3" -v photos="$4" -v user="$(median "$work/$2.orvella" 2)" \
-        -v sys="$(median "$work/$2.orvella" 3)" -v rss="$(median "$work/$2.orvella" 4)" 'BEGIN {
+        -v goal="$3" -v user="$(median "$work/$2.orvella" 2)" -v sys="$(median "$work/$2.orvella" 3)" \
+        -v rss="$(median "$work/$2.orvella" 4)" -v puser="$(median "$work/$2.thumbsup" 2)" \
+        -v psys="$(median "$work/$2.thumbsup" 3)" 'BEGIN {
         printf "%s (median of the rounds)\n", title
         printf "  orvella:   %7.3f s   (%.2f s user + %.2f s system, peak memory %.0f MB)\n",
             o, user, sys, rss / 1024
-        printf "  thumbsup:  %7.3f s\n", p
+        printf "  thumbsup:  %7.3f s   (%.2f s user + %.2f s system, its tools included)\n", p, puser, psys
         printf "  ratio:     %7.1f x   thumbsup/orvella", (o > 0 ? p / o : 0)
         if (goal > 0)
             printf ", goal at least %d x: %s", goal, (p >= goal * o ? "met" : "NOT met")
         printf "\n"
-        if (photos > 0)
-            printf "  orvella per 1,000 photos: %.3f s, goal under 0.1 s: %s\n",
-                1000 * o / photos, (1000 * o / photos < 0.1 ? "met" : "NOT met")
     }'
 }
 
@@ -302,7 +306,12 @@ for ((r = 1; r <= runs; r++)); do
 done
 report "(a) full run, 24 photos in 3 albums" full 10 0
 report "(b) re-run after adding 3 photos" added 5 0
-report "(c) re-run with nothing changed, 27 photos" same 0 27
+report "(c) re-run with nothing changed, 27 photos" same 0
+# At this size the program's start dominates; the goal is judged at scale
+# on the 2,000-photo tree ("big").
+awk -v o="$(median "$work/same.orvella" 1)" 'BEGIN {
+    printf "  orvella per 1,000 photos: %.3f s here, start included (goal under 0.1 s, judged on 2,000 photos: big)\n",
+        1000 * o / 27 }'
 
 # The modern album against the classic one, one folder of 24 photos.
 single="$work/single"
@@ -324,7 +333,7 @@ awk -v m="$(median "$work/modern.single" 1)" -v c="$(median "$work/classic.singl
 [ "$big" = 1 ] || exit 0
 
 # 2,000 photos in 40 albums of 50 (ROOT/2021/album-01 ... ROOT/2024/album-10),
-# Orvella only.
+# Orvella only; BIG_RUNS rounds (default 1: a full run takes minutes).
 big_root="$work/big"
 big_albums=()
 for year in 2021 2022 2023 2024; do
@@ -332,12 +341,13 @@ for year in 2021 2022 2023 2024; do
         big_albums+=("$year/album-$n")
     done
 done
-for ((r = 1; r <= runs; r++)); do
-    echo "2,000 photos, round $r of $runs (copying)" >&2
+for ((r = 1; r <= big_runs; r++)); do
+    echo "2,000 photos, round $r of $big_runs (copying)" >&2
     rm -rf "$big_root"
     for album in "${big_albums[@]}"; do
         put_photos "$big_root/$album" photo 1 50
     done
+    echo "2,000 photos, round $r of $big_runs (publishing)" >&2
     orvella_tree "$big_root" "$work/big-full.orvella"
     put_photos "$big_root/${big_albums[-1]}" photo 51 3
     orvella_tree "$big_root" "$work/big-added.orvella"
@@ -349,15 +359,19 @@ for ((r = 1; r <= runs; r++)); do
     fi
 done
 rm -rf "$big_root"
-for step in full added same; do
-    awk -v step="$step" -v o="$(median "$work/big-$step.orvella" 1)" \
-        -v rss="$(median "$work/big-$step.orvella" 4)" 'BEGIN {
-        if (step == "full") title = "full run, 2,000 photos in 40 albums"
-        if (step == "added") title = "re-run after adding 3 photos"
-        if (step == "same") title = "re-run with nothing changed, 2,003 photos"
-        printf "%s (orvella, median of the rounds)\n  %7.3f s   peak memory %.0f MB\n", title, o, rss / 1024
-        if (step == "same")
-            printf "  per 1,000 photos: %.3f s, goal under 0.1 s: %s\n",
-                o / 2.003, (o / 2.003 < 0.1 ? "met" : "NOT met")
+big_report() { # STEP TITLE
+    awk -v title="$2" -v o="$(median "$work/big-$1.orvella" 1)" -v user="$(median "$work/big-$1.orvella" 2)" \
+        -v sys="$(median "$work/big-$1.orvella" 3)" -v rss="$(median "$work/big-$1.orvella" 4)" 'BEGIN {
+        printf "%s (orvella, median of %d rounds)\n", title, '"$big_runs"'
+        printf "  %7.3f s   (%.2f s user + %.2f s system, peak memory %.0f MB)\n", o, user, sys, rss / 1024
     }'
-done
+}
+big_report full "full run, 2,000 photos in 40 albums"
+big_report added "re-run after adding 3 photos"
+big_report same "re-run with nothing changed, 2,003 photos"
+# Per 1,000 photos whole, and beyond the small tree's time (the start and
+# what does not grow with the photos taken out).
+awk -v o="$(median "$work/big-same.orvella" 1)" -v small="$(median "$work/same.orvella" 1)" 'BEGIN {
+    printf "  per 1,000 photos: %.3f s, goal under 0.1 s: %s\n", o / 2.003, (o / 2.003 < 0.1 ? "met" : "NOT met")
+    printf "  per 1,000 photos beyond the 27-photo tree: %.3f s\n", 1000 * (o - small) / (2003 - 27)
+}'
