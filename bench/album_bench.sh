@@ -362,7 +362,8 @@ rm -rf "$big_root"
 big_report() { # STEP TITLE
     awk -v title="$2" -v o="$(median "$work/big-$1.orvella" 1)" -v user="$(median "$work/big-$1.orvella" 2)" \
         -v sys="$(median "$work/big-$1.orvella" 3)" -v rss="$(median "$work/big-$1.orvella" 4)" 'BEGIN {
-        printf "%s (orvella, median of %d rounds)\n", title, '"$big_runs"'
+        rounds = '"$big_runs"'
+        printf "%s (orvella, %s)\n", title, (rounds == 1 ? "one round" : "median of " rounds " rounds")
         printf "  %7.3f s   (%.2f s user + %.2f s system, peak memory %.0f MB)\n", o, user, sys, rss / 1024
     }'
 }
