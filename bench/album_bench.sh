@@ -14,8 +14,8 @@
 # Orvella runs `orvella --album --recursive --album-style=modern ROOT`: an
 # album page in each folder holding photos, overview pages above them, and a
 # re-run that redoes only what changed. Each album makes thumbnails at 120
-# pixels (quality 90) and at 2, 4 and 8 times that, and the browser-ready
-# photo the viewer shows (long side 2048).
+# pixels (quality 90), the larger ones beside them and the browser-ready
+# photo the viewer shows (long side 2048; src/album/albumfolders.h).
 # thumbsup runs with comparable work, into an output folder of its own:
 #   --thumb-size 120 --small-size 300 --large-size 1536 --photo-quality 90
 #   --photo-download symlink --include-videos false --concurrency <cores>
@@ -24,7 +24,7 @@
 # the lightbox, with downloads linking to the originals, as Orvella's page
 # does; it keeps its database in the output folder, so (b) and (c) are its
 # incremental runs. Measured: thumbsup 2.18.0 (the only 2.18 release) on
-# Node.js 20, GraphicsMagick 1.3.40, ExifTool 12.57.
+# Node.js 20.20, GraphicsMagick 1.3.40, ExifTool 12.57.
 # Prints the median elapsed time of each side, the ratio thumbsup/Orvella and
 # the goals: (a) at least 10x, (b) at least 5x, (c) Orvella under 0.1 s per
 # 1,000 photos, judged on the 2,000-photo tree (at 27 photos its start
