@@ -61,6 +61,7 @@ AlbumManifest readAlbumManifest(const QString &albumFolder)
         return manifest;
     manifest.outputsKey = root.value(QLatin1String("outputs")).toString();
     manifest.pageKey = root.value(QLatin1String("page")).toString().toLatin1();
+    manifest.pageDigest = root.value(QLatin1String("pageFile")).toString().toLatin1();
     manifest.pageMade = root.value(QLatin1String("pageMade")).toBool();
     const QJsonObject photos = root.value(QLatin1String("photos")).toObject();
     for (auto it = photos.begin(); it != photos.end(); ++it) {
@@ -106,6 +107,7 @@ Result<void> writeAlbumManifest(const QString &albumFolder, const AlbumManifest 
     const QJsonObject root { { QLatin1String("version"), ManifestVersion },
         { QLatin1String("outputs"), manifest.outputsKey },
         { QLatin1String("page"), QString::fromLatin1(manifest.pageKey) },
+        { QLatin1String("pageFile"), QString::fromLatin1(manifest.pageDigest) },
         { QLatin1String("pageMade"), manifest.pageMade }, { QLatin1String("photos"), photos } };
     const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // A record that says the same is left as it is: a run that changed

@@ -42,6 +42,7 @@ struct AlbumManifest
 {
     QString outputsKey; // the settings that shape the pictures
     QByteArray pageKey; // the page without its time stamp
+    QByteArray pageDigest; // the page file as written (another may replace it)
     bool pageMade = false; // index.html is the program's
     QHash<QString, MadePhoto> photos; // by the photo's file name
 };

@@ -76,6 +76,13 @@ QByteArray digest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
 }
 
+bool isFileWithDigest(const QString &path, const QByteArray &expected)
+{
+    QFile file(path);
+    return !expected.isEmpty() && file.open(QIODevice::ReadOnly)
+        && digest(file.readAll()) == expected;
+}
+
 class TreePublisher
 {
 public:
@@ -197,6 +204,7 @@ private:
             AlbumManifest now;
             now.outputsKey = m_outputsKey;
             now.pageKey = old.pageKey;
+            now.pageDigest = old.pageDigest;
             now.pageMade = old.pageMade;
             const bool making = m_settings.HtmlMakeThumbs == 1;
             for (const QString &name : folder.photos) {
@@ -431,18 +439,23 @@ private:
         const QByteArray key = digest(build(QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
         AlbumManifest &manifest = m_new[f];
         const QString page = path + QStringLiteral("index.html");
-        if (manifest.pageMade && manifest.pageKey == key && QFileInfo(page).isFile()) {
+        // Unchanged, and still the page this program wrote (a single classic
+        // album of the folder may have replaced it since).
+        if (manifest.pageMade && manifest.pageKey == key
+            && isFileWithDigest(page, manifest.pageDigest)) {
             if (f == 0)
                 m_result.rootPageWritten = true;
             return;
         }
-        const Result<void> written = writeWholeFile(page, build(m_compiled));
+        const QByteArray text = build(m_compiled);
+        const Result<void> written = writeWholeFile(page, text);
         if (!written) {
             m_notWritten << failureText(written.error());
             ++m_result.problems;
             return;
         }
         manifest.pageKey = key;
+        manifest.pageDigest = digest(text);
         manifest.pageMade = true;
         ++m_result.pagesWritten;
         if (f == 0)
