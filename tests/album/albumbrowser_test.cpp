@@ -9,6 +9,7 @@
 
 #include "imaging/imageloader.h"
 #include "support/fixtures.h"
+#include "support/formatfixtures.h"
 #include "support/headlesschromium.h"
 #include "support/recordinghost.h"
 
@@ -677,4 +678,42 @@ TEST_F(PublishedTreeInBrowser, EveryAddressOfEveryPageNamesAFileThatIsThere)
     ASSERT_TRUE(m_browser.navigate(urlOf(root())));
     ASSERT_TRUE(
         m_browser.screenshot(QStringLiteral(ORVELLA_BUILD_DIR "/album-tree-root-390x844.png")));
+}
+
+// A HEIC photo published by the album itself, shown on a phone: the viewer
+// shows its browser-ready copy and never asks for the HEIC file.
+TEST_F(ModernAlbumInBrowser, APublishedHeicPhotoShowsInTheViewerOfAPhone)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Phone"));
+    QDir().mkpath(folder);
+    writeFile(folder + QStringLiteral("/IMG_0001.heic"),
+        encodeHeif(gradientImage(1200, 900), HeifKind::Heic));
+    Settings settings = defaultSettings(dir.path(), QString());
+    settings.CurDir = folder + QLatin1Char('/');
+    settings.albumStyle = AlbumStyle::Modern;
+    settings.allFormats = true;
+    RecordingHost host;
+    RunMemory run;
+    WorkingPictures pictures;
+    JobContext job { settings, QString(), pictures, host, run, dir.path() };
+    ASSERT_TRUE(makeAlbum(job).written) << qPrintable(host.texts().join('|'));
+
+    ASSERT_TRUE(m_browser.setScreen(phone.width, phone.height, phone.pixelRatio, true));
+    ASSERT_TRUE(
+        m_browser.navigate(QUrl::fromLocalFile(folder + QStringLiteral("/index.html")).toString()));
+    m_browser.evaluate(QStringLiteral("location.hash = '#IMG_0001.heic'"));
+    const QJsonObject shown = m_browser
+                                  .evaluate(QStringLiteral(R"(new Promise(done => setTimeout(() => {
+  const shown = document.querySelector('.viewer .shown');
+  done({ src: decodeURIComponent(shown.src.split('/').slice(-2).join('/')),
+         width: shown.naturalWidth, open: !document.getElementById('viewer').hidden });
+}, 500)))"))
+                                  .toObject();
+
+    EXPECT_TRUE(shown["open"].toBool());
+    EXPECT_EQ(shown["src"].toString(), QStringLiteral("index@web/IMG_0001.jpg"));
+    EXPECT_EQ(shown["width"].toInt(), 1200);
+    EXPECT_EQ(m_browser.requestedUrls().filter(QStringLiteral(".heic")), QStringList());
+    EXPECT_TRUE(m_browser.screenshot(QStringLiteral(ORVELLA_BUILD_DIR "/album-heic-390x844.png")));
 }
