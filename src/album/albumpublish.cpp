@@ -20,6 +20,8 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <dirent.h>
+
 namespace Orvella {
 
 namespace {
@@ -37,13 +39,6 @@ PhotoFile photoFile(const QString &path)
     const QFileInfo info(path);
     const QDateTime modified = info.lastModified();
     return { info.size(), modified.toMSecsSinceEpoch(), modified.date() };
-}
-
-bool allFilesThere(const QString &albumFolder, const MadePhoto &photo)
-{
-    return !photo.files.isEmpty()
-        && std::all_of(photo.files.begin(), photo.files.end(),
-            [&](const MadeFile &file) { return QFileInfo(albumFolder + file.path).isFile(); });
 }
 
 // Of images that share a thumbnail name (beach.jpg, beach.png) the last
@@ -69,6 +64,20 @@ bool thumbnailsCarryEffects(const Settings &settings)
 QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+// The names in a folder, read without looking at each entry: an output
+// folder of thousands is listed in one go.
+QSet<QString> namesIn(const QString &folder)
+{
+    QSet<QString> names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir))
+        names.insert(QFile::decodeName(entry->d_name));
+    ::closedir(dir);
+    return names;
 }
 
 QByteArray digest(const QByteArray &bytes)
@@ -136,6 +145,9 @@ public:
 private:
     QString folderPath(const AlbumFolder &folder) const { return m_root + folder.relative; }
 
+    // The records, the photos as they are now, and which photos still have
+    // every file their record lists (each output folder listed once, not
+    // each file looked up: a run with nothing to do is mostly this).
     void readManifests()
     {
         for (const AlbumFolder &folder : std::as_const(m_tree.folders)) {
@@ -145,6 +157,21 @@ private:
             for (const QString &name : folder.photos)
                 files.insert(name, photoFile(path + name));
             m_files.append(files);
+            QHash<QString, QSet<QString>> listed;
+            QSet<QString> there;
+            for (auto it = m_old.last().photos.cbegin(); it != m_old.last().photos.cend(); ++it) {
+                const bool all = !it->files.isEmpty()
+                    && std::all_of(it->files.begin(), it->files.end(), [&](const MadeFile &file) {
+                           const QString sub = folderOf(file.path);
+                           if (!listed.contains(sub)) {
+                               listed.insert(sub, namesIn(path + sub));
+                           }
+                           return listed[sub].contains(file.path.mid(sub.size() + 1));
+                       });
+                if (all)
+                    there.insert(it.key());
+            }
+            m_there.append(there);
         }
     }
 
@@ -164,8 +191,7 @@ private:
                 const PhotoFile file = m_files[f].value(name);
                 const auto made = old.photos.constFind(name);
                 const bool current = old.outputsKey == m_outputsKey && made != old.photos.cend()
-                    && made->isVersionOf(file.bytes, file.modified)
-                    && allFilesThere(folderPath(folder), *made);
+                    && made->isVersionOf(file.bytes, file.modified) && m_there[f].contains(name);
                 if (current)
                     ++m_result.photosKept;
                 else
@@ -219,10 +245,11 @@ private:
                 if (madeNow) {
                     now.photos.insert(
                         name, { file.bytes, file.modified, m_log.taken(relative), files });
+                    m_there[f].insert(name);
                 } else if (previous != old.photos.cend()) {
                     MadePhoto kept = *previous;
                     const bool current = old.outputsKey == m_outputsKey
-                        && kept.isVersionOf(file.bytes, file.modified) && allFilesThere(path, kept);
+                        && kept.isVersionOf(file.bytes, file.modified) && m_there[f].contains(name);
                     // Not made again (it failed, or the run stopped first):
                     // its old pictures show another version of it.
                     if (making && !current)
@@ -283,8 +310,8 @@ private:
         if (!makers.contains(name))
             return image;
         const auto made = m_new[f].photos.constFind(name);
-        const bool usable = made != m_new[f].photos.cend() && made->bytes >= 0
-            && allFilesThere(folderPath(folder), *made);
+        const bool usable
+            = made != m_new[f].photos.cend() && made->bytes >= 0 && m_there[f].contains(name);
         if (usable) {
             image.taken = made->taken;
             for (const MadeFile &picture : made->files) {
@@ -526,6 +553,7 @@ private:
     QList<AlbumManifest> m_old;
     QList<AlbumManifest> m_new;
     QList<QHash<QString, PhotoFile>> m_files;
+    QList<QSet<QString>> m_there; // photos with every recorded file on disk
     AlbumPhotoLog m_log;
     QString m_typedTitle;
     QString m_background;
