@@ -80,7 +80,8 @@ AlbumManifest readAlbumManifest(const QString &albumFolder)
                 continue;
             photo.files.append({ *role, path,
                 QSize(file.value(QLatin1String("width")).toInt(),
-                    file.value(QLatin1String("height")).toInt()) });
+                    file.value(QLatin1String("height")).toInt()),
+                file.value(QLatin1String("sha1")).toString().toLatin1() });
         }
         manifest.photos.insert(it.key(), photo);
     }
@@ -93,10 +94,12 @@ Result<void> writeAlbumManifest(const QString &albumFolder, const AlbumManifest 
     for (auto it = manifest.photos.begin(); it != manifest.photos.end(); ++it) {
         QJsonArray files;
         for (const MadeFile &file : it->files) {
-            files.append(QJsonObject {
-                { QLatin1String("role"), QLatin1String(roleName(file.role)) },
+            QJsonObject entry { { QLatin1String("role"), QLatin1String(roleName(file.role)) },
                 { QLatin1String("path"), file.path }, { QLatin1String("width"), file.size.width() },
-                { QLatin1String("height"), file.size.height() } });
+                { QLatin1String("height"), file.size.height() } };
+            if (!file.digest.isEmpty())
+                entry.insert(QLatin1String("sha1"), QString::fromLatin1(file.digest));
+            files.append(entry);
         }
         QJsonObject entry { { QLatin1String("bytes"), it->bytes },
             { QLatin1String("modified"), it->modified }, { QLatin1String("files"), files } };

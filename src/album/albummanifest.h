@@ -19,6 +19,9 @@ struct MadeFile
     Role role = Thumbnail;
     QString path;
     QSize size;
+    // The file's SHA-1, hex (kept for the thumbnail in index/, which a
+    // thumbnail run outside the album may replace).
+    QByteArray digest {};
 };
 
 // What the program made of one photo, and of which version of it.

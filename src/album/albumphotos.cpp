@@ -178,7 +178,10 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
         }
         const QString target = folder + subfolder + QLatin1Char('/');
         outcome.outputs.append({ target + fileName, *jpeg, target, size });
-        made.append({ role, subfolder + QLatin1Char('/') + fileName, size });
+        made.append({ role, subfolder + QLatin1Char('/') + fileName, size,
+            role == MadeFile::Thumbnail
+                ? QCryptographicHash::hash(*jpeg, QCryptographicHash::Sha1).toHex()
+                : QByteArray() });
     };
     // Each picture through the effect chain at its own scale; noise that
     // depends on the photo's name alone, so a photo made again comes out

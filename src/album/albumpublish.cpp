@@ -312,7 +312,15 @@ private:
         const auto made = m_new[f].photos.constFind(name);
         const bool usable
             = made != m_new[f].photos.cend() && made->bytes >= 0 && m_there[f].contains(name);
-        if (usable) {
+        // When the album makes no pictures, index/ may hold a thumbnail made
+        // since by a thumbnail run of another version of the photo: then it
+        // is shown alone, never beside larger ones of the old version.
+        const bool replaced = usable && m_settings.HtmlMakeThumbs != 1
+            && std::any_of(made->files.begin(), made->files.end(), [&](const MadeFile &file) {
+                   return file.role == MadeFile::Thumbnail && !file.digest.isEmpty()
+                       && !isFileWithDigest(folderPath(folder) + file.path, file.digest);
+               });
+        if (usable && !replaced) {
             image.taken = made->taken;
             for (const MadeFile &picture : made->files) {
                 const ImageRendition rendition { folderOf(picture.path), picture.size };

@@ -340,6 +340,23 @@ TEST_F(AlbumTest, TheClassicStyleStaysTheDefaultAndMakesNoLargerPictures)
     EXPECT_TRUE(page().startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
 }
 
+TEST_F(AlbumTest, WithoutMakingThumbnailsNoPagePairsAThumbnailWithSizesOfAnotherVersion)
+{
+    settings.albumStyle = AlbumStyle::Modern;
+    ASSERT_TRUE(make().written);
+    EXPECT_TRUE(page().contains(QStringLiteral("index@2x/a.jpg")));
+
+    // A thumbnail run of a changed photo replaces index/a.jpg alone.
+    writeFile(photos() + QStringLiteral("/index/a.jpg"), encodeJpeg(gradientImage(120, 80)));
+    settings.HtmlMakeThumbs = 0;
+    ASSERT_TRUE(make().written);
+
+    const QString html = page();
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"index/a.jpg\""))) << qPrintable(html);
+    EXPECT_FALSE(html.contains(QStringLiteral("index@2x/a.jpg"))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("width=\"120\" height=\"80\"")));
+}
+
 TEST_F(AlbumTest, ThumbnailsAtTheImagesOwnSizeNeedNoLargerOnes)
 {
     settings.albumStyle = AlbumStyle::Modern;
