@@ -150,7 +150,14 @@ frmExtract::frmExtract(
     });
 }
 
-frmExtract::~frmExtract() = default;
+frmExtract::~frmExtract()
+{
+    // An owner of its own is stopped while this installer is still whole:
+    // left to QWidget's deletion of children, it would call back into a
+    // half-destroyed object.
+    if (m_work && m_work->parent() == this)
+        delete m_work;
+}
 
 int frmExtract::exec()
 {
