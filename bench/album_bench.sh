@@ -118,18 +118,8 @@ if [ "$installed" != "$thumbsup_version" ]; then
     exit 1
 fi
 
-if [ -z "${ORVELLA:-}" ]; then
-    ./scripts/setup.sh
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build --target orvella orvella_samplemaker
-    ORVELLA="build/bin/orvella"
-fi
-
-export QT_QPA_PLATFORM=offscreen
-XDG_RUNTIME_DIR="$(mktemp -d)"
-export XDG_RUNTIME_DIR
-work="$(mktemp -d /tmp/orvella-album.XXXXXX)"
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$work"' EXIT
+# shellcheck source=bench/benchsetup.sh
+. bench/benchsetup.sh album
 
 # The five scenes, made once, then copied under many names.
 shopt -s nullglob

@@ -38,18 +38,8 @@ if ! command -v vips >/dev/null || ! command -v vipsthumbnail >/dev/null; then
     apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 libvips-tools >/dev/null
 fi
 
-if [ -z "${ORVELLA:-}" ]; then
-    ./scripts/setup.sh
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build --target orvella orvella_samplemaker
-    ORVELLA="build/bin/orvella"
-fi
-
-export QT_QPA_PLATFORM=offscreen
-XDG_RUNTIME_DIR="$(mktemp -d)"
-export XDG_RUNTIME_DIR
-work="$(mktemp -d /tmp/orvella-peer.XXXXXX)"
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$work"' EXIT
+# shellcheck source=bench/benchsetup.sh
+. bench/benchsetup.sh peer
 
 formats="${FORMATS:-jpg heic png}"
 
