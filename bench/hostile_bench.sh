@@ -4,9 +4,11 @@
 #
 #   bench/hostile_bench.sh
 #
-# Three runs: the default settings (files are recognised by their content, so
+# Five runs: the default settings (files are recognised by their content, so
 # most of the folder reaches the further formats' decoders anyway), with
-# --all-formats, and the album. Each must end in seconds, stay under 1 GB
+# --all-formats, the album, and the modern album of the folder as a tree
+# with every format, twice (the second run finds only the failures to do
+# again). Each must end in seconds, stay under 1 GB
 # (peak resident memory, /usr/bin/time), name every file it could not use,
 # and leave alone what planted links point at. Prints a line a run, and exits
 # 1 when a check fails. Needs no display.
@@ -70,12 +72,14 @@ run() { # NAME ARGS...
 run default "$folder"
 run all-formats --all-formats "$folder"
 run album --album "$folder"
+run modern-album --album --album-style=modern --all-formats --recursive "$folder"
+run album-again --album --album-style=modern --all-formats --recursive "$folder"
 
 # Every file the runs could not use is named in what they said.
 for file in "$folder"/*; do
     name="$(basename "$file")"
     case "$name" in
-    good.jpg | index | index.html | "interlaced zeros"* | "print cmyk.jpg" | "print cmyk.tif" | "photo 1600x1200.png" \
+    good.jpg | index | index@* | index.html | "interlaced zeros"* | "print cmyk.jpg" | "print cmyk.tif" | "photo 1600x1200.png" \
         | "phone turned primary.heic" | "phone alpha primary.heic" | spacer.gif | same.bmp | profile*)
         continue ;; # these load
     esac
