@@ -185,9 +185,12 @@ private:
             const AlbumFolder &folder = m_tree.folders[f];
             const AlbumManifest &old = m_old[f];
             const QSet<QString> makers = makersOfTheirNames(folder.photos);
+            QStringList shadowed;
             for (const QString &name : folder.photos) {
-                if (!makers.contains(name))
+                if (!makers.contains(name)) {
+                    shadowed << name;
                     continue;
+                }
                 const PhotoFile file = m_files[f].value(name);
                 const auto made = old.photos.constFind(name);
                 const bool current = old.outputsKey == m_outputsKey && made != old.photos.cend()
@@ -197,6 +200,9 @@ private:
                 else
                     work << folder.relative + name;
             }
+            if (!shadowed.isEmpty())
+                m_job.host.showMessage(MessageIcon::Exclamation,
+                    sharedNamesInAlbumMessage(folderPath(folder), shadowed));
         }
         if (work.isEmpty())
             return;

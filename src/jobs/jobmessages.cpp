@@ -131,6 +131,14 @@ QString staleThumbnailsMessage(const QString &folder, const QStringList &names)
         + names.join(QLatin1Char('\r'));
 }
 
+QString sharedNamesInAlbumMessage(const QString &folder, const QStringList &names)
+{
+    return QStringLiteral("These images of %1 share their thumbnail's name with a later image, "
+                          "which has the pictures; the album lists them by name:\r")
+               .arg(folder)
+        + names.join(QLatin1Char('\r'));
+}
+
 void reportJpegError(JobHost &host, const JpegError &error)
 {
     if (error.kind == JpegError::EncoderUnavailable) {

@@ -30,6 +30,9 @@ QString tooManyCategoriesMessage();
 // The album's images whose thumbnails could not be made in this run, while
 // `folder` still holds a thumbnail of that name from before.
 QString staleThumbnailsMessage(const QString &folder, const QStringList &names);
+// A published album's images that share a thumbnail name with a later one
+// (beach.jpg and beach.png): only the last of each group gets pictures.
+QString sharedNamesInAlbumMessage(const QString &folder, const QStringList &names);
 
 // "Failed to save to JPG" with the file and the system's reason as its
 // detail, or the encoder's own message when it could not be set up.

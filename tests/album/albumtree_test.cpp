@@ -324,3 +324,30 @@ TEST_F(TreeTest, AClassicTreeKeepsClassicAlbumPagesAndAddsModernOverviews)
     EXPECT_TRUE(page("2025/index.html").contains("wedding/index.html"));
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2024/summer/index@web")));
 }
+
+TEST_F(TreeTest, ImagesSharingAThumbnailNameAreToldAndListedByName)
+{
+    const QString folder = root() + QStringLiteral("/2025/wedding/");
+    writeFile(folder + QStringLiteral("e.png"), encodeWithQt(gradientImage(64, 48), "png"));
+    Settings settings = defaultSettings(program(), QString());
+    settings.CurDir = root() + QLatin1Char('/');
+    settings.albumStyle = AlbumStyle::Modern;
+    settings.allFormats = true;
+    RunMemory run;
+    WorkingPictures pictures;
+    JobContext job { settings, QString(), pictures, host, run, program() };
+    AlbumOptions options;
+    options.recursive = true;
+
+    ASSERT_TRUE(makeAlbum(job, options).written);
+
+    EXPECT_EQ(host.texts(),
+        QStringList({ QStringLiteral("These images of %1 share their thumbnail's name with a later "
+                                     "image, which has the pictures; the album lists them by "
+                                     "name:\re.jpg")
+                          .arg(folder) }));
+    // e.png, the later, has the pictures.
+    const Result<Picture> web = LoadPictureFile(folder + QStringLiteral("index@web/e.jpg"));
+    ASSERT_TRUE(web.ok());
+    EXPECT_EQ(web->size(), QSize(64, 48));
+}
