@@ -58,11 +58,12 @@ protected:
     }
 
     AlbumResult publish(const QString &top = QString(), bool recursive = true,
-        AlbumStyle style = AlbumStyle::Modern)
+        AlbumStyle style = AlbumStyle::Modern, bool allFormats = false)
     {
         Settings settings = defaultSettings(program(), QString());
         settings.CurDir = (top.isEmpty() ? root() : top) + QLatin1Char('/');
         settings.albumStyle = style;
+        settings.allFormats = allFormats;
         RunMemory run;
         WorkingPictures pictures;
         JobContext job { settings, QString(), pictures, host, run, program() };
@@ -329,17 +330,8 @@ TEST_F(TreeTest, ImagesSharingAThumbnailNameAreToldAndListedByName)
 {
     const QString folder = root() + QStringLiteral("/2025/wedding/");
     writeFile(folder + QStringLiteral("e.png"), encodeWithQt(gradientImage(64, 48), "png"));
-    Settings settings = defaultSettings(program(), QString());
-    settings.CurDir = root() + QLatin1Char('/');
-    settings.albumStyle = AlbumStyle::Modern;
-    settings.allFormats = true;
-    RunMemory run;
-    WorkingPictures pictures;
-    JobContext job { settings, QString(), pictures, host, run, program() };
-    AlbumOptions options;
-    options.recursive = true;
 
-    ASSERT_TRUE(makeAlbum(job, options).written);
+    ASSERT_TRUE(publish(QString(), true, AlbumStyle::Modern, true).written);
 
     EXPECT_EQ(host.texts(),
         QStringList({ QStringLiteral("These images of %1 share their thumbnail's name with a later "
