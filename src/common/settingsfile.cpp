@@ -275,8 +275,15 @@ Result<void> INILoad(Settings &settings, const QString &programFolder)
 
 Result<void> INISave(const Settings &settings, const QString &programFolder)
 {
-    return replaceRegularFile(
-        settingsFilePath(programFolder), settingsFileText(settings) + lineEnd);
+    // A file that cannot be read holds the user's settings, not this
+    // session's defaults: writing over it would lose them.
+    const QString path = settingsFilePath(programFolder);
+    if (QFileInfo(path).isFile()) {
+        const Result<QByteArray> text = readSmallFile(path, largestSettingsFile);
+        if (!text)
+            return Error::because(Error::FileKeptAsItWas, text.error(), path);
+    }
+    return replaceRegularFile(path, settingsFileText(settings) + lineEnd);
 }
 
 } // namespace Orvella

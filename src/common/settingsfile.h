@@ -40,7 +40,9 @@ Result<void> INILoad(Settings &settings, const QString &programFolder);
 // Rewrites the settings file from the record: lines 1 to 74 and then one
 // empty line. The file is replaced in one step, so a failed save leaves the
 // previous file (or none) in place, never a partial one. A settings file
-// that is no regular file (a link to a device, a pipe) is not written.
+// that is no regular file (a link to a device, a pipe) is not written, nor
+// one that cannot be read (no permission, too large): it is the user's, and
+// the error says it was kept as it was.
 Result<void> INISave(const Settings &settings, const QString &programFolder);
 
 } // namespace Orvella

@@ -12,7 +12,10 @@ namespace Orvella {
 Settings loadStartupSettings(const QString &programFolder, const QString &picturesFolder,
     FrameLibrary &library, JobHost &host)
 {
-    if (!QFileInfo::exists(settingsFilePath(programFolder)))
+    // A link that leads nowhere is the user's (a disk not mounted): left
+    // alone, never replaced by a file of defaults.
+    const QFileInfo file(settingsFilePath(programFolder));
+    if (!file.exists() && !file.isSymLink())
         WriteDefaultSettings(programFolder, picturesFolder);
 
     // Scanned before the settings are read: reading them ends by restoring

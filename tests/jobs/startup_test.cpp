@@ -1,6 +1,7 @@
 #include "jobs/startup.h"
 
 #include "common/settingsfile.h"
+#include "jobs/failuremessages.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
 
@@ -81,4 +82,41 @@ TEST(StartupSettings, AMissingSettingsFileIsWrittenAndReadWithoutAWord)
     EXPECT_TRUE(settings == settingsBeforeLoading(program.path(), pictures.path()));
     EXPECT_TRUE(QFileInfo(settingsFilePath(program.path())).isFile());
     EXPECT_TRUE(host.messages.isEmpty());
+}
+
+// What start-up could not read is the user's: saving the session's settings
+// (defaults and all) over it would lose them, and a link that leads nowhere
+// (a disk not mounted) is not replaced by a file of defaults.
+TEST(StartupSettings, ASettingsFileStartUpCouldNotReadIsNeverWrittenOver)
+{
+    QTemporaryDir program;
+    QTemporaryDir pictures;
+    Settings users = defaultSettings(QStringLiteral("/elsewhere"), QString());
+    users.ThumbSize = 200;
+    const QByteArray padded = settingsFileText(users) + QByteArray(10 * 1024 * 1024, '\n');
+    const QString path = settingsFilePath(program.path());
+    writeFile(path, padded);
+    RecordingHost host;
+    FrameLibrary library;
+
+    Settings settings = loadStartupSettings(program.path(), pictures.path(), library, host);
+    settings.ThumbSize = 150;
+    const Result<void> saved = INISave(settings, program.path());
+
+    EXPECT_EQ(settings.ThumbSize, 150);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(failureText(saved.error()),
+        "\"" + path
+            + "\" is larger than 1024 KiB. It was left as it is, without this session's changes.");
+    EXPECT_EQ(readFile(path), padded);
+
+    QTemporaryDir linked;
+    const QString link = settingsFilePath(linked.path());
+    const QString target = linked.filePath("unmounted/Orvella.ini");
+    ASSERT_TRUE(QFile::link(target, link));
+
+    loadStartupSettings(linked.path(), pictures.path(), library, host);
+
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
