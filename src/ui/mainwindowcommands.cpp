@@ -355,7 +355,10 @@ template<typename Result>
 void MainWindow::runOverFolder(std::function<Result(JobContext &)> work,
     std::function<std::pair<bool, QString>(const Result &)> outcome)
 {
-    const Settings settings = m_settings;
+    // The folder shown, which may hold no image (a library root, a year):
+    // never the folder of the last image that was current.
+    Settings settings = m_settings;
+    settings.CurDir = m_imageBrowser->folder();
     const QString programFolder = m_programFolder;
     WindowHost *host = m_host;
     m_host->beginRun();

@@ -193,6 +193,28 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(photoFolder() + QStringLiteral("summer/index.html")));
     }
 
+    // A folder of folders (a library root, a year) makes no image current;
+    // the folder commands still act on it, not on the last image's folder.
+    void theFolderCommandsActOnTheFolderShownEvenWithoutAnImage()
+    {
+        addPhotos(1);
+        const QString library = path(QStringLiteral("library/"));
+        QDir().mkpath(library + QStringLiteral("2020"));
+        Testing::writeFile(library + QStringLiteral("2020/a.jpg"),
+            Testing::encodeJpeg(Testing::gradientImage(320, 240)));
+        auto window = startWindow();
+        QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
+        QVERIFY(window->imageBrowser()->setFolder(library));
+
+        runJob(*window, Command::AlbumTree);
+        runJob(*window, Command::ProcessFolder);
+
+        QVERIFY(QFileInfo(library + QStringLiteral("index.html")).isFile());
+        QVERIFY(QFileInfo(library + QStringLiteral("2020/index.html")).isFile());
+        QVERIFY(!QFileInfo::exists(photoFolder() + QStringLiteral("index.html")));
+        QVERIFY(!QFileInfo::exists(photoFolder() + QStringLiteral("index")));
+    }
+
     void aStoppedRunSaysHowFarItGot()
     {
         addPhotos(30, 800);
