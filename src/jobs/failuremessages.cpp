@@ -145,4 +145,10 @@ QString systemErrorMessage(int error)
         + QStringLiteral("%1\r%2").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
+QString folderNotMadeMessage(int error, const QString &folder)
+{
+    return systemErrorMessage(error)
+        + QStringLiteral("\rThe folder \"%1\" could not be made.").arg(folder);
+}
+
 } // namespace Orvella

@@ -19,5 +19,8 @@ QString failureText(const Error &error);
 QString unexpectedErrorMessage(const QString &what, QChar lineBreak = u'\r');
 // The same for a call of the system that failed with `error`.
 QString systemErrorMessage(int error);
+// The same for a folder that could not be made, which it names: the folder
+// the user typed may not be the one the system refused (a parent, the root).
+QString folderNotMadeMessage(int error, const QString &folder);
 
 } // namespace Orvella

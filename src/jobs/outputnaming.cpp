@@ -57,7 +57,7 @@ Result<void> createOutputFolder(const QString &folder)
             continue;
         if (::mkdir(QFile::encodeName(part).constData(), 0777) != 0) {
             const int error = errno;
-            return Error::message(systemErrorMessage(error));
+            return Error::message(folderNotMadeMessage(error, part + QLatin1Char('/')));
         }
     }
     return {};

@@ -24,7 +24,8 @@ QString outputFilePath(const Settings &settings, const QString &curFile);
 
 // Creates every missing folder on the path up to its last '/'. A part after
 // the last '/' is not a folder (it begins the file name). The error's text is
-// the message the user reads: "An error has occured: " errno, CR, its text.
+// the message the user reads: "An error has occured: " errno, CR, its text,
+// CR, and which folder could not be made.
 Result<void> createOutputFolder(const QString &folder);
 
 // Commits what is drawn on the working picture and encodes it as JPEG bytes

@@ -69,7 +69,7 @@ TEST(OutputNaming, MissingFoldersAreCreatedLevelByLevel)
     EXPECT_FALSE(QFileInfo::exists(noSlash)); // it begins the file name, it is no folder
 }
 
-TEST(OutputNaming, AFolderThatCannotBeCreatedGivesTheErrorNumberAndText)
+TEST(OutputNaming, AFolderThatCannotBeCreatedGivesTheErrorNumberTextAndFolder)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("blocker")), "a file where a folder should go");
@@ -77,8 +77,10 @@ TEST(OutputNaming, AFolderThatCannotBeCreatedGivesTheErrorNumberAndText)
     const Result<void> result = createOutputFolder(dir.filePath(QStringLiteral("blocker/index/")));
 
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(
-        failureText(result.error()), QStringLiteral("An error has occured: 20\rNot a directory"));
+    EXPECT_EQ(failureText(result.error()),
+        QStringLiteral("An error has occured: 20\rNot a directory\rThe folder \"%1\" could not be "
+                       "made.")
+            .arg(dir.filePath(QStringLiteral("blocker/index/"))));
 }
 
 class SaveThumbTest : public testing::Test

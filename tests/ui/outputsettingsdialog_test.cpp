@@ -94,7 +94,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Output Settings"));
         QCOMPARE(box(dialog, 0)->text(), QStringLiteral("t"));
         QCOMPARE(box(dialog, 1)->text(), QStringLiteral("s"));
-        QCOMPARE(box(dialog, 2)->text(), QStringLiteral("\\index\\"));
+        // Shown as this system writes a folder below the image's folder.
+        QCOMPARE(box(dialog, 2)->text(), QStringLiteral("index/"));
     }
 
     void okStoresWhatItCleanedAndCompleted_data()
@@ -107,8 +108,10 @@ private Q_SLOTS:
             << QStringList { "", "", "\\thumbs" } << 0 << QStringList { "", "", "\\thumbs\\" };
         QTest::newRow("an absolute location gains a slash") << QStringList { "", "",
             "/home/u/Thumbs" } << 0 << QStringList { "", "", "/home/u/Thumbs/" };
-        QTest::newRow("a plain name gains a backslash")
-            << QStringList { "", "", "thumbs" } << 0 << QStringList { "", "", "thumbs\\" };
+        QTest::newRow("a plain name is a folder below, in the stored form")
+            << QStringList { "", "", "thumbs" } << 0 << QStringList { "", "", "\\thumbs\\" };
+        QTest::newRow("a relative path with slashes is a folder below") << QStringList { "", "",
+            "photos/small/" } << 0 << QStringList { "", "", "\\photos\\small\\" };
         QTest::newRow("an empty location is the image folder")
             << QStringList { "T", "", "" } << 0 << QStringList { "T", "", "\\" };
         QTest::newRow("allowed characters pass unchanged") << QStringList { "Ab 1.(x)-", "2",
@@ -239,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(asked[0].text, QStringLiteral("Do you wish to reset all values to the default?"));
         QCOMPARE(box(dialog, 0)->text(), QString());
         QCOMPARE(box(dialog, 1)->text(), QString());
-        QCOMPARE(box(dialog, 2)->text(), QStringLiteral("\\index\\"));
+        QCOMPARE(box(dialog, 2)->text(), QStringLiteral("index/"));
         QVERIFY(settings == before);
 
         QCOMPARE(answering({}, [&] { click(dialog, "Command1(0)"); }).size(), 0);

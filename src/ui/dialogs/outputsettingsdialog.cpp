@@ -50,6 +50,27 @@ QString completedLocation(const QString &location)
     return location + (slash ? QLatin1Char('/') : QLatin1Char('\\'));
 }
 
+// The stored form keeps the old program's "\\index\\" for a folder below
+// each image's folder, so that settings files stay interchangeable; the
+// dialog shows and takes it as this system writes a relative path:
+// "index/". An absolute location begins with '/'. A location typed with
+// backslashes is taken in the stored form, as it always was.
+QString shownLocation(const QString &stored)
+{
+    if (!stored.startsWith(QLatin1Char('\\')))
+        return stored;
+    return stored.mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString storedLocation(const QString &typed)
+{
+    if (typed.isEmpty() || typed.startsWith(QLatin1Char('/')) || typed.contains(QLatin1Char('\\')))
+        return completedLocation(typed);
+    QString below = typed;
+    below.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return completedLocation(QLatin1Char('\\') + below);
+}
+
 bool askYesNo(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QString shown = text;
@@ -111,10 +132,10 @@ frmOutName::frmOutName(Settings &settings, QWidget *parent)
     placeLayout->addWidget(where);
     placeLayout->addWidget(m_location);
     placeLayout->addWidget(wrappedLabel(
-        tr("Please note: if you want the images to be saved to a specific location, enter the "
-           "path above (eg C:\\MyPhotos\\MyThumbs), if you want the images to be saved in a "
-           "directory under the current directory, then just enter the directory with a leading "
-           "slash (eg \\Thumbs\\)."),
+        tr("Please note: to save the images in one folder of your choice, enter its full path "
+           "above, beginning with a slash (eg /home/you/Pictures/Thumbs/); to save them in a "
+           "folder below each image's own folder, enter just the folder's name (eg Thumbs/). "
+           "Left empty, the thumbnails are saved beside the images."),
         place));
 
     auto *warning = wrappedLabel(
@@ -151,7 +172,7 @@ frmOutName::frmOutName(Settings &settings, QWidget *parent)
 
     m_prefix->setText(settings.OutPrefix);
     m_suffix->setText(settings.OutSuffix);
-    m_location->setText(settings.OutDir);
+    m_location->setText(shownLocation(settings.OutDir));
 }
 
 void frmOutName::confirm()
@@ -171,13 +192,13 @@ void frmOutName::confirm()
                      "to continue anyway?")))
         return;
 
-    m_location->setText(completedLocation(m_location->text()));
+    const QString location = storedLocation(m_location->text());
+    m_location->setText(shownLocation(location));
 
     // Output into the image folder under the image's own name replaces the
     // image. Asked before anything is stored, so that changing the entries
     // and then cancelling leaves the settings as they were.
-    if (m_prefix->text().isEmpty() && m_suffix->text().isEmpty()
-        && m_location->text() == QLatin1String("\\")
+    if (m_prefix->text().isEmpty() && m_suffix->text().isEmpty() && location == QLatin1String("\\")
         && askYesNo(this, QMessageBox::Warning,
             tr("Your current setting would lead to your original image being\roverwritten "
                "with ")
@@ -188,7 +209,7 @@ void frmOutName::confirm()
 
     m_settings.OutPrefix = m_prefix->text();
     m_settings.OutSuffix = m_suffix->text();
-    m_settings.OutDir = m_location->text();
+    m_settings.OutDir = location;
     accept();
 }
 
@@ -200,7 +221,7 @@ void frmOutName::askDefaults()
     const Settings defaults = defaultSettings(QString(), QString());
     m_prefix->setText(defaults.OutPrefix);
     m_suffix->setText(defaults.OutSuffix);
-    m_location->setText(defaults.OutDir);
+    m_location->setText(shownLocation(defaults.OutDir));
 }
 
 } // namespace Orvella
