@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
@@ -205,6 +206,47 @@ private Q_SLOTS:
         QVERIFY(!delivered);
         QVERIFY(!ranAfterStop);
         QCOMPARE(work.running(), 0);
+    }
+
+    // Closing stops a folder run as Escape does: before the next save, not
+    // after the images already being made.
+    void closingDuringAFolderRunStopsItBeforeTheNextSave()
+    {
+        for (int i = 0; i < 40; ++i) {
+            Testing::writeFile(
+                photos() + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                Testing::encodeJpeg(Testing::gradientImage(800, 600)));
+        }
+        auto window = startWindow();
+        window->show();
+        QSignalSpy finished(window.get(), &MainWindow::jobFinished);
+        int savedWhenClosed = -1;
+        // On the job's thread, which waits until the window has taken the close.
+        connect(
+            &window->host(), &WindowHost::progressChanged, this,
+            [&](int position) {
+                if (position != 1)
+                    return;
+                QMetaObject::invokeMethod(
+                    window.get(),
+                    [&] {
+                        savedWhenClosed = int(QDir(photos() + QStringLiteral("/index"))
+                                                  .entryList(QDir::Files)
+                                                  .size());
+                        window->close();
+                    },
+                    Qt::BlockingQueuedConnection);
+            },
+            Qt::DirectConnection);
+
+        window->run(Command::ProcessFolder);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+
+        const int saved
+            = int(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files).size());
+        QCOMPARE(savedWhenClosed, 2);
+        QCOMPARE(saved, savedWhenClosed);
+        QTRY_VERIFY(!window->isVisible());
     }
 
     void aFixtureThatCannotBeMadeFailsItsTest()
