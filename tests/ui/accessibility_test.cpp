@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,47 @@ QStringList sharedNames(QWidget *root)
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         if (it.value() > 1)
             shared << it.key();
+    shared.sort();
+    return shared;
+}
+
+// The mnemonic letter of a control's text ("&OK": 'o'), or none.
+QChar mnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i; // "&&" is a plain ampersand
+    }
+    return {};
+}
+
+// The mnemonics under `root` that more than one visible control carries:
+// Alt and the letter would reach only one of them.
+QStringList sharedMnemonics(QWidget *root)
+{
+    QHash<QChar, QStringList> owners;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        QString text;
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+            text = label->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            text = group->title();
+        const QChar letter = mnemonicOf(text);
+        if (!letter.isNull())
+            owners[letter] << text;
+    }
+    QStringList shared;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            shared << QString(it.key()) + QStringLiteral(": ")
+                    + it.value().join(QStringLiteral(", "));
     shared.sort();
     return shared;
 }
@@ -203,6 +245,18 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
         const QStringList shared = sharedNames(dialog.get());
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral(", "))));
+    }
+
+    void eachDialogsMnemonicsDiffer_data() { everyControlOfEachDialogHasAName_data(); }
+
+    void eachDialogsMnemonicsDiffer()
+    {
+        QFETCH(std::function<QWidget *()>, make);
+        std::unique_ptr<QWidget> dialog(make());
+
+        const QStringList shared = sharedMnemonics(dialog.get());
+
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
     }
 
     void theHelpWindowIsAWindowToAScreenReader()

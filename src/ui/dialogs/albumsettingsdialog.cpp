@@ -54,7 +54,7 @@ const TitleOption titleOptions[] = {
             "Set the title of the album as the name of the folder the images are in.") },
     { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "&None"),
         QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Do not set a title on the album.") },
-    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "&Other:"),
+    { QT_TRANSLATE_NOOP("Orvella::frmHTMLSet", "Ot&her:"),
         QT_TRANSLATE_NOOP("Orvella::frmHTMLSet",
             "Sets the title as the entered text. You will also be promted to enter the "
             "title for each album you create.") },

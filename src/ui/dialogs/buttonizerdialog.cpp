@@ -11,14 +11,14 @@ const char strengthHelp[]
 const SliderSpec buttonizerSliders[] = {
     { "Slider1", "Effect &Strength", &Settings::BtnStrength, nullptr, SettingRanges::BtnStrength, 5,
         5, "%", strengthHelp, 90 },
-    { "Slider2", "Edge &Depth", &Settings::BtnDepth, nullptr, SettingRanges::BtnDepth, 2, 1,
+    { "Slider2", "Edge De&pth", &Settings::BtnDepth, nullptr, SettingRanges::BtnDepth, 2, 1,
         " pixels", EffectHelpText::edgeDepth, 5 },
     { "Slider3", "Contrast", &Settings::BtnContrast, nullptr, SettingRanges::BtnContrast, 5, 5, "%",
         EffectHelpText::contrast, 90 },
 };
 
 const CheckSpec buttonizerChecks[] = {
-    { "Check1", "Contrast &Only Edge", &Settings::BtnEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
+    { "Check1", "Contrast Only &Edge", &Settings::BtnEdgeOnly, EffectHelpText::edgeOnly, true, 0 },
 };
 
 const EffectDialogSpec buttonizerTable

@@ -24,7 +24,7 @@ const char fileHelp[] = "This defines the image to be used for the patterning ef
 const SliderSpec patternSliders[] = {
     { "Slider1", "Contrast", &Settings::PatContrast, nullptr, SettingRanges::PatContrast, 5, 5, "%",
         EffectHelpText::contrast, 80 },
-    { "Slider2", "Edge &Depth", &Settings::PatDepth, nullptr, SettingRanges::PatDepth, 2, 1,
+    { "Slider2", "Edge De&pth", &Settings::PatDepth, nullptr, SettingRanges::PatDepth, 2, 1,
         " pixels", EffectHelpText::edgeDepth, 6 },
 };
 

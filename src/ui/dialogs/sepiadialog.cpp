@@ -5,7 +5,7 @@ namespace Orvella {
 namespace {
 
 const SliderSpec sepiaSliders[] = {
-    { "Slider1", "&Color Fade", nullptr, &Settings::SepColorFade, SettingRanges::SepColorFade, 5, 5,
+    { "Slider1", "Colo&r Fade", nullptr, &Settings::SepColorFade, SettingRanges::SepColorFade, 5, 5,
         "%",
         "Sets how much of the original color is retained and how much a sepia tone is added in its "
         "place. Set a low value to retain more of the original color, and a higher value to create "
