@@ -4,6 +4,7 @@
 #include "common/paths.h"
 #include "ui/pathtarget.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QKeyEvent>
@@ -83,6 +84,12 @@ void LocationField::offerFolders(const QString &text)
 
 void LocationField::keyPressEvent(QKeyEvent *event)
 {
+    // While folders are offered, Escape is the offer's: left unhandled, the
+    // completer closes its list and the typed text stays.
+    if (event->key() == Qt::Key_Escape && completer() && completer()->popup()->isVisible()) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && !m_folder.isEmpty()) {
         setText(shownPath(m_folder));
         selectAll();

@@ -11,7 +11,8 @@ namespace Orvella {
 // into it and Enter asks to go there (pathEntered), and the owner decides
 // whether it can. While a path is typed, the subfolders of the folder typed
 // so far are offered for completion (hidden ones once a name begins with a
-// dot). Escape puts the shown folder's path back. Drops go to the window,
+// dot). Escape closes the offered folders first, then puts the shown
+// folder's path back. Drops go to the window,
 // not into the text. Used on the user-interface thread only.
 class LocationField : public QLineEdit
 {

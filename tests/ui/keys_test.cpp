@@ -11,7 +11,9 @@
 #include "ui/locationfield.h"
 #include "ui/mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QHash>
 #include <QListWidget>
@@ -59,6 +61,32 @@ private Q_SLOTS:
 
         QCOMPARE(field->text(), photos());
         QVERIFY(!window->jobRunning());
+    }
+
+    // The list of folders offered while typing closes on the first Escape;
+    // the typed text stays, and only a second Escape puts the path back.
+    void escapeClosesTheOfferedFoldersFirst()
+    {
+        auto window = activeWindow();
+        QVERIFY(window);
+        LocationField *field = window->imageBrowser()->location();
+        QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasFocus());
+        const QString typed = path(QStringLiteral("ot"));
+        field->clear();
+        QTest::keyClicks(field, typed);
+        QWidget *offered = field->completer()->popup();
+        QTRY_VERIFY(offered->isVisible());
+
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : QApplication::focusWidget(), Qt::Key_Escape);
+
+        QTRY_VERIFY(!offered->isVisible());
+        QCOMPARE(field->text(), typed);
+
+        QTest::keyClick(field, Qt::Key_Escape);
+
+        QCOMPARE(field->text(), photos());
     }
 
     void f10OpensTheFirstMenu()
