@@ -259,13 +259,14 @@ private Q_SLOTS:
         {
             const char *typed;
             int shown;
+            const char *note; // what the user is told of the correction
         } cases[] = {
-            { "1000", 500 },
-            { "abc", 120 },
-            { "12.5", 12 },
-            { "13.5", 14 },
-            { "0", 120 },
-            { "-40000", 120 },
+            { "1000", 500, "The largest size is 500 pixels; 1000 was made 500." },
+            { "abc", 120, "\"abc\" is not a number of pixels; the size stays 120." },
+            { "12.5", 12, "" },
+            { "13.5", 14, "" },
+            { "0", 120, "A thumbnail needs at least 1 pixel; the size stays 120." },
+            { "-40000", 120, "A thumbnail needs at least 1 pixel; the size stays 120." },
         };
         for (const auto &c : cases) {
             Settings settings = odd();
@@ -278,7 +279,17 @@ private Q_SLOTS:
 
             QCOMPARE(dialog.sizeBox()->text(), QString::number(c.shown));
             QCOMPARE(int(settings.ThumbSize), c.shown); // stored on leaving, whatever closes
+            QCOMPARE(dialog.sizeNote()->text(), QLatin1String(c.note));
+            QCOMPARE(dialog.sizeBox()->accessibleDescription(), QLatin1String(c.note));
         }
+        // The next value taken as typed clears the note.
+        Settings settings = odd();
+        frmImageSet dialog(settings);
+        dialog.sizeBox()->setText(QStringLiteral("abc"));
+        dialog.sizeBoxLeft();
+        dialog.sizeBox()->setText(QStringLiteral("200"));
+        dialog.sizeBoxLeft();
+        QCOMPARE(dialog.sizeNote()->text(), QString());
     }
 
     void theMoreFormatsSwitchIsShownAndStoredOnlyOnOk()

@@ -40,6 +40,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     , m_settings(settings)
     , m_check(new QCheckBox(tr("Create &Thumbnail"), this))
     , m_size(new QLineEdit(this))
+    , m_sizeNote(new QLabel(this))
     , m_allFormats(new QCheckBox(tr("&Also read PNG, TIFF, WebP, HEIC and AVIF photos"), this))
     , m_upDown(SettingRanges::ThumbSize.held(settings.ThumbSize))
 {
@@ -102,6 +103,10 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
            "width or height of the image."),
         this));
     layout->addLayout(sizeRow);
+    m_sizeNote->setObjectName(QStringLiteral("SizeNote"));
+    m_sizeNote->setWordWrap(true);
+    m_sizeNote->hide();
+    layout->addWidget(m_sizeNote);
     layout->addWidget(m_allFormats);
     layout->addWidget(buttons);
     setMinimumWidth(380);
@@ -128,14 +133,25 @@ void frmImageSet::step(int by)
 
 void frmImageSet::sizeBoxLeft()
 {
-    const std::optional<double> number = sizeNumber(m_size->text());
+    const QString typed = m_size->text().trimmed();
+    const std::optional<double> number = sizeNumber(typed);
+    QString note;
     // Below 1 no thumbnail can be made: such a size counts as no number.
-    if (!number || std::nearbyint(*number) < 1) {
+    if (!number) {
         QApplication::beep();
+        note = tr("\"%1\" is not a number of pixels; the size stays %2.").arg(typed).arg(m_upDown);
+        m_size->setText(QString::number(m_upDown));
+    } else if (std::nearbyint(*number) < 1) {
+        QApplication::beep();
+        note = tr("A thumbnail needs at least 1 pixel; the size stays %1.").arg(m_upDown);
         m_size->setText(QString::number(m_upDown));
     } else if (*number > UpDownMaximum) {
+        note = tr("The largest size is %1 pixels; %2 was made %1.").arg(UpDownMaximum).arg(typed);
         m_size->setText(QString::number(UpDownMaximum));
     }
+    m_sizeNote->setText(note);
+    m_sizeNote->setVisible(!note.isEmpty());
+    m_size->setAccessibleDescription(note);
     const int size = int(std::nearbyint(*sizeNumber(m_size->text())));
     m_settings.ThumbSize = qint16(size);
     m_upDown = size;
