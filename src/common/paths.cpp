@@ -46,4 +46,11 @@ QString resolvedPath(const QString &path)
     return current;
 }
 
+bool isSameOrBelow(const QString &path, const QString &folder)
+{
+    const QString inner = resolvedPath(path);
+    const QString outer = resolvedPath(folder);
+    return inner == outer || inner.startsWith(withTrailingSlash(outer));
+}
+
 } // namespace Orvella

@@ -22,4 +22,7 @@ QString withTrailingSlash(const QString &folder);
 // rest appended. Two paths that name the same file give the same text.
 QString resolvedPath(const QString &path);
 
+// True when `path` is `folder` or lies below it, links resolved on both sides.
+bool isSameOrBelow(const QString &path, const QString &folder);
+
 } // namespace Orvella

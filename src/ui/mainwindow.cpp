@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "common/extrasettings.h"
+#include "common/paths.h"
 #include "common/settingsfile.h"
 #include "frames/packageinstaller.h"
 #include "jobs/failuremessages.h"
@@ -318,6 +319,13 @@ void MainWindow::startUp(const QString &startPath)
 
 void MainWindow::showLastFolder()
 {
+    // The program folder holds the program's frames and settings, no photos
+    // (a first start without photos in the pictures folder names it): the
+    // home folder is where a user looks for theirs.
+    if (isSameOrBelow(m_settings.CurDir, m_programFolder)) {
+        m_imageBrowser->setFolder(QDir::homePath());
+        return;
+    }
     if (m_imageBrowser->setFolder(m_settings.CurDir))
         return;
     // The last session's folder is gone (deleted, or a disk not plugged in):

@@ -416,6 +416,16 @@ private Q_SLOTS:
         }
     }
 
+    // A first start whose pictures folder holds no photo would show the
+    // program folder (its frames and settings): the home folder instead.
+    void aFirstStartWithoutPhotosOpensTheHomeFolderNotTheProgramFolder()
+    {
+        const auto window = Testing::startedWindow(programFolder(), path(QStringLiteral("empty")));
+
+        QCOMPARE(window->imageBrowser()->folder(), path(QStringLiteral("home/")));
+        QCOMPARE(window->currentFile(), QString());
+    }
+
     void recentFoldersKeepTheLastEightMostRecentFirst()
     {
         const struct
