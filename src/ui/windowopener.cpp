@@ -126,7 +126,12 @@ bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
         auto *dropped = static_cast<QDropEvent *>(event);
         if (!dropped->mimeData()->hasUrls() || !m_browser.isEnabled())
             return false;
-        dropped->acceptProposedAction();
+        // The program the items came from learns whether they were taken
+        // (a file manager keeps a refused move's files where they were).
+        if (droppable(firstDroppedPath(*dropped->mimeData())))
+            dropped->acceptProposedAction();
+        else
+            dropped->setDropAction(Qt::IgnoreAction);
         // Handled once the drop has ended, so the program the files came
         // from is not kept waiting on a message or the installer.
         auto copy = std::make_shared<QMimeData>();
@@ -137,6 +142,14 @@ bool WindowOpener::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+bool WindowOpener::droppable(const QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    const PathTarget target = classifyPath(path, m_settings.allFormats);
+    return target.kind == PathKind::Package || pathProblem(target, m_settings.allFormats).isEmpty();
 }
 
 void WindowOpener::drop(const QMimeData &data)

@@ -56,6 +56,9 @@ protected:
 private:
     void locationEntered(const QString &text);
     void openOrReport(const QString &path);
+    // Whether a drop of `path` opens or installs something (else it is
+    // refused, with the reason).
+    bool droppable(const QString &path) const;
     void drop(const QMimeData &data);
 
     QMainWindow &m_window;

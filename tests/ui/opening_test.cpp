@@ -181,7 +181,7 @@ private Q_SLOTS:
         {
             QString typed;
             QString place; // where the window is afterwards
-            const char *message; // the start of the message; null: none
+            const char *message; // the start of the message; null: none; refused then
         } cases[] = {
             { path("other"), path("other/b.jpg"), nullptr },
             { " \"" + path("other/c.jpg") + "\" ", path("other/c.jpg"), nullptr },
@@ -322,7 +322,10 @@ private Q_SLOTS:
             QCoreApplication::sendEvent(window.get(), &enter);
             QCoreApplication::sendEvent(window.get(), &drop);
 
-            QVERIFY2(enter.isAccepted() && drop.isAccepted(), c.what);
+            QVERIFY2(enter.isAccepted(), c.what);
+            // What is refused is refused to the program it came from too.
+            QCOMPARE(drop.isAccepted(), !c.message);
+            QCOMPARE(drop.dropAction(), c.message ? Qt::IgnoreAction : Qt::CopyAction);
             if (c.message) {
                 QTRY_COMPARE(boxes.texts().size(), 1);
                 QVERIFY2(boxes.texts()[0].startsWith(QLatin1String(c.message)),
