@@ -220,6 +220,10 @@ void MainWindow::runJob(
             // The window is usable again on every way out.
             m_jobRunning = false;
             SetBusy(true);
+            // The greyed image list lost the keyboard: it gets it back, so the
+            // arrow keys go on choosing images.
+            if (!QApplication::focusWidget() && isActiveWindow())
+                m_imageBrowser->focusImageList();
             m_imageBrowser->refreshFolders(); // an output folder the job made is listed
             m_imageBrowser->setWatching(true);
             if (!result)

@@ -85,7 +85,9 @@ void WindowOpener::openOrReport(const QString &path)
 {
     const QString problem = open(path);
     if (!problem.isEmpty())
-        report(problem);
+        return report(problem);
+    // The keyboard goes on in the folder just opened.
+    m_browser.focusImageList();
 }
 
 void WindowOpener::locationEntered(const QString &text)

@@ -10,6 +10,8 @@
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
 #include "ui/mainwindow.h"
+#include "ui/windowopener.h"
+#include "ui/workspace.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -123,6 +125,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("other/index/b.jpg"))));
         QVERIFY(QFileInfo::exists(path(QStringLiteral("other/index/c.jpg"))));
+        // After the run the list has the keyboard again: Down chooses the next.
+        QTRY_VERIFY(files->hasFocus());
+        QTest::keyClick(files, Qt::Key_Down);
+        QTRY_COMPARE(window->currentFile(), QStringLiteral("c.jpg"));
+    }
+
+    // Open Folder and Recent Folders end where a click in the folder list
+    // would, with the keyboard in the image list.
+    void openingAFolderLeavesTheKeyboardInTheImageList()
+    {
+        auto window = activeWindow();
+        QVERIFY(window);
+        window->workSpace()->setFocus();
+
+        window->opener()->setFolderChooser(
+            [this](QWidget *, const QString &) { return path(QStringLiteral("other")); });
+        window->opener()->chooseFolder();
+
+        auto *files = window->findChild<QListWidget *>(QStringLiteral("File1"));
+        QTRY_VERIFY(files->hasFocus());
     }
 
     void eachMenusUnderlinedLettersAreItsOwnAndDialogsEndInDots()
