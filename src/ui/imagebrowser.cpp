@@ -103,8 +103,12 @@ bool ImageBrowser::setFolder(const QString &folder, const QString &image)
     if (m_images.isEmpty())
         m_currentFile->clear(); // no image is current here
     Q_EMIT folderShown(m_folder);
-    if (!m_images.isEmpty())
-        chooseImage(m_images.contains(image) ? image : m_images.first());
+    if (!m_images.isEmpty()) {
+        const bool named = m_images.contains(image);
+        m_choosingOnItsOwn = !named;
+        chooseImage(named ? image : m_images.first());
+        m_choosingOnItsOwn = false;
+    }
     return true;
 }
 

@@ -61,6 +61,9 @@ public:
 
     // Chooses the image of that name in the shown folder, as a click would.
     bool chooseImage(const QString &name);
+    // True while the browser itself chooses an image (the first of a folder
+    // just shown), not the user nor a caller who named one.
+    bool choosingOnItsOwn() const { return m_choosingOnItsOwn; }
 
     // The folder watch: paused while a job runs, so the lists a job started
     // with stay as they were.
@@ -111,6 +114,7 @@ private:
     QLabel *m_hint; // over the empty file list
     const Settings &m_settings;
     QString m_folder; // ends with '/'
+    bool m_choosingOnItsOwn = false;
     QStringList m_images;
     bool m_toldUnreadable = false; // the watch said the folder cannot be read
     // The entry that was selected when the mouse went down on the list: a

@@ -127,7 +127,11 @@ private:
     QString choosePattern(const QString &current);
 
     void imageChosen(const QString &folder, const QString &fileName);
-    void preview();
+    // Loads the current image. What the program chose on its own (the first
+    // image of a folder just opened) says a failure in the status bar and the
+    // work space instead of a message box the user never asked for.
+    enum class Choice { ByUser, OnItsOwn };
+    void preview(Choice choice = Choice::ByUser);
     void createThumbnail();
     void makePicture(SingleImageSteps steps);
     void save();

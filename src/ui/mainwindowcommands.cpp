@@ -166,10 +166,10 @@ void MainWindow::imageChosen(const QString &folder, const QString &fileName)
     m_settings.CurDir = folder;
     m_curFile = fileName;
     m_report->clearOutcome();
-    preview();
+    preview(m_imageBrowser->choosingOnItsOwn() ? Choice::OnItsOwn : Choice::ByUser);
 }
 
-void MainWindow::preview()
+void MainWindow::preview(Choice choice)
 {
     // Loading runs off the user-interface thread; only the newest request
     // is shown when several overlap (quick clicks through a folder).
@@ -189,7 +189,7 @@ void MainWindow::preview()
             outcome.messages = host.takeMessages();
             return outcome;
         },
-        [this, generation](std::optional<PreviewOutcome> outcome, const QString &failure) {
+        [this, generation, choice](std::optional<PreviewOutcome> outcome, const QString &failure) {
             if (!outcome) {
                 reportError(unexpectedErrorMessage(failure));
                 return;
@@ -200,6 +200,18 @@ void MainWindow::preview()
                 takePicture(std::move(outcome->picture.pictures));
             else
                 dropPicture();
+            if (choice == Choice::OnItsOwn && !outcome->messages.isEmpty()) {
+                // One line: the message's lines (a CR breaks them) side by side.
+                QStringList lines = outcome->messages.first().text.split(QLatin1Char('\r'));
+                for (QString &line : lines)
+                    line = line.trimmed();
+                lines.removeAll(QString());
+                const QString said = lines.join(QLatin1Char(' '));
+                m_report->reportOutcome(said);
+                if (!outcome->picture.made)
+                    m_workSpace->showNote(said);
+                return;
+            }
             RunMemory run;
             HeldMessagesHost::replay(outcome->messages, *m_host, run);
         });

@@ -16,6 +16,7 @@ WorkSpace::WorkSpace(QWidget *parent)
     : QScrollArea(parent)
     , m_canvas(new QWidget)
     , m_picture(new QLabel(m_canvas))
+    , m_note(new QLabel(m_canvas))
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setWidgetResizable(false);
@@ -36,6 +37,10 @@ WorkSpace::WorkSpace(QWidget *parent)
     m_picture->setToolTip(tr("Thumbnail"));
     m_picture->resize(0, 0);
     m_picture->installEventFilter(this);
+    m_note->setObjectName(QStringLiteral("WorkSpaceNote"));
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->hide();
     horizontalScrollBar()->setSingleStep(16);
     verticalScrollBar()->setSingleStep(16);
 }
@@ -49,6 +54,7 @@ bool WorkSpace::eventFilter(QObject *watched, QEvent *event)
 
 void WorkSpace::showPicture(const QImage &image)
 {
+    showNote({});
     m_image = image;
     // One pixel of the picture on one pixel of the screen.
     const qreal density = devicePixelRatioF();
@@ -58,6 +64,21 @@ void WorkSpace::showPicture(const QImage &image)
     m_picture->resize(
         int(std::ceil(image.width() / density)), int(std::ceil(image.height() / density)));
     centrePicture();
+}
+
+void WorkSpace::showNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+    // A screen reader hears it as what the work space holds.
+    setAccessibleDescription(
+        text.isEmpty() ? tr("The thumbnail; arrow and page keys scroll a large one") : text);
+    centrePicture();
+}
+
+QString WorkSpace::note() const
+{
+    return m_note->isVisible() ? m_note->text() : QString();
 }
 
 QPixmap WorkSpace::shownPixmap() const
@@ -111,6 +132,12 @@ void WorkSpace::centrePicture()
         : wide         ? (canvas.height() - picture.height()) / 2
                        : centred.y() - inset.y();
     m_picture->move(x, y);
+    if (m_note->isVisible()) {
+        const int margin = 16;
+        const int width = std::max(1, canvas.width() - 2 * margin);
+        const int height = m_note->heightForWidth(width);
+        m_note->setGeometry(margin, std::max(0, (canvas.height() - height) / 2), width, height);
+    }
 }
 
 } // namespace Orvella

@@ -20,7 +20,12 @@ class WorkSpace : public QScrollArea
 public:
     explicit WorkSpace(QWidget *parent = nullptr);
 
+    // Shows the picture; any note goes.
     void showPicture(const QImage &image);
+    // A line in place of the picture (why there is none), in the middle of
+    // the work space, where the eye lands; empty takes it away.
+    void showNote(const QString &text);
+    QString note() const;
     void setPictureVisible(bool visible);
     bool pictureVisible() const;
     // Where the picture stands, in the work space's coordinates.
@@ -41,6 +46,7 @@ private:
 
     QWidget *m_canvas;
     QLabel *m_picture;
+    QLabel *m_note;
     QImage m_image;
 };
 

@@ -7,8 +7,10 @@
 #include "ui/commandtable.h"
 #include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
+#include "ui/statusreport.h"
 #include "ui/workspace.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,6 +70,34 @@ private Q_SLOTS:
             QVERIFY(!window.jobRunning());
             QVERIFY(!QFileInfo::exists(photoFolder() + QStringLiteral("index")));
         }
+    }
+
+    // Opening a folder chooses its first image on the user's behalf: when that
+    // one is broken, the status bar and the work space say so, no box pops
+    // up. The same image picked by the user gets the message box.
+    void aBrokenFirstImageTheWindowChoseIsSaidWithoutABox()
+    {
+        Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"), "this is no picture");
+        Testing::writeFile(photoFolder() + QStringLiteral("b.jpg"),
+            Testing::encodeJpeg(Testing::gradientImage(40, 30)));
+        Testing::MessageBoxWatch boxes;
+        MainWindow window(programFolder(), photoFolder());
+        window.startUp();
+
+        QTRY_VERIFY(window.workSpace()->note().startsWith(
+            QStringLiteral("Image file could not be read: ") + photoFolder()));
+        QVERIFY(window.statusReport()->fullText().startsWith(
+            QStringLiteral("Image file could not be read: ")));
+        QVERIFY(window.currentFile().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('|')));
+
+        window.imageBrowser()->chooseImage(QStringLiteral("b.jpg"));
+        QTRY_COMPARE(window.workSpace()->note(), QString());
+
+        window.imageBrowser()->chooseImage(QStringLiteral("a.jpg"));
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QVERIFY(boxes.texts()[0].startsWith(QStringLiteral("Image file could not be read:")));
     }
 };
 
