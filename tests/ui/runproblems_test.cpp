@@ -6,6 +6,7 @@
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
+#include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
 #include "ui/runproblems.h"
 #include "ui/workspace.h"
@@ -137,7 +138,8 @@ private Q_SLOTS:
         Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"), "no picture");
         Testing::MessageBoxWatch boxes(Testing::MessageBoxWatch::pressing(QMessageBox::Ok));
         MainWindow window(programFolder(), photoFolder());
-        window.startUp(); // the preview of a.jpg fails
+        window.startUp();
+        window.imageBrowser()->chooseImage(QStringLiteral("a.jpg")); // its preview fails
 
         QTRY_COMPARE(boxes.boxes.size(), 1);
         QVERIFY(!boxes.boxes.first().offeredSilence);
