@@ -159,7 +159,7 @@ void ImageBrowser::updateHint()
 
 QString ImageBrowser::hint() const
 {
-    return m_hint->isVisible() ? m_hint->text() : QString();
+    return m_hint->isHidden() ? QString() : m_hint->text();
 }
 
 void ImageBrowser::placeHint()

@@ -11,6 +11,7 @@
 #include "ui/dialogs/extractdialog.h"
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
+#include "ui/locationfield.h"
 #include "ui/panerow.h"
 #include "ui/statusreport.h"
 #include "ui/toolbarbands.h"
@@ -109,6 +110,10 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
         if (m_imageBrowser->imageNames().isEmpty()) {
             m_report->clearOutcome();
             m_report->showImage({});
+            // Where the eye lands while no picture is in view: how to begin,
+            // or why the list is empty.
+            if (m_pictures.Picture1.size().isEmpty())
+                m_workSpace->showNote(m_imageBrowser->hint());
         }
     });
     connect(m_imageBrowser, &ImageBrowser::imageChosen, this, &MainWindow::imageChosen);
@@ -315,6 +320,12 @@ void MainWindow::startUp(const QString &startPath)
     if (!waitingPackages(m_programFolder).isEmpty())
         installPackages();
     m_imageBrowser->setWatching(true);
+    // The keyboard starts among the images, or where a folder is typed when
+    // there are none; never on a pane's close button.
+    if (m_imageBrowser->imageNames().isEmpty())
+        m_imageBrowser->location()->setFocus(Qt::OtherFocusReason);
+    else
+        m_imageBrowser->focusImageList();
 }
 
 void MainWindow::showLastFolder()

@@ -78,7 +78,7 @@ void WorkSpace::showNote(const QString &text)
 
 QString WorkSpace::note() const
 {
-    return m_note->isVisible() ? m_note->text() : QString();
+    return m_note->isHidden() ? QString() : m_note->text();
 }
 
 QPixmap WorkSpace::shownPixmap() const
@@ -132,7 +132,7 @@ void WorkSpace::centrePicture()
         : wide         ? (canvas.height() - picture.height()) / 2
                        : centred.y() - inset.y();
     m_picture->move(x, y);
-    if (m_note->isVisible()) {
+    if (!m_note->isHidden()) {
         const int margin = 16;
         const int width = std::max(1, canvas.width() - 2 * margin);
         const int height = m_note->heightForWidth(width);

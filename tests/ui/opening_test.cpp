@@ -18,6 +18,7 @@
 #include "ui/pathtarget.h"
 #include "ui/recentfolders.h"
 #include "ui/windowopener.h"
+#include "ui/workspace.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -427,6 +428,12 @@ private Q_SLOTS:
 
         QCOMPARE(window->imageBrowser()->folder(), path(QStringLiteral("home/")));
         QCOMPARE(window->currentFile(), QString());
+        // How to begin stands where the eye lands, and the keyboard is where a
+        // folder is typed.
+        QVERIFY2(window->workSpace()->note().startsWith(QStringLiteral("Open a folder of photos")),
+            qPrintable(window->workSpace()->note()));
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget() : window->focusWidget(),
+            location(*window));
     }
 
     void recentFoldersKeepTheLastEightMostRecentFirst()
