@@ -31,7 +31,7 @@ enum class ButtonPicture {
     SepiaSettings,
     Album,
     AlbumSettings,
-    Count, // not a picture: how many there are, plus one; stays last
+    Count, // not a picture: one past the last; stays last
 };
 
 } // namespace Orvella
