@@ -1,13 +1,14 @@
 #include "ui/buttonicons.h"
 
 #include "ui/commandpictograms.h"
-#include "ui/commandtable.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStandardPaths>
+
+#include <iterator>
 
 namespace Orvella {
 
@@ -34,90 +35,144 @@ void drawPhoto(QPainter &p, const QRectF &r)
     p.drawPath(hill);
 }
 
-void drawEffect(QPainter &p, int image, const QRectF &r)
+// The effects' pictograms, each on the small photograph; an effect's settings
+// button shows its effect's with a slider over it.
+void drawButtonizerPictogram(QPainter &p, const QRectF &r)
 {
-    switch (image) {
-    case 9: // buttonizer: a light bevel top left, a dark one bottom right
-    case 18:
-        drawPhoto(p, r);
-        p.setPen(QPen(QColor(255, 255, 255, 220), 3));
-        p.drawPolyline(QPolygonF({ r.bottomLeft() + QPointF(1.5, -1.5),
-            r.topLeft() + QPointF(1.5, 1.5), r.topRight() + QPointF(-1.5, 1.5) }));
-        p.setPen(QPen(QColor(0, 0, 0, 160), 3));
-        p.drawPolyline(QPolygonF({ r.topRight() + QPointF(-1.5, 1.5),
-            r.bottomRight() + QPointF(-1.5, -1.5), r.bottomLeft() + QPointF(1.5, -1.5) }));
-        break;
-    case 10: // picture frame: a gilt moulding
-        p.fillRect(r, QColor(176, 128, 40));
-        p.setPen(QPen(QColor(236, 200, 110), 1));
-        p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
-        drawPhoto(p, r.adjusted(6, 6, -6, -6));
-        break;
-    case 11: // coloured border
-    case 20:
-        p.fillRect(r, QColor(90, 27, 20));
-        drawPhoto(p, r.adjusted(4, 4, -4, -4));
-        break;
-    case 12: // patterned border: the photograph fades into a texture
-    case 19:
-        for (int y = 0; y < int(r.height()); y += 4)
-            for (int x = 0; x < int(r.width()); x += 4)
-                p.fillRect(QRectF(r.left() + x, r.top() + y, 4, 4),
-                    ((x + y) / 4) % 2 ? QColor(150, 120, 90) : QColor(200, 175, 140));
-        drawPhoto(p, r.adjusted(6, 6, -6, -6));
-        break;
-    case 13: // sepia
-    case 21: {
-        QLinearGradient tone(r.topLeft(), r.bottomRight());
-        tone.setColorAt(0, QColor(235, 205, 160));
-        tone.setColorAt(1, QColor(120, 80, 40));
-        p.fillRect(r, tone);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(90, 55, 25));
-        p.drawEllipse(r.center(), r.width() * 0.18, r.width() * 0.18);
-        break;
-    }
-    case 15: // thumbnail size: a large and a small picture
-        drawPhoto(p, r.adjusted(0, 0, -10, -10));
-        p.setPen(QPen(Qt::white, 1));
-        drawPhoto(p, QRectF(r.right() - 14, r.bottom() - 14, 14, 14));
-        p.drawRect(QRectF(r.right() - 14, r.bottom() - 14, 14, 14));
-        break;
-    case 16: // output location: a picture going into a folder
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(230, 180, 60));
-        p.drawRoundedRect(r.adjusted(0, 8, 0, 0), 2, 2);
-        drawPhoto(p, QRectF(r.left() + 6, r.top(), r.width() - 12, r.height() * 0.55));
-        break;
-    case 17: { // JPEG quality: a picture with a quality bar
-        drawPhoto(p, r.adjusted(0, 0, 0, -8));
-        p.fillRect(QRectF(r.left(), r.bottom() - 6, r.width(), 6), QColor(80, 80, 80));
-        p.fillRect(QRectF(r.left(), r.bottom() - 6, r.width() * 0.7, 6), QColor(60, 170, 80));
-        break;
-    }
-    case 23: { // album settings: a page of thumbnails
-        p.fillRect(r, Qt::white);
-        p.setPen(QColor(120, 120, 120));
-        p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
-        for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 2; ++col)
-                drawPhoto(p, QRectF(r.left() + 4 + col * 12, r.top() + 4 + row * 12, 9, 9));
-        break;
-    }
-    default:
-        if (!drawCommandPictogram(p, image, r))
-            drawPhoto(p, r);
-        break;
-    }
+    // A light bevel top left, a dark one bottom right.
+    drawPhoto(p, r);
+    p.setPen(QPen(QColor(255, 255, 255, 220), 3));
+    p.drawPolyline(QPolygonF({ r.bottomLeft() + QPointF(1.5, -1.5), r.topLeft() + QPointF(1.5, 1.5),
+        r.topRight() + QPointF(-1.5, 1.5) }));
+    p.setPen(QPen(QColor(0, 0, 0, 160), 3));
+    p.drawPolyline(QPolygonF({ r.topRight() + QPointF(-1.5, 1.5),
+        r.bottomRight() + QPointF(-1.5, -1.5), r.bottomLeft() + QPointF(1.5, -1.5) }));
 }
 
-// The effect settings buttons carry a small slider over their effect's pictogram.
-bool hasSlider(int image)
+void drawFramePictogram(QPainter &p, const QRectF &r)
 {
-    return (image >= 18 && image <= 21) || image == 23;
+    // A gilt moulding.
+    p.fillRect(r, QColor(176, 128, 40));
+    p.setPen(QPen(QColor(236, 200, 110), 1));
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    drawPhoto(p, r.adjusted(6, 6, -6, -6));
 }
 
-QPixmap drawnPixmap(int image, qreal density)
+void drawColouredBorderPictogram(QPainter &p, const QRectF &r)
+{
+    p.fillRect(r, QColor(90, 27, 20));
+    drawPhoto(p, r.adjusted(4, 4, -4, -4));
+}
+
+void drawPatternedBorderPictogram(QPainter &p, const QRectF &r)
+{
+    // The photograph fades into a texture.
+    for (int y = 0; y < int(r.height()); y += 4)
+        for (int x = 0; x < int(r.width()); x += 4)
+            p.fillRect(QRectF(r.left() + x, r.top() + y, 4, 4),
+                ((x + y) / 4) % 2 ? QColor(150, 120, 90) : QColor(200, 175, 140));
+    drawPhoto(p, r.adjusted(6, 6, -6, -6));
+}
+
+void drawSepiaPictogram(QPainter &p, const QRectF &r)
+{
+    QLinearGradient tone(r.topLeft(), r.bottomRight());
+    tone.setColorAt(0, QColor(235, 205, 160));
+    tone.setColorAt(1, QColor(120, 80, 40));
+    p.fillRect(r, tone);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 55, 25));
+    p.drawEllipse(r.center(), r.width() * 0.18, r.width() * 0.18);
+}
+
+void drawThumbnailSizePictogram(QPainter &p, const QRectF &r)
+{
+    // A large and a small picture.
+    drawPhoto(p, r.adjusted(0, 0, -10, -10));
+    p.setPen(QPen(Qt::white, 1));
+    drawPhoto(p, QRectF(r.right() - 14, r.bottom() - 14, 14, 14));
+    p.drawRect(QRectF(r.right() - 14, r.bottom() - 14, 14, 14));
+}
+
+void drawOutputPictogram(QPainter &p, const QRectF &r)
+{
+    // A picture going into a folder.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 180, 60));
+    p.drawRoundedRect(r.adjusted(0, 8, 0, 0), 2, 2);
+    drawPhoto(p, QRectF(r.left() + 6, r.top(), r.width() - 12, r.height() * 0.55));
+}
+
+void drawJpegPictogram(QPainter &p, const QRectF &r)
+{
+    // A picture with a quality bar.
+    drawPhoto(p, r.adjusted(0, 0, 0, -8));
+    p.fillRect(QRectF(r.left(), r.bottom() - 6, r.width(), 6), QColor(80, 80, 80));
+    p.fillRect(QRectF(r.left(), r.bottom() - 6, r.width() * 0.7, 6), QColor(60, 170, 80));
+}
+
+void drawAlbumPagePictogram(QPainter &p, const QRectF &r)
+{
+    // A page of thumbnails.
+    p.fillRect(r, Qt::white);
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+            drawPhoto(p, QRectF(r.left() + 4 + col * 12, r.top() + 4 + row * 12, 9, 9));
+}
+
+// What each button picture is: the program's own drawing, the icon theme's
+// picture that may stand for it, and whether a slider marks it as settings.
+struct PictureDrawing
+{
+    ButtonPicture picture;
+    void (*draw)(QPainter &p, const QRectF &r);
+    const char *themeIcon = nullptr; // null where only the program's own fits
+    bool slider = false;
+};
+
+constexpr PictureDrawing pictureDrawings[] = {
+    { ButtonPicture::Open, drawOpenPictogram, "document-open" },
+    { ButtonPicture::Save, drawSavePictogram, "document-save" },
+    { ButtonPicture::Copy, drawCopyPictogram, "edit-copy" },
+    { ButtonPicture::Paste, drawPastePictogram, "edit-paste" },
+    { ButtonPicture::Print, drawPrintPictogram, "document-print" },
+    { ButtonPicture::MakeThumbnail, drawMakeThumbnailPictogram, "system-run" },
+    { ButtonPicture::ProcessFolder, drawProcessFolderPictogram, "folder-pictures" },
+    { ButtonPicture::Stop, drawStopPictogram, "process-stop" },
+    { ButtonPicture::Buttonizer, drawButtonizerPictogram },
+    { ButtonPicture::Frame, drawFramePictogram },
+    { ButtonPicture::ColouredBorder, drawColouredBorderPictogram },
+    { ButtonPicture::PatternedBorder, drawPatternedBorderPictogram },
+    { ButtonPicture::Sepia, drawSepiaPictogram },
+    { ButtonPicture::FrameBrowser, drawFrameBrowserPictogram, "view-list" },
+    { ButtonPicture::ThumbnailSettings, drawThumbnailSizePictogram },
+    { ButtonPicture::OutputSettings, drawOutputPictogram },
+    { ButtonPicture::JpegSettings, drawJpegPictogram },
+    { ButtonPicture::ButtonizerSettings, drawButtonizerPictogram, nullptr, true },
+    { ButtonPicture::PatternSettings, drawPatternedBorderPictogram, nullptr, true },
+    { ButtonPicture::ColouredBorderSettings, drawColouredBorderPictogram, nullptr, true },
+    { ButtonPicture::SepiaSettings, drawSepiaPictogram, nullptr, true },
+    { ButtonPicture::Album, drawAlbumPictogram, "text-html" },
+    { ButtonPicture::AlbumSettings, drawAlbumPagePictogram, nullptr, true },
+};
+
+// Every picture is drawn, by the entry at its place: a picture added to the
+// enumeration without a drawing does not build.
+constexpr bool onePictureDrawingEachInOrder()
+{
+    if (std::size(pictureDrawings) != std::size_t(ButtonPicture::Count) - 1)
+        return false;
+    for (std::size_t i = 0; i < std::size(pictureDrawings); ++i) {
+        if (pictureDrawings[i].picture != ButtonPicture(i + 1) || !pictureDrawings[i].draw)
+            return false;
+    }
+    return true;
+}
+static_assert(onePictureDrawingEachInOrder(), "one drawing per button picture, in enum order");
+
+QPixmap drawnPixmap(const PictureDrawing &drawing, qreal density)
 {
     // Drawn at the screen's pixel density, so the lines stay crisp.
     QPixmap pixmap(QSize(IconSize, IconSize) * density);
@@ -127,9 +182,9 @@ QPixmap drawnPixmap(int image, qreal density)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF area(2, 2, IconSize - 4, IconSize - 4);
     p.setClipRect(area);
-    drawEffect(p, image, area);
+    drawing.draw(p, area);
     p.setClipping(false);
-    if (hasSlider(image)) {
+    if (drawing.slider) {
         p.setPen(QPen(QColor(40, 40, 40), 2));
         p.drawLine(QPointF(4, IconSize - 5), QPointF(IconSize - 4, IconSize - 5));
         p.setBrush(QColor(245, 245, 245));
@@ -139,11 +194,11 @@ QPixmap drawnPixmap(int image, qreal density)
     return pixmap;
 }
 
-QIcon drawnIcon(int image)
+QIcon drawnIcon(const PictureDrawing &drawing)
 {
     QIcon icon;
     for (const qreal density : { 1.0, 1.5, 2.0, 3.0 })
-        icon.addPixmap(drawnPixmap(image, density));
+        icon.addPixmap(drawnPixmap(drawing, density));
     return icon;
 }
 
@@ -162,11 +217,15 @@ void prepareIconTheme()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-QIcon buttonIcon(int image)
+QIcon buttonIcon(ButtonPicture picture)
 {
-    const QString name = themeIconName(image);
+    const int index = int(picture) - 1;
+    if (index < 0 || index >= int(std::size(pictureDrawings)))
+        return {};
+    const PictureDrawing &drawing = pictureDrawings[index];
+    const QString name = QLatin1String(drawing.themeIcon);
     if (name.isEmpty() || !QIcon::hasThemeIcon(name))
-        return drawnIcon(image);
+        return drawnIcon(drawing);
     // The theme's picture where it has one at least as large as the button
     // needs; for denser screens than its pictures serve, the drawn one.
     const QIcon themed = QIcon::fromTheme(name);
@@ -178,7 +237,7 @@ QIcon buttonIcon(int image)
         if (largest >= IconSize * density)
             icon.addPixmap(themed.pixmap(QSize(IconSize, IconSize), density));
         else
-            icon.addPixmap(drawnPixmap(image, density));
+            icon.addPixmap(drawnPixmap(drawing, density));
     }
     return icon;
 }

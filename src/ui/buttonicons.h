@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/buttonpictures.h"
+
 #include <QIcon>
 
 namespace Orvella {
@@ -8,9 +10,9 @@ namespace Orvella {
 // X server, the offscreen platform). Call once, after the application exists.
 void prepareIconTheme();
 
-// The picture of tool-bar button 1..23: the icon theme's where it has a
-// fitting one, otherwise a small pictogram the program draws itself, so every
-// button always shows a picture.
-QIcon buttonIcon(int image);
+// The picture of a tool-bar button: the icon theme's where it has a fitting
+// one, otherwise the pictogram the program draws for it, so every button
+// always shows its own picture. Empty for None.
+QIcon buttonIcon(ButtonPicture picture);
 
 } // namespace Orvella

@@ -53,102 +53,138 @@ void photo(QPainter &p, const QRectF &r)
 
 } // namespace
 
-bool drawCommandPictogram(QPainter &p, int image, const QRectF &r)
+// Open: a folder with a picture coming out
+void drawOpenPictogram(QPainter &p, const QRectF &r)
 {
     const qreal w = r.width();
     const qreal h = r.height();
-    switch (image) {
-    case 1: // open: a folder with a picture coming out
-        folder(p, r.adjusted(0, h * 0.25, 0, 0));
-        photo(p, QRectF(r.left() + w * 0.3, r.top(), w * 0.5, h * 0.45));
-        return true;
-    case 2: { // save: a disk
-        p.setPen(QPen(ink, 1.5));
-        p.setBrush(QColor(70, 110, 170));
-        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 3, 3);
-        p.setBrush(paper);
-        p.drawRect(QRectF(r.left() + w * 0.2, r.top() + 1, w * 0.6, h * 0.35));
-        p.setBrush(QColor(200, 205, 215));
-        p.drawRect(QRectF(r.left() + w * 0.25, r.top() + h * 0.6, w * 0.5, h * 0.38));
-        return true;
+    folder(p, r.adjusted(0, h * 0.25, 0, 0));
+    photo(p, QRectF(r.left() + w * 0.3, r.top(), w * 0.5, h * 0.45));
+}
+
+// Save: a disk
+void drawSavePictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(QColor(70, 110, 170));
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 3, 3);
+    p.setBrush(paper);
+    p.drawRect(QRectF(r.left() + w * 0.2, r.top() + 1, w * 0.6, h * 0.35));
+    p.setBrush(QColor(200, 205, 215));
+    p.drawRect(QRectF(r.left() + w * 0.25, r.top() + h * 0.6, w * 0.5, h * 0.38));
+}
+
+// Copy: two sheets
+void drawCopyPictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    sheet(p, QRectF(r.left() + 1, r.top() + 1, w * 0.6, h * 0.7));
+    sheet(p, QRectF(r.left() + w * 0.38, r.top() + h * 0.28, w * 0.6, h * 0.7));
+}
+
+// Paste: a sheet on a clipboard
+void drawPastePictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(QColor(190, 140, 80));
+    p.drawRoundedRect(QRectF(r.left() + 1, r.top() + 3, w * 0.7, h - 4), 2, 2);
+    p.setBrush(QColor(160, 165, 175));
+    p.drawRect(QRectF(r.left() + w * 0.2, r.top() + 1, w * 0.3, h * 0.14));
+    sheet(p, QRectF(r.left() + w * 0.4, r.top() + h * 0.35, w * 0.58, h * 0.63));
+}
+
+// Print: a printer with a sheet
+void drawPrintPictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    sheet(p, QRectF(r.left() + w * 0.25, r.top() + 1, w * 0.5, h * 0.4));
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(QColor(170, 175, 185));
+    p.drawRoundedRect(QRectF(r.left() + 1, r.top() + h * 0.38, w - 2, h * 0.4), 3, 3);
+    p.setBrush(paper);
+    p.drawRect(QRectF(r.left() + w * 0.25, r.top() + h * 0.65, w * 0.5, h * 0.33));
+}
+
+// Make the thumbnail: a picture with a spark
+void drawMakeThumbnailPictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    photo(p, r.adjusted(0, h * 0.2, -w * 0.2, 0));
+    QPainterPath star;
+    const QPointF c(r.right() - w * 0.2, r.top() + h * 0.22);
+    for (int i = 0; i < 8; ++i) {
+        const qreal radius = i % 2 ? w * 0.08 : w * 0.22;
+        const QPointF point
+            = c + QPointF(radius * std::sin(i * M_PI / 4), -radius * std::cos(i * M_PI / 4));
+        i == 0 ? star.moveTo(point) : star.lineTo(point);
     }
-    case 3: // copy: two sheets
-        sheet(p, QRectF(r.left() + 1, r.top() + 1, w * 0.6, h * 0.7));
-        sheet(p, QRectF(r.left() + w * 0.38, r.top() + h * 0.28, w * 0.6, h * 0.7));
-        return true;
-    case 4: // paste: a sheet on a clipboard
-        p.setPen(QPen(ink, 1.5));
-        p.setBrush(QColor(190, 140, 80));
-        p.drawRoundedRect(QRectF(r.left() + 1, r.top() + 3, w * 0.7, h - 4), 2, 2);
-        p.setBrush(QColor(160, 165, 175));
-        p.drawRect(QRectF(r.left() + w * 0.2, r.top() + 1, w * 0.3, h * 0.14));
-        sheet(p, QRectF(r.left() + w * 0.4, r.top() + h * 0.35, w * 0.58, h * 0.63));
-        return true;
-    case 5: // print: a printer with a sheet
-        sheet(p, QRectF(r.left() + w * 0.25, r.top() + 1, w * 0.5, h * 0.4));
-        p.setPen(QPen(ink, 1.5));
-        p.setBrush(QColor(170, 175, 185));
-        p.drawRoundedRect(QRectF(r.left() + 1, r.top() + h * 0.38, w - 2, h * 0.4), 3, 3);
-        p.setBrush(paper);
-        p.drawRect(QRectF(r.left() + w * 0.25, r.top() + h * 0.65, w * 0.5, h * 0.33));
-        return true;
-    case 6: { // make the thumbnail: a picture with a spark
-        photo(p, r.adjusted(0, h * 0.2, -w * 0.2, 0));
-        QPainterPath star;
-        const QPointF c(r.right() - w * 0.2, r.top() + h * 0.22);
-        for (int i = 0; i < 8; ++i) {
-            const qreal radius = i % 2 ? w * 0.08 : w * 0.22;
-            const QPointF point
-                = c + QPointF(radius * std::sin(i * M_PI / 4), -radius * std::cos(i * M_PI / 4));
-            i == 0 ? star.moveTo(point) : star.lineTo(point);
-        }
-        star.closeSubpath();
-        p.setPen(QPen(QColor(150, 110, 0), 1));
-        p.setBrush(QColor(255, 210, 40));
-        p.drawPath(star);
-        return true;
+    star.closeSubpath();
+    p.setPen(QPen(QColor(150, 110, 0), 1));
+    p.setBrush(QColor(255, 210, 40));
+    p.drawPath(star);
+}
+
+// The whole folder: a folder of pictures
+void drawProcessFolderPictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    folder(p, r.adjusted(0, h * 0.1, 0, 0));
+    photo(p, QRectF(r.left() + w * 0.15, r.top() + h * 0.45, w * 0.3, h * 0.35));
+    photo(p, QRectF(r.left() + w * 0.55, r.top() + h * 0.45, w * 0.3, h * 0.35));
+}
+
+// Stop: a red octagon with a bar
+void drawStopPictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    QPolygonF octagon;
+    for (int i = 0; i < 8; ++i) {
+        const qreal angle = (i + 0.5) * M_PI / 4;
+        octagon << r.center() + QPointF(w * 0.48 * std::cos(angle), h * 0.48 * std::sin(angle));
     }
-    case 7: // the whole folder: a folder of pictures
-        folder(p, r.adjusted(0, h * 0.1, 0, 0));
-        photo(p, QRectF(r.left() + w * 0.15, r.top() + h * 0.45, w * 0.3, h * 0.35));
-        photo(p, QRectF(r.left() + w * 0.55, r.top() + h * 0.45, w * 0.3, h * 0.35));
-        return true;
-    case 8: { // stop: a red octagon with a bar
-        QPolygonF octagon;
-        for (int i = 0; i < 8; ++i) {
-            const qreal angle = (i + 0.5) * M_PI / 4;
-            octagon << r.center() + QPointF(w * 0.48 * std::cos(angle), h * 0.48 * std::sin(angle));
-        }
-        p.setPen(QPen(QColor(120, 20, 20), 1.5));
-        p.setBrush(QColor(210, 45, 40));
-        p.drawPolygon(octagon);
-        p.fillRect(
-            QRectF(r.left() + w * 0.25, r.center().y() - h * 0.08, w * 0.5, h * 0.16), paper);
-        return true;
+    p.setPen(QPen(QColor(120, 20, 20), 1.5));
+    p.setBrush(QColor(210, 45, 40));
+    p.drawPolygon(octagon);
+    p.fillRect(QRectF(r.left() + w * 0.25, r.center().y() - h * 0.08, w * 0.5, h * 0.16), paper);
+}
+
+// The frame browser: a column of framed pictures
+void drawFrameBrowserPictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    for (int i = 0; i < 3; ++i) {
+        const QRectF slot(r.left() + 2, r.top() + i * h / 3 + 1, w - 4, h / 3 - 2);
+        p.fillRect(slot, QColor(176, 128, 40));
+        photo(p, slot.adjusted(3, 2, -3, -2));
     }
-    case 14: // the frame browser: a column of framed pictures
-        for (int i = 0; i < 3; ++i) {
-            const QRectF slot(r.left() + 2, r.top() + i * h / 3 + 1, w - 4, h / 3 - 2);
-            p.fillRect(slot, QColor(176, 128, 40));
-            photo(p, slot.adjusted(3, 2, -3, -2));
-        }
-        return true;
-    case 22: // the album: a page of pictures with a globe
-        p.setPen(QPen(ink, 1.5));
-        p.setBrush(paper);
-        p.drawRect(r.adjusted(1, 1, -w * 0.15, -1));
-        for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 2; ++col)
-                photo(p,
-                    QRectF(r.left() + 4 + col * w * 0.33, r.top() + 4 + row * h * 0.3, w * 0.26,
-                        h * 0.22));
-        p.setPen(QPen(QColor(30, 90, 160), 1.5));
-        p.setBrush(QColor(120, 180, 230));
-        p.drawEllipse(QPointF(r.right() - w * 0.22, r.bottom() - h * 0.22), w * 0.2, h * 0.2);
-        return true;
-    default:
-        return false;
-    }
+}
+
+// The album: a page of pictures with a globe
+void drawAlbumPictogram(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width();
+    const qreal h = r.height();
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(paper);
+    p.drawRect(r.adjusted(1, 1, -w * 0.15, -1));
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col)
+            photo(p,
+                QRectF(r.left() + 4 + col * w * 0.33, r.top() + 4 + row * h * 0.3, w * 0.26,
+                    h * 0.22));
+    p.setPen(QPen(QColor(30, 90, 160), 1.5));
+    p.setBrush(QColor(120, 180, 230));
+    p.drawEllipse(QPointF(r.right() - w * 0.22, r.bottom() - h * 0.22), w * 0.2, h * 0.2);
 }
 
 } // namespace Orvella

@@ -181,6 +181,52 @@ constexpr bool everyCommandDoesSomething(std::span<const CommandEntry> entries)
         [](const CommandEntry &e) { return (e.handler != nullptr) != (e.setting != nullptr); });
 }
 
+// A pane is named by a pane switch only, a bar by a bar switch only, and a
+// way of switching needs a setting to switch.
+constexpr bool everySwitchNamesWhatItShows(std::span<const CommandEntry> entries)
+{
+    return std::all_of(entries.begin(), entries.end(), [](const CommandEntry &e) {
+        return (e.toggle == Toggle::None || e.setting)
+            && (e.toggle == Toggle::Pane) == (e.pane != Pane::None)
+            && (e.toggle == Toggle::Bar) == e.bar.has_value();
+    });
+}
+
+// One switch for each pane, for each tool bar but the progress bar (always
+// shown) and for the captions.
+constexpr bool oneSwitchForEachPaneAndBar(std::span<const CommandEntry> entries)
+{
+    const auto switches
+        = [&](auto acts) { return std::count_if(entries.begin(), entries.end(), acts); };
+    for (const Pane pane : { Pane::FrameBrowser, Pane::ImageBrowser }) {
+        if (switches([&](const CommandEntry &e) { return e.pane == pane; }) != 1)
+            return false;
+    }
+    for (const ToolBarId bar :
+        { ToolBarId::General, ToolBarId::Style, ToolBarId::Settings, ToolBarId::Progress }) {
+        const auto count = switches([&](const CommandEntry &e) { return e.bar == bar; });
+        if (count != (bar == ToolBarId::Progress ? 0 : 1))
+            return false;
+    }
+    return switches([](const CommandEntry &e) { return e.toggle == Toggle::Captions; }) == 1;
+}
+
+// Each button has a picture, and each picture is on one button.
+constexpr bool everyPictureOnOneButton(std::span<const CommandEntry> entries)
+{
+    for (const CommandEntry &e : entries) {
+        if (bool(e.button.key) != (e.button.picture != ButtonPicture::None))
+            return false;
+    }
+    for (int picture = 1; picture < int(ButtonPicture::Count); ++picture) {
+        if (std::count_if(entries.begin(), entries.end(),
+                [&](const CommandEntry &e) { return e.button.picture == ButtonPicture(picture); })
+            != 1)
+            return false;
+    }
+    return true;
+}
+
 // Each item once, and no item in the layout that has none.
 constexpr bool everyMenuItemPlacedOnce(std::span<const CommandEntry> entries)
 {
@@ -226,123 +272,138 @@ std::span<const CommandEntry> commandEntries()
     static constexpr CommandEntry entries[] = {
         { .command = ImageBrowserToggle,
             .menu = { "mnuOpen", "&Open...", "Ctrl+O" },
-            .button = { "FileOpen", 1, "Open Image (or Directory)", "Open", "document-open" },
+            .button = { "FileOpen", ButtonPicture::Open, "Open Image (or Directory)", "Open" },
             .setting = &Settings::ShowImageBrowser,
-            .toggle = Toggle::Pane },
+            .toggle = Toggle::Pane,
+            .pane = Pane::ImageBrowser },
         { .command = ReloadCurrent,
             .menu = { "mnuReload", "Reload &Current" },
             .handler = [](MainWindow &w) { w.reloadCurrent(); } },
         { .command = Save,
             .menu = { "mnuSave", "&Save...", "Ctrl+S" },
-            .button = { "FileSave", 2, "Save Image to file", "Save", "document-save" },
+            .button = { "FileSave", ButtonPicture::Save, "Save Image to file", "Save" },
             .handler = [](MainWindow &w) { w.save(); } },
         { .command = Print,
             .menu = { "mnuPrint", "&Print", "Ctrl+P" },
-            .button = { "Print", 5, "Print thumbnail.", "Print", "document-print" },
+            .button = { "Print", ButtonPicture::Print, "Print thumbnail.", "Print" },
             .handler = [](MainWindow &w) { w.print(); } },
         { .command = Exit,
             .menu = { "mnuExit", "E&xit" },
             .handler = [](MainWindow &w) { w.close(); } },
         { .command = Copy,
             .menu = { "mnuCopy", "&Copy", "Ctrl+C" },
-            .button = { "Copy", 3, "Copy image to Window's clipboard.", "Copy", "edit-copy" },
+            .button = { "Copy", ButtonPicture::Copy, "Copy image to Window's clipboard.", "Copy" },
             .handler = [](MainWindow &w) { w.copy(); } },
         { .command = Paste,
             .menu = { "mnuPaste", "&Paste", "Ctrl+V" },
-            .button = { "Paste", 4, "Paste image in Window's clipboard into thumbnail", "Paste",
-                "edit-paste" },
+            .button = { "Paste", ButtonPicture::Paste,
+                "Paste image in Window's clipboard into thumbnail", "Paste" },
             .handler = [](MainWindow &w) { w.paste(); } },
         { .command = CreateThumbnail,
             .menu = { "mnuRendImage", "&Create Thumbnail", "Ctrl+E" },
-            .button = { "DoImage", 6, "Apply Effects", "Do Image", "system-run" },
+            .button = { "DoImage", ButtonPicture::MakeThumbnail, "Apply Effects", "Do Image" },
             .handler = [](MainWindow &w) { w.createThumbnail(); } },
         { .command = ProcessFolder,
             .menu = { "mnuRendAll", "Process Entire &Folder", "Ctrl+A" },
-            .button = { "DoDir", 7, "Process all images in current folder", "Do Folder",
-                "folder-pictures" },
+            .button = { "DoDir", ButtonPicture::ProcessFolder,
+                "Process all images in current folder", "Do Folder" },
             .handler = [](MainWindow &w) { w.processFolder(); } },
         { .command = Album,
             .menu = { "mnuDoHTML", "&HTML Album", "Ctrl+H" },
-            .button = { "DoHTML", 22, "Create HTML (webpage) index of directory", "HTML Album",
-                "text-html" },
+            .button = { "DoHTML", ButtonPicture::Album, "Create HTML (webpage) index of directory",
+                "HTML Album" },
             .handler = [](MainWindow &w) { w.makeAlbum(false); } },
         { .command = AlbumTree,
             .menu = { "mnuDoHTMLTree", "HTML &Album of Folder Tree", "Ctrl+Shift+H" },
             .handler = [](MainWindow &w) { w.makeAlbum(true); } },
         { .command = SwitchFrame,
             .menu = { "mnuAddFrame", "Add &Picture Frame" },
-            .button = { "AppFrame", 10, "Apply Picture Frame", "Frame" },
+            .button = { "AppFrame", ButtonPicture::Frame, "Apply Picture Frame", "Frame" },
             .setting = &Settings::UseFrame },
         { .command = SwitchButtonizer,
             .menu = { "mnuAddShade", "Add &Buttonizer" },
-            .button = { "AppShade", 9, "Apply Buttonizer", "Button" },
+            .button = { "AppShade", ButtonPicture::Buttonizer, "Apply Buttonizer", "Button" },
             .setting = &Settings::UseButtonizer },
         { .command = SwitchPattern,
             .menu = { "mnuAddPatn", "Add Pa&tterned Border" },
-            .button = { "AppBord", 12, "Apply Border Texture", "Patterned" },
+            .button
+            = { "AppBord", ButtonPicture::PatternedBorder, "Apply Border Texture", "Patterned" },
             .setting = &Settings::UsePattern },
         { .command = SwitchSepia,
             .menu = { "mnuAddSepia", "Add &Sepia Tone" },
-            .button = { "AppSepia", 13, "Apply Sepia Toning", "Sepiatone" },
+            .button = { "AppSepia", ButtonPicture::Sepia, "Apply Sepia Toning", "Sepiatone" },
             .setting = &Settings::UseSepia },
         { .command = SwitchBorder,
             .menu = { "mnuAddPixel", "Add Colo&red Border" },
-            .button = { "AppPBord", 11, "Apply Colored Border", "Border" },
+            .button
+            = { "AppPBord", ButtonPicture::ColouredBorder, "Apply Colored Border", "Border" },
             .setting = &Settings::UseBorder },
         { .command = FrameBrowserToggle,
             .menu = { "showfrms", "Show Frames Browser", "Ctrl+F" },
-            .button = { "FrmeBrws", 14, "Open Frame Browser", "Browser", "view-list" },
+            .button = { "FrmeBrws", ButtonPicture::FrameBrowser, "Open Frame Browser", "Browser" },
             .setting = &Settings::ShowFrameBrowser,
-            .toggle = Toggle::Pane },
+            .toggle = Toggle::Pane,
+            .pane = Pane::FrameBrowser },
         { .command = ButtonizerSettings,
             .menu = { "mnuSets", "&Buttonizer Settings..." },
-            .button = { "AdjBtn", 18, "Adjust Button Settings", "Button Settings" },
+            .button = { "AdjBtn", ButtonPicture::ButtonizerSettings, "Adjust Button Settings",
+                "Button Settings" },
             .handler = [](MainWindow &w) { w.openEffectDialog<frmBSets>(); } },
         { .command = PatternSettings,
             .menu = { "mnuPatSets", "&Patterned Border Settings..." },
-            .button = { "AdjPtn", 19, "Adjust Pattern Settings", "Pattern Settings" },
+            .button = { "AdjPtn", ButtonPicture::PatternSettings, "Adjust Pattern Settings",
+                "Pattern Settings" },
             .handler = [](MainWindow &w) { w.openEffectDialog<frmPatSet>(); } },
         { .command = SepiaSettings,
             .menu = { "mnuSepia", "&Sepia Tone Settings..." },
-            .button = { "AdjSep", 21, "Adjust Sepia Tone Settings", "Sepia Settings" },
+            .button = { "AdjSep", ButtonPicture::SepiaSettings, "Adjust Sepia Tone Settings",
+                "Sepia Settings" },
             .handler = [](MainWindow &w) { w.openEffectDialog<frmSepiaSets>(); } },
         { .command = BorderSettings,
             .menu = { "mnuPixelSets", "&Colored Border Settings..." },
-            .button = { "AdjLin", 20, "Adjust Line Settings", "Border Settings" },
+            .button = { "AdjLin", ButtonPicture::ColouredBorderSettings, "Adjust Line Settings",
+                "Border Settings" },
             .handler = [](MainWindow &w) { w.openEffectDialog<frmPixelSet>(); } },
         { .command = ThumbnailSettings,
             .menu = { "mnuThumbSets", "&Thumbnail Settings..." },
-            .button = { "ThumbSets", 15, "Set Thumbnail Size", "Thumb Settings" },
+            .button = { "ThumbSets", ButtonPicture::ThumbnailSettings, "Set Thumbnail Size",
+                "Thumb Settings" },
             .handler = [](MainWindow &w) { w.thumbnailSettings(); } },
         { .command = OutputSettings,
             .menu = { "mnuFilename", "&Output Settings..." },
-            .button = { "OutSets", 16, "Set Output Location and Filename", "Output Settings" },
+            .button = { "OutSets", ButtonPicture::OutputSettings,
+                "Set Output Location and Filename", "Output Settings" },
             .handler = [](MainWindow &w) { w.openDialog<frmOutName>(w.m_settings); } },
         { .command = JpegSettings,
             .menu = { "mnuJPEG", "&JPEG Compression..." },
-            .button = { "JPEGSet", 17, "Set JPEG Compression", "JPEG Settings" },
+            .button
+            = { "JPEGSet", ButtonPicture::JpegSettings, "Set JPEG Compression", "JPEG Settings" },
             .handler = [](MainWindow &w) { w.openDialog<frmJPEGComp>(w.m_settings); } },
         { .command = AlbumSettings,
             .menu = { "mnuHTMLSets", "&HTML Album Settings..." },
-            .button = { "AdjHTML", 23, "Adjust HTML (webpage) Settings", "Album Settings" },
+            .button = { "AdjHTML", ButtonPicture::AlbumSettings, "Adjust HTML (webpage) Settings",
+                "Album Settings" },
             .handler
             = [](MainWindow &w) { w.openDialog<frmHTMLSet>(w.m_settings, w.m_programFolder); } },
         { .command = ShowGeneralBar,
             .menu = { "mnuShowTool", "Show &General Toolbar", "F2" },
             .setting = &Settings::ShowGeneralBar,
-            .toggle = Toggle::Bar },
+            .toggle = Toggle::Bar,
+            .bar = ToolBarId::General },
         { .command = ShowStyleBar,
             .menu = { "mnuShowStyle", "Show St&yle Toolbar", "F3" },
             .setting = &Settings::ShowStyleBar,
-            .toggle = Toggle::Bar },
+            .toggle = Toggle::Bar,
+            .bar = ToolBarId::Style },
         { .command = ShowSettingsBar,
             .menu = { "mnuShowSets", "Show S&ettings Toolbar", "F4" },
             .setting = &Settings::ShowSettingsBar,
-            .toggle = Toggle::Bar },
+            .toggle = Toggle::Bar,
+            .bar = ToolBarId::Settings },
         { .command = ShowBarText,
             .menu = { "mnuText", "Show Toolbar Te&xt", "F9" },
             .setting = &Settings::ShowBarText,
-            .toggle = Toggle::Bar },
+            .toggle = Toggle::Captions },
         { .command = HelpContents,
             .menu = { "mnuHelpCont", "&Contents", "F1" },
             .handler = [](MainWindow &w) { w.showHelp(&HelpWindow::showContents); } },
@@ -356,7 +417,7 @@ std::span<const CommandEntry> commandEntries()
             .menu = { "mnuAbout", "&About Orvella..." },
             .handler = [](MainWindow &w) { w.openDialog<frmAbout>(); } },
         { .command = Stop,
-            .button = { "DoStop", 8, "Stop thumbnail creation process", "Stop", "process-stop" },
+            .button = { "DoStop", ButtonPicture::Stop, "Stop thumbnail creation process", "Stop" },
             .allowedWhileBusy = true,
             .handler = [](MainWindow &w) { w.m_host->requestStop(); } },
         { .command = OpenFolder,
@@ -370,6 +431,9 @@ std::span<const CommandEntry> commandEntries()
     static_assert(everyCommandDoesSomething(entries), "a handler, or a setting to switch");
     static_assert(everyMenuItemPlacedOnce(entries), "each menu item in the menus once");
     static_assert(everyButtonPlacedOnce(entries), "each button on the tool bars once");
+    static_assert(everyPictureOnOneButton(entries), "a picture on each button, each on one");
+    static_assert(everySwitchNamesWhatItShows(entries), "a pane or bar named by its switch only");
+    static_assert(oneSwitchForEachPaneAndBar(entries), "one switch per pane, bar and the captions");
     return entries;
 }
 
@@ -396,7 +460,32 @@ bool settingIsOn(const CommandEntry &entry, const Orvella::Settings &settings)
     const qint16 value = settings.*entry.setting;
     if (toggleOf(entry) == Toggle::Effect)
         return effectSwitchedOn(value); // ticked exactly when the chain runs it
-    return entry.command == Command::ShowBarText ? value > 0 : value != 0;
+    return toggleOf(entry) == Toggle::Captions ? value > 0 : value != 0;
+}
+
+const CommandEntry *paneSwitch(Pane pane)
+{
+    for (const CommandEntry &e : commandEntries()) {
+        if (pane != Pane::None && e.pane == pane)
+            return &e;
+    }
+    return nullptr;
+}
+
+const CommandEntry *barSwitch(ToolBarId bar)
+{
+    for (const CommandEntry &e : commandEntries()) {
+        if (e.bar == bar)
+            return &e;
+    }
+    return nullptr;
+}
+
+const CommandEntry &captionSwitch()
+{
+    const std::span<const CommandEntry> entries = commandEntries();
+    return *std::find_if(entries.begin(), entries.end(),
+        [](const CommandEntry &e) { return e.toggle == Toggle::Captions; });
 }
 
 std::span<const MenuEntry> menuEntries()
@@ -424,27 +513,18 @@ std::span<const ToolButtonEntry> toolButtonEntries()
         std::vector<ToolButtonEntry> list;
         for (const BarSlot &slot : barLayout) {
             if (slot.command == Command::None) {
-                list.push_back({ slot.bar, nullptr, ButtonStyle::Separator, 0, nullptr, nullptr,
-                    Command::None });
+                list.push_back({ slot.bar, nullptr, ButtonStyle::Separator, ButtonPicture::None,
+                    nullptr, nullptr, Command::None });
                 continue;
             }
             const CommandEntry &e = *commandEntry(slot.command);
             list.push_back(
                 { slot.bar, e.button.key, e.setting ? ButtonStyle::Check : ButtonStyle::Push,
-                    e.button.image, e.button.toolTip, e.button.caption, e.command });
+                    e.button.picture, e.button.toolTip, e.button.caption, e.command });
         }
         return list;
     }();
     return buttons;
-}
-
-QString themeIconName(int image)
-{
-    for (const CommandEntry &e : commandEntries()) {
-        if (e.button.key && e.button.image == image && e.button.themeIcon)
-            return QLatin1String(e.button.themeIcon);
-    }
-    return {};
 }
 
 } // namespace Orvella

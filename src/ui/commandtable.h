@@ -1,17 +1,20 @@
 #pragma once
 
 #include "common/settings.h"
+#include "ui/buttonpictures.h"
 
-#include <QString>
-
+#include <optional>
 #include <span>
 
 // The window's commands: one entry each (commandEntries()) with its menu
-// item, its tool-bar button, the setting it switches, whether it stays
-// usable while a job runs and what it does. Where the menu items and buttons
-// stand is a layout of commands (menuEntries(), toolButtonEntries()). The
-// build checks that every command has an entry and something to do, and
-// that every caption and button is placed once.
+// item, its tool-bar button and the picture on it, the setting it switches
+// and what the switch shows or hides (a pane, a tool bar, the captions),
+// whether it stays usable while a job runs and what it does. Where the menu
+// items and buttons stand is a layout of commands (menuEntries(),
+// toolButtonEntries()). The build checks that every command has an entry
+// and something to do, that every caption and button is placed once, that
+// every picture is on one button, and that every pane and tool bar (but the
+// progress bar, always shown) has one switch.
 namespace Orvella {
 
 class MainWindow;
@@ -61,9 +64,12 @@ enum class Command {
 enum class Toggle {
     None, // the command switches nothing
     Effect, // a switch of the effect chain (effectSwitches()): |1 - flag|
-    Pane, // a pane's flag (toggledPaneFlag), and the pane shown or hidden
-    Bar, // a tool bar or its captions: 1 - flag
+    Pane, // a pane's flag (toggledPaneFlag); the entry's pane shown or hidden
+    Bar, // a tool bar's flag, 1 - flag; the entry's bar shown or hidden
+    Captions, // the tool bars' captions, 1 - flag; shown for a positive value only
 };
+
+enum class Pane { None, FrameBrowser, ImageBrowser };
 
 enum class ToolBarId { General, Style, Settings, Progress };
 
@@ -77,10 +83,9 @@ struct MenuItemSpec
 struct ButtonSpec
 {
     const char *key = nullptr; // "FileOpen", ...; null when no button runs the command
-    int image = 0; // 1..23, the picture in the button image list
+    ButtonPicture picture = ButtonPicture::None;
     const char *toolTip = nullptr;
     const char *caption = nullptr;
-    const char *themeIcon = nullptr; // the icon theme's picture; the program draws one when null
 };
 
 struct CommandEntry
@@ -94,6 +99,8 @@ struct CommandEntry
     // How the setting is switched, when it is no effect switch: an effect's
     // switch is switched as the effect chain says.
     Toggle toggle = Toggle::None;
+    Pane pane = Pane::None; // what a pane switch shows or hides
+    std::optional<ToolBarId> bar {}; // what a tool-bar switch shows or hides
     bool allowedWhileBusy = false;
     // What it does; null exactly for a command that switches its setting.
     void (*handler)(MainWindow &window) = nullptr;
@@ -111,6 +118,13 @@ Toggle toggleOf(const CommandEntry &entry);
 // positive value (a hand-edited -1 is off), an effect when the chain runs
 // it, the others for any but 0.
 bool settingIsOn(const CommandEntry &entry, const Settings &settings);
+
+// The command that shows or hides the pane; null for None.
+const CommandEntry *paneSwitch(Pane pane);
+// The command that shows or hides the bar; null for a bar always shown.
+const CommandEntry *barSwitch(ToolBarId bar);
+// The command that shows or hides the tool bars' captions.
+const CommandEntry &captionSwitch();
 
 enum class MenuEntryKind { Menu, Item, Separator, End };
 
@@ -136,7 +150,7 @@ struct ToolButtonEntry
     ToolBarId bar;
     const char *key; // "FileOpen", ...
     ButtonStyle style;
-    int image; // 1..23, the picture in the button image list
+    ButtonPicture picture;
     const char *toolTip;
     const char *caption;
     Command command;
@@ -144,9 +158,5 @@ struct ToolButtonEntry
 
 // The three tool bars' buttons and gaps, bar by bar, each in order.
 std::span<const ToolButtonEntry> toolButtonEntries();
-
-// The theme icon that stands for button picture 1..23 (empty when the
-// program draws its own).
-QString themeIconName(int image);
 
 } // namespace Orvella

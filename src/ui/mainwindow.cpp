@@ -203,7 +203,7 @@ void MainWindow::BuildToolbars()
         QAction *action = makeAction(entry.command, tr(entry.caption));
         action->setObjectName(QLatin1String(entry.key));
         action->setToolTip(tr(entry.toolTip));
-        action->setIcon(buttonIcon(entry.image));
+        action->setIcon(buttonIcon(entry.picture));
         action->setCheckable(entry.style == ButtonStyle::Check);
         bar->addAction(action);
         m_buttonActions.insert(entry.command, action);
@@ -281,15 +281,31 @@ void MainWindow::syncChecks()
         if (QAction *button = m_buttonActions.value(entry.command))
             button->setChecked(on);
     }
-    if (m_bars[0]) {
-        toolBar(ToolBarId::General)->setVisible(m_settings.ShowGeneralBar != 0);
-        toolBar(ToolBarId::Style)->setVisible(m_settings.ShowStyleBar != 0);
-        toolBar(ToolBarId::Settings)->setVisible(m_settings.ShowSettingsBar != 0);
-        toolBar(ToolBarId::Progress)->setVisible(true);
-        const Qt::ToolButtonStyle style
-            = m_settings.ShowBarText > 0 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
-        for (QToolBar *bar : m_bars)
-            bar->setToolButtonStyle(style);
+    if (!m_bars[0])
+        return;
+    // So do the tool bars and their switches; a bar without one is always shown.
+    for (int id = 0; id < 4; ++id) {
+        const CommandEntry *shows = barSwitch(ToolBarId(id));
+        toolBar(ToolBarId(id))->setVisible(!shows || settingIsOn(*shows, m_settings));
+    }
+    const Qt::ToolButtonStyle style = settingIsOn(captionSwitch(), m_settings)
+        ? Qt::ToolButtonTextUnderIcon
+        : Qt::ToolButtonIconOnly;
+    for (QToolBar *bar : m_bars)
+        bar->setToolButtonStyle(style);
+}
+
+void MainWindow::showPane(Pane pane, bool shown)
+{
+    switch (pane) {
+    case Pane::FrameBrowser:
+        m_paneRow->setFrameBrowserShown(shown);
+        break;
+    case Pane::ImageBrowser:
+        m_paneRow->setImageBrowserShown(shown);
+        break;
+    case Pane::None:
+        break;
     }
 }
 
@@ -307,9 +323,12 @@ void MainWindow::startUp(const QString &startPath)
     const QString startProblem = startPath.isEmpty() ? QString() : m_opener->open(startPath);
     if (startPath.isEmpty() || !startProblem.isEmpty())
         showLastFolder();
-    // Loading stored both pane flags complemented: one toggle each restores them.
-    toggle(Command::ImageBrowserToggle);
-    toggle(Command::FrameBrowserToggle);
+    // Loading stored each pane's flag complemented: one toggle of its switch
+    // restores it.
+    for (const CommandEntry &entry : commandEntries()) {
+        if (entry.pane != Pane::None)
+            toggle(entry.command);
+    }
     setEnabled(true);
     // Without a window manager "maximised" means nothing: take the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

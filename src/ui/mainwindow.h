@@ -106,6 +106,7 @@ private:
 
     // Switches the setting of a command that has one (see commandEntries()).
     void toggle(Command command);
+    void showPane(Pane pane, bool shown);
     void copy();
     void paste();
     void print();

@@ -124,13 +124,11 @@ void MainWindow::toggle(Command command)
         break;
     case Toggle::Pane:
         flag = toggledPaneFlag(flag);
-        if (command == Command::ImageBrowserToggle)
-            m_paneRow->setImageBrowserShown(flag == 1);
-        else
-            m_paneRow->setFrameBrowserShown(flag == 1);
+        showPane(entry->pane, flag == 1);
         break;
     case Toggle::Bar:
-        flag = qint16(1 - int(flag));
+    case Toggle::Captions:
+        flag = qint16(1 - int(flag)); // syncChecks() shows what it switched
         break;
     case Toggle::None:
         return;

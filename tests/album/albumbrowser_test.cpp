@@ -3,6 +3,8 @@
 // phone and as a desktop screen, its viewer driven by keys, taps and swipes,
 // a 2,000-photo album that loads only what is near the screen, and a
 // published tree (made here, every version of each thumbnail in place).
+// Each suite publishes once and starts one browser, and CTest runs each
+// suite in one process (tests/CMakeLists.txt), so that holds there too.
 #include "album/album.h"
 #include "album/albumfolders.h"
 #include "album/albummodernpage.h"
@@ -74,6 +76,8 @@ const char pageState[] = R"(new Promise(done => setTimeout(() => {
   });
 }, 300)))";
 
+// The suite publishes the samples album once and starts one browser; each
+// test drives a page of its own in a fresh browser context.
 class ModernAlbumInBrowser : public testing::Test
 {
 protected:
@@ -99,8 +103,31 @@ protected:
             { QStringLiteral("--album"), QStringLiteral("--album-style=modern"), album() });
         orvella.waitForFinished(120000);
         s_made = orvella.exitCode() == 0;
+
+        s_profile = new QTemporaryDir;
+        s_browser = new HeadlessChromium;
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        if (chromium.isEmpty()) {
+            s_notDriven
+                = QStringLiteral("chromium is not installed: the page was checked as text only");
+            return;
+        }
+        // The browser itself could not run here (a sandbox or display it
+        // needs); that says nothing about the album.
+        const QString problem = s_browser->start(chromium, s_profile->path());
+        if (!problem.isEmpty())
+            s_notDriven = QStringLiteral("chromium could not be driven: ") + problem;
     }
-    static void TearDownTestSuite() { delete s_dir; }
+    static void TearDownTestSuite()
+    {
+        delete s_browser; // before its profile goes
+        s_browser = nullptr;
+        delete s_profile;
+        s_profile = nullptr;
+        delete s_dir;
+        s_dir = nullptr;
+        s_notDriven.clear();
+    }
 
     static QString album() { return s_dir->filePath(QStringLiteral("Sample Photos")); }
     static QString pageUrl() { return QUrl::fromLocalFile(album() + "/index.html").toString(); }
@@ -108,15 +135,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_made) << "the program did not make the samples album";
-        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        if (chromium.isEmpty())
-            GTEST_SKIP() << "chromium is not installed: the page was checked as text only";
-        const QString problem = m_browser.start(chromium, m_profile.path());
-        // The browser itself could not run here (a sandbox or display it
-        // needs); that says nothing about the album.
-        if (!problem.isEmpty())
-            GTEST_SKIP() << "chromium could not be driven: " << qPrintable(problem);
+        if (!s_notDriven.isEmpty())
+            GTEST_SKIP() << qPrintable(s_notDriven);
+        const QString problem = m_browser.openPage();
+        ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
     }
+    void TearDown() override { m_browser.closePage(); }
 
     QJsonObject state() { return m_browser.evaluate(QLatin1String(pageState)).toObject(); }
 
@@ -145,8 +169,10 @@ protected:
 
     static inline QTemporaryDir *s_dir = nullptr;
     static inline bool s_made = false;
-    QTemporaryDir m_profile;
-    HeadlessChromium m_browser;
+    static inline QTemporaryDir *s_profile = nullptr;
+    static inline HeadlessChromium *s_browser = nullptr;
+    static inline QString s_notDriven; // why the browser cannot be driven here
+    HeadlessChromium &m_browser = *s_browser; // the suite's, on this test's page
 };
 
 } // namespace

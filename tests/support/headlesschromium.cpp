@@ -73,15 +73,23 @@ QString HeadlessChromium::start(const QString &executable, const QString &profil
     m_fromBrowser = fromBrowser[0];
     if (!m_process.waitForStarted(30000))
         return QStringLiteral("the browser did not start: ") + m_process.errorString();
+    if (!call(QStringLiteral("Browser.getVersion")))
+        return QStringLiteral("the browser does not answer");
+    return {};
+}
 
-    const QJsonObject targets = call(QStringLiteral("Target.getTargets")).value_or(QJsonObject());
-    QString page;
-    for (const QJsonValue target : targets.value("targetInfos").toArray()) {
-        if (target["type"].toString() == QLatin1String("page"))
-            page = target["targetId"].toString();
-    }
+QString HeadlessChromium::openPage()
+{
+    closePage();
+    const auto context = call(QStringLiteral("Target.createBrowserContext"));
+    m_context = context ? context->value("browserContextId").toString() : QString();
+    if (m_context.isEmpty())
+        return QStringLiteral("the browser makes no new context");
+    const auto created = call(QStringLiteral("Target.createTarget"),
+        { { "url", "about:blank" }, { "browserContextId", m_context } });
+    const QString page = created ? created->value("targetId").toString() : QString();
     if (page.isEmpty())
-        return QStringLiteral("the browser shows no page");
+        return QStringLiteral("the browser opens no page");
     const auto attached = call(
         QStringLiteral("Target.attachToTarget"), { { "targetId", page }, { "flatten", true } });
     m_session = attached ? attached->value("sessionId").toString() : QString();
@@ -89,6 +97,16 @@ QString HeadlessChromium::start(const QString &executable, const QString &profil
         || !call(QStringLiteral("Network.enable")))
         return QStringLiteral("the browser's page cannot be reached");
     return {};
+}
+
+void HeadlessChromium::closePage()
+{
+    // Asked of the browser, not of the page; its pages close with it.
+    m_session.clear();
+    m_events.clear();
+    if (!m_context.isEmpty())
+        call(QStringLiteral("Target.disposeBrowserContext"), { { "browserContextId", m_context } });
+    m_context.clear();
 }
 
 bool HeadlessChromium::setScreen(int width, int height, double pixelRatio, bool mobile)
@@ -205,8 +223,7 @@ std::optional<QJsonObject> HeadlessChromium::call(
                 return std::nullopt;
             return answer.value("result").toObject();
         }
-        if (answer.contains("method"))
-            m_events << answer;
+        keepEvent(answer);
     }
     return std::nullopt;
 }
@@ -220,12 +237,20 @@ bool HeadlessChromium::waitForEvent(const QString &method, int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     QJsonObject message;
     while (receive(message, int(deadline.remainingTime()))) {
-        if (message.contains("method"))
-            m_events << message;
-        if (message.value("method").toString() == method)
+        if (keepEvent(message) && message.value("method").toString() == method)
             return true;
     }
     return false;
+}
+
+bool HeadlessChromium::keepEvent(const QJsonObject &message)
+{
+    // Only the open page's: one closed before may still be telling its last.
+    if (!message.contains("method") || m_session.isEmpty()
+        || message.value("sessionId").toString() != m_session)
+        return false;
+    m_events << message;
+    return true;
 }
 
 bool HeadlessChromium::send(const QJsonObject &message)

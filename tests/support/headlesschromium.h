@@ -17,6 +17,12 @@ namespace Orvella::Testing {
 // makes and take screenshots, with nothing but the browser installed. Every
 // call waits for its answer (at most `timeoutMs`); a browser that went away
 // or stopped answering makes the calls fail, never hang.
+//
+// One browser serves many tests: start() once, then openPage() and
+// closePage() around each test. Each page lives in a browser context of its
+// own (as a private window has: its own history, storage and caches), and
+// its screen, language and time zone are its own, so what one test does to
+// a page never reaches the next.
 class HeadlessChromium
 {
 public:
@@ -25,9 +31,16 @@ public:
     HeadlessChromium(const HeadlessChromium &) = delete;
     HeadlessChromium &operator=(const HeadlessChromium &) = delete;
 
-    // Starts the browser with a fresh profile in `profileFolder` and attaches
-    // to its page. Empty when it runs; otherwise why it does not.
+    // Starts the browser with a fresh profile in `profileFolder`. Empty when
+    // it runs and answers; otherwise why it does not.
     QString start(const QString &executable, const QString &profileFolder);
+
+    // A new blank page in a fresh browser context, which the calls below then
+    // drive; the page open before is closed first. Empty when it is open;
+    // otherwise why it is not.
+    QString openPage();
+    // Closes the page and its context (nothing when none is open).
+    void closePage();
 
     // The page as a screen of the given size in CSS pixels; `mobile` also
     // turns on touch input as a phone has it.
@@ -62,15 +75,18 @@ private:
     bool send(const QJsonObject &message);
     bool receive(QJsonObject &message, int timeoutMs);
     bool waitForEvent(const QString &method, int timeoutMs);
+    // Keeps a message that is an event of the open page; true when it was one.
+    bool keepEvent(const QJsonObject &message);
     bool keyEvent(const QString &type, const QString &key, int code, bool shift);
 
     QProcess m_process;
     int m_toBrowser = -1;
     int m_fromBrowser = -1;
     QByteArray m_buffer;
-    QString m_session;
+    QString m_session; // the open page's; empty for the browser itself
+    QString m_context; // the open page's browser context
     int m_lastId = 0;
-    QList<QJsonObject> m_events;
+    QList<QJsonObject> m_events; // of the open page
 };
 
 } // namespace Orvella::Testing

@@ -13,6 +13,7 @@
 #include "ui/desktopapplication.h"
 #include "ui/dialogs/imagesettingsdialog.h"
 #include "ui/dialogs/patterndialog.h"
+#include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
 #include "ui/mainwindow.h"
@@ -123,6 +124,59 @@ private Q_SLOTS:
         QVERIFY(!window->buttonAction(QStringLiteral("AppSepia"))->isChecked());
         QVERIFY(!window->toolBar(ToolBarId::Style)->isVisibleTo(window.get()));
         QVERIFY(!window->menuAction(Command::ShowStyleBar)->isChecked());
+    }
+
+    void eachPaneAndToolBarIsShownAndHiddenByItsOwnSwitchOnly()
+    {
+        auto window = startWindow();
+        const auto shown = [&](QWidget *widget) { return widget->isVisibleTo(window.get()); };
+        const struct
+        {
+            Pane pane;
+            QWidget *widget;
+        } panes[] = { { Pane::FrameBrowser, window->frameBrowser() },
+            { Pane::ImageBrowser, window->imageBrowser() } };
+        QList<QWidget *> parts;
+        for (const auto &pane : panes)
+            parts << pane.widget;
+        for (int id = 0; id < 4; ++id)
+            parts << window->toolBar(ToolBarId(id));
+        const auto showing = [&] {
+            QList<bool> list;
+            for (QWidget *part : parts)
+                list << shown(part);
+            return list;
+        };
+        // Each part's switch, by the part's place in `parts`.
+        QList<const CommandEntry *> switches;
+        for (const auto &pane : panes)
+            switches << paneSwitch(pane.pane);
+        for (int id = 0; id < 4; ++id)
+            switches << barSwitch(ToolBarId(id));
+
+        for (int i = 0; i < parts.size(); ++i) {
+            if (!switches[i]) {
+                QVERIFY2(shown(parts[i]), "a part without a switch is always shown");
+                continue;
+            }
+            QList<bool> expected = showing();
+            expected[i] = !expected[i];
+
+            window->menuAction(switches[i]->command)->trigger();
+
+            QCOMPARE(showing(), expected);
+            QCOMPARE(window->menuAction(switches[i]->command)->isChecked(), expected[i]);
+            window->menuAction(switches[i]->command)->trigger();
+            QCOMPARE(shown(parts[i]), !expected[i]);
+        }
+        QCOMPARE(switches.count(nullptr), 1); // the progress bar's
+
+        const bool captions = window->menuAction(captionSwitch().command)->isChecked();
+        window->menuAction(captionSwitch().command)->trigger();
+        for (int id = 0; id < 4; ++id) {
+            QCOMPARE(window->toolBar(ToolBarId(id))->toolButtonStyle(),
+                captions ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        }
     }
 
     void aHandEditedEffectSwitchIsOnAndItsTickTurnsItOff()

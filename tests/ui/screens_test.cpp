@@ -136,13 +136,24 @@ private Q_SLOTS:
 
     void iconsAreDrawnForTheDensity()
     {
-        for (int image = 1; image <= 23; ++image) {
-            const QIcon icon = buttonIcon(image);
+        // Every button picture is its own: drawn at the density, never
+        // blank, no two alike.
+        QImage blank(64, 64, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        QList<QImage> seen;
+        for (int picture = 1; picture < int(ButtonPicture::Count); ++picture) {
+            const QIcon icon = buttonIcon(ButtonPicture(picture));
             const QPixmap sharp = icon.pixmap(QSize(32, 32), 2.0);
-            QVERIFY2(sharp.size() == QSize(64, 64), qPrintable(QString::number(image)));
+            const QByteArray which = QByteArray::number(picture);
+            QVERIFY2(sharp.size() == QSize(64, 64), which);
+            const QImage image = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(image != blank, which);
+            QVERIFY2(!seen.contains(image), which);
+            seen << image;
         }
+        QVERIFY(buttonIcon(ButtonPicture::None).isNull());
         // A drawn pictogram at twice the density is drawn again, not blown up.
-        const QIcon sepia = buttonIcon(13);
+        const QIcon sepia = buttonIcon(ButtonPicture::Sepia);
         const QImage blownUp = sepia.pixmap(QSize(32, 32), 1.0)
                                    .toImage()
                                    .scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
