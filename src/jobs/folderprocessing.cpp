@@ -76,26 +76,6 @@ QList<std::pair<QStringList, QString>> sharedThumbnails(
     return shared;
 }
 
-QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared)
-{
-    QString text = QStringLiteral("These images make thumbnails of the same name; each file keeps "
-                                  "the thumbnail of the last of them that can be read:");
-    for (const auto &[names, output] : shared) {
-        QStringList quoted;
-        for (const QString &name : names)
-            quoted << QLatin1Char('"') + name + QLatin1Char('"');
-        const QString last = quoted.takeLast();
-        text += QStringLiteral("\r%1 and %2 become %3")
-                    .arg(quoted.join(QStringLiteral(", ")), last, output);
-    }
-    return text;
-}
-
-QString sharedThumbnailKeptMessage(const QString &output, const QString &maker)
-{
-    return QStringLiteral("%1 keeps the thumbnail of \"%2\".").arg(output, maker);
-}
-
 // Tells the host which image the messages in its scope are about.
 class ImageSubject
 {
@@ -143,7 +123,7 @@ public:
             summary.failed = true;
         } catch (...) {
             m_job.host.showMessage(
-                MessageIcon::Critical, unexpectedErrorMessage(QStringLiteral("unknown error")));
+                MessageIcon::Critical, unexpectedErrorMessage(unknownErrorText()));
             summary.failed = true;
         }
 
@@ -160,8 +140,6 @@ public:
 private:
     void commitInOrder(FolderRunSummary &summary)
     {
-        const QString tail
-            = QString::number(summary.total - 1) + QStringLiteral(" Images processed...");
         for (int i = 0; i < summary.total; ++i) {
             const ImageOutcome outcome = waitForOutcome(i);
             // What is told from here on concerns this image, until the next.
@@ -203,8 +181,7 @@ private:
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedThumbnailKeptMessage(output, summary.madeFrom.value(output)));
             }
-            m_job.host.progress(
-                i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
+            m_job.host.progress(i, summary.total, imagesProcessedText(i, summary.total));
             summary.saved = int(summary.madeFrom.size());
             markCommitted(i);
         }
@@ -247,8 +224,7 @@ private:
             m_work(job, host, outcome);
         } catch (const std::bad_alloc &) {
             static_cast<JobHost &>(host).showMessage(MessageIcon::Critical,
-                QStringLiteral("Not enough memory to make the thumbnail of: \r")
-                    + joinPath(job.settings.CurDir, job.CurFile));
+                noMemoryForThumbnailMessage(joinPath(job.settings.CurDir, job.CurFile)));
             outcome.outputs.clear();
         } catch (const std::exception &e) {
             // Never lets an exception end the program from a worker thread:
@@ -259,7 +235,7 @@ private:
             outcome.fatal = true;
         } catch (...) {
             static_cast<JobHost &>(host).showMessage(
-                MessageIcon::Critical, unexpectedErrorMessage(QStringLiteral("unknown error")));
+                MessageIcon::Critical, unexpectedErrorMessage(unknownErrorText()));
             outcome.outputs.clear();
             outcome.fatal = true;
         }
@@ -351,8 +327,7 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
 {
     const QString folder = job.settings.CurDir;
     if (!QFileInfo(folder).isDir()) {
-        job.host.showMessage(
-            MessageIcon::Critical, QStringLiteral("Folder not found: \r") + folder);
+        job.host.showMessage(MessageIcon::Critical, folderNotFoundMessage(folder));
         FolderRunSummary summary;
         summary.failed = true;
         return summary;
@@ -365,10 +340,7 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     sortNamesIgnoringCase(names);
     const QStringList untextual = imageFilesWithUntextualNames(folder, job.settings.allFormats);
     if (!untextual.isEmpty()) {
-        job.host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("These images cannot be processed, because their names are not "
-                           "UTF-8 text (rename them to include them):\r")
-                + untextual.join(QLatin1Char('\r')));
+        job.host.showMessage(MessageIcon::Exclamation, untextualNamesMessage(untextual));
     }
     const QList<std::pair<QStringList, QString>> shared = sharedThumbnails(job.settings, names);
     if (!shared.isEmpty())

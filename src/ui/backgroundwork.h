@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jobs/failuremessages.h"
+
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
@@ -91,7 +93,7 @@ void BackgroundWork::run(QObject *receiver, std::function<Value()> work,
             } catch (const std::exception &e) {
                 return { std::nullopt, QString::fromLocal8Bit(e.what()) };
             } catch (...) {
-                return { std::nullopt, QStringLiteral("unknown error") };
+                return { std::nullopt, unknownErrorText() };
             }
         }));
 }
