@@ -103,8 +103,7 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     forAlbum.OutDir = QStringLiteral("\\index\\");
     ThumbnailRuns runs;
     if (settings.HtmlMakeThumbs == 1) {
-        JobContext thumbs { forAlbum, job.CurFile, job.pictures, job.host, job.run,
-            job.programFolder };
+        JobContext thumbs = jobPart(job, { .settings = &forAlbum });
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
         runs.settings = &forAlbum;

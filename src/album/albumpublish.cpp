@@ -205,8 +205,7 @@ private:
         prepareEffectChain(m_pictures.thumbnails, m_job.host, m_job.run);
         Settings runSettings = m_pictures.thumbnails;
         runSettings.CurDir = m_root;
-        JobContext run { runSettings, QString(), m_job.pictures, m_job.host, m_job.run,
-            m_job.programFolder };
+        JobContext run = jobPart(m_job, { .settings = &runSettings, .file = QString() });
         const AlbumPictures &pictures = m_pictures;
         AlbumPhotoLog &log = m_log;
         m_result.photos = runImageWork(

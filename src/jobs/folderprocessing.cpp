@@ -96,8 +96,10 @@ private:
 class FolderRun
 {
 public:
-    FolderRun(JobContext &job, QStringList names, ImageWork work, int workers, int window)
-        : m_job(job)
+    FolderRun(JobContext &job, QStringList names, ImageWork work, int workers, int window,
+        bool tellsSharedNames)
+        : m_tellsSharedNames(tellsSharedNames)
+        , m_job(job)
         , m_names(std::move(names))
         , m_work(std::move(work))
         , m_outcomes(std::size_t(m_names.size()))
@@ -216,8 +218,8 @@ private:
     {
         ImageOutcome outcome;
         WorkerHost host(m_job.host, m_abandoned);
-        JobContext job { m_job.settings, m_names[index], pictures, host, m_job.run,
-            m_job.programFolder };
+        JobContext job
+            = jobPart(m_job, { .file = m_names[index], .pictures = &pictures, .host = &host });
         try {
             if (host.stopRequested())
                 return outcome; // the run will not save it
@@ -266,11 +268,8 @@ private:
         HeldMessagesHost::replay(messages, m_job.host, m_job.run);
     }
 
-public:
     // Whether a failed image tells which image's thumbnail the file keeps.
-    bool m_tellsSharedNames = false;
-
-private:
+    const bool m_tellsSharedNames;
     JobContext &m_job;
     const QStringList m_names;
     const ImageWork m_work;
@@ -315,8 +314,11 @@ FolderRunSummary runImageWork(JobContext &job, const QStringList &names, const I
     const FolderRunOptions &options)
 {
     int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
+    int window = 2 * workers;
+    if (options.oneAtATime)
+        workers = window = 1;
     workers = std::clamp(workers, 1, std::max(1, int(names.size())));
-    FolderRun run(job, names, work, workers, 2 * workers);
+    FolderRun run(job, names, work, workers, window, options.tellsSharedOutputKept);
     FolderRunSummary summary = run.run();
     summary.total = int(names.size());
     job.host.progressDone();
@@ -345,24 +347,18 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     const QList<std::pair<QStringList, QString>> shared = sharedThumbnails(job.settings, names);
     if (!shared.isEmpty())
         job.host.showMessage(MessageIcon::Exclamation, sharedThumbnailsMessage(shared));
-    int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
-    int window = 2 * workers;
-    if (outputsOverwriteSources(job.settings, names))
-        workers = window = 1;
-    workers = std::clamp(workers, 1, std::max(1, int(names.size())));
+    FolderRunOptions runOptions = options;
+    runOptions.oneAtATime = outputsOverwriteSources(job.settings, names);
+    runOptions.tellsSharedOutputKept = true;
 
     Settings runSettings = job.settings;
     prepareEffectChain(runSettings, job.host, job.run);
-    JobContext runJob { runSettings, job.CurFile, job.pictures, job.host, job.run,
-        job.programFolder };
-    FolderRun run(runJob, names, thumbnailWork, workers, window);
-    run.m_tellsSharedNames = true;
-    FolderRunSummary summary = run.run();
+    JobContext run = jobPart(job, { .settings = &runSettings });
+    FolderRunSummary summary = runImageWork(run, names, thumbnailWork, runOptions);
     summary.untextual = int(untextual.size());
     summary.outputs = int(names.size());
     for (const auto &group : shared)
         summary.outputs -= int(group.first.size()) - 1;
-    job.host.progressDone();
     return summary;
 }
 
