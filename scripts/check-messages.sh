@@ -2,10 +2,9 @@
 # Fails when the core words a sentence for the user outside the message files
 # of the jobs. The folders src/common, src/imaging, src/effects and src/frames
 # return what went wrong as a kind and its facts, and the rest of src/jobs and
-# src/album say what happened through the message files (src/jobs/*messages.cpp:
-# failuremessages.cpp, jobmessages.cpp, albummessages.cpp, packagemessages.cpp),
-# so each text is written once and a translation or a new front end changes one
-# place.
+# src/album say what happened through the message files of src/jobs (listed in
+# `messageFiles`), so each text is written once and a translation or a new
+# front end changes one place.
 #
 # The rule: no string literal there (comments aside) holds two words of
 # letters joined by a space ("The file is empty." does; "II*", "%1\r%2",
@@ -21,8 +20,10 @@ set -euo pipefail
 
 folders=(common imaging effects frames jobs album)
 
-# Where the sentences live: skipped.
-messageFiles='jobs/*messages.cpp'
+# Where the sentences live: skipped. (heldmessages.cpp keeps messages, it
+# words none.)
+messageFiles=(jobs/failuremessages.cpp jobs/jobmessages.cpp jobs/albummessages.cpp
+    jobs/packagemessages.cpp)
 
 # The files that write the album's pages.
 pages=(album/albumpage.cpp album/albummodernpage.cpp)
@@ -49,9 +50,11 @@ literalsWithWords() {
     for folder in "${folders[@]}"; do
         [ -d "$src/$folder" ] || continue
         while IFS= read -r -d '' file; do
-            # shellcheck disable=SC2053 # a pattern, on purpose
-            [[ "${file#"$src"/}" == $messageFiles ]] && continue
-            files+=("$file")
+            local relative="${file#"$src"/}" words=0
+            for messages in "${messageFiles[@]}"; do
+                [ "$relative" = "$messages" ] && words=1
+            done
+            [ "$words" -eq 1 ] || files+=("$file")
         done < <(find "$src/$folder" \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
     done
     if [ "${#files[@]}" -eq 0 ]; then
@@ -104,7 +107,7 @@ check() {
     done <<<"$report"
     if [ "$status" -ne 0 ]; then
         echo "A sentence for the user is written in a message file of src/jobs" \
-            "($messageFiles; below the jobs, a failure is a kind and its facts), or a" \
+            "(${messageFiles[*]}; below the jobs, a failure is a kind and its facts), or a" \
             "literal that is no message is listed in $0." >&2
     fi
     return "$status"
@@ -139,9 +142,9 @@ EOF
         return 1
     fi
     # Sentences planted below the jobs (after a character literal holding a
-    # quote and on a continued line), in the jobs outside a message file, in
-    # the album, and in a page writer without markup: each must be named with
-    # its line.
+    # quote and on a continued line), in the jobs outside a message file (one
+    # whose name only ends like theirs too), in the album, and in a page
+    # writer without markup: each must be named with its line.
     cat >"$tree/imaging/planted.cpp" <<'EOF'
 const char quote = '"';
 Error planted()
@@ -156,6 +159,7 @@ void tell()
     host.showMessage(MessageIcon::Exclamation, QStringLiteral("The settings file cannot be read."));
 }
 EOF
+    echo 'const QString held = QStringLiteral("Held for later.");' >"$tree/jobs/heldmessages.cpp"
     cat >"$tree/album/album.cpp" <<'EOF'
 bool view() { return host.askYesNo(MessageIcon::Information, QStringLiteral("View it now?")); }
 EOF
@@ -170,6 +174,7 @@ EOF
     local expected
     for expected in "imaging/planted.cpp:4: The file could not be " \
         "jobs/startup.cpp:3: The settings file cannot be read." \
+        "jobs/heldmessages.cpp:1: Held for later." \
         "album/album.cpp:1: View it now?" \
         "album/albumpage.cpp:2: No photos found"; do
         if ! grep -qF "$expected" <<<"$report"; then
@@ -178,7 +183,7 @@ EOF
             return 1
         fi
     done
-    if grep -q 'albummessages.cpp\|folderprocessing.cpp\|albumpage.cpp:1:' <<<"$report"; then
+    if grep -qE '/jobs/(albummessages|folderprocessing)\.cpp:|/album/albumpage\.cpp:1:' <<<"$report"; then
         echo "self-test: a message file or a clean line was named:" >&2
         echo "$report" >&2
         return 1
