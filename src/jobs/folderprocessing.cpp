@@ -183,7 +183,7 @@ private:
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedThumbnailKeptMessage(output, summary.madeFrom.value(output)));
             }
-            m_job.host.progress(i, summary.total, imagesProcessedText(i, summary.total));
+            m_job.host.progress(i, summary.total, imagesProcessedText(i, summary.total - 1));
             summary.saved = int(summary.madeFrom.size());
             markCommitted(i);
         }

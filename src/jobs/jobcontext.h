@@ -32,10 +32,10 @@ struct JobContext
 struct JobPart
 {
     const Settings *settings = nullptr;
-    std::optional<QString> file;
+    std::optional<QString> file = std::nullopt;
     WorkingPictures *pictures = nullptr;
     JobHost *host = nullptr;
-    std::optional<RandomUnit> random; // none: fresh noise, seeded from the clock
+    std::optional<RandomUnit> random = std::nullopt; // none: fresh noise, seeded from the clock
 };
 
 // The context of a part of `job` (a run on settings of its own, one image of

@@ -142,9 +142,9 @@ QString folderNotFoundMessage(const QString &folder)
     return QStringLiteral("Folder not found: \r") + folder;
 }
 
-QString imagesProcessedText(int index, int total)
+QString imagesProcessedText(int done, int of)
 {
-    return QStringLiteral("%1 of %2 Images processed...").arg(index).arg(total - 1);
+    return QStringLiteral("%1 of %2 Images processed...").arg(done).arg(of);
 }
 
 QString untextualNamesMessage(const QStringList &names)

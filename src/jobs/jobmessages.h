@@ -40,8 +40,9 @@ QString extraSettingsUnreadableMessage(const QString &reason);
 
 // A folder run's or an album's folder is not there.
 QString folderNotFoundMessage(const QString &folder);
-// The progress line of a folder run after image `index` of `total`.
-QString imagesProcessedText(int index, int total);
+// A folder run's progress line, "`done` of `of` Images processed...": the
+// window counts positions from 0 to the last, a terminal from 1 to the count.
+QString imagesProcessedText(int done, int of);
 // Images a folder run cannot open, as their names are no UTF-8 text.
 QString untextualNamesMessage(const QStringList &names);
 // Groups of images (two or more, in list order) whose thumbnails share one
