@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/settingsranges.h"
 #include "imaging/imageloader.h"
+#include "jobs/albummessages.h"
 #include "jobs/imagelist.h"
 #include "jobs/jobmessages.h"
 #include "jobs/outputnaming.h"
@@ -82,8 +83,7 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     const QString folder = withTrailingSlash(settings.CurDir);
     result.pagePath = folder + QStringLiteral("index.html");
     if (!QFileInfo(folder).isDir()) {
-        job.host.showMessage(
-            MessageIcon::Critical, QStringLiteral("Folder not found: \r") + folder);
+        job.host.showMessage(MessageIcon::Critical, folderNotFoundMessage(folder));
         return result;
     }
 
@@ -103,8 +103,7 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     forAlbum.OutDir = QStringLiteral("\\index\\");
     ThumbnailRuns runs;
     if (settings.HtmlMakeThumbs == 1) {
-        JobContext thumbs { forAlbum, job.CurFile, job.pictures, job.host, job.run,
-            job.programFolder };
+        JobContext thumbs = jobPart(job, { .settings = &forAlbum });
         result.thumbnails = ProcessFolder(thumbs, options.folderRun);
         result.thumbnailsMade = true;
         runs.settings = &forAlbum;
@@ -118,8 +117,7 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     if (settings.HtmlTitleMode == 0)
         title = QDir(folder).dirName();
     else if (settings.HtmlTitleMode == 2)
-        title = job.host.askText(QStringLiteral("Please enter the title for this album:"),
-            QStringLiteral("Album Title"), settings.HtmlTitle);
+        title = askAlbumTitle(job.host, settings.HtmlTitle);
 
     QStringList stale;
     const AlbumPageInput input { settings, title,
@@ -131,19 +129,14 @@ AlbumResult makeAlbum(JobContext &job, const AlbumOptions &options)
     const QByteArray page = encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
     const Result<void> written = writeWholeFile(result.pagePath, page);
     if (!written) {
-        job.host.showMessage(MessageIcon::Critical,
-            QStringLiteral("The album could not be written: \r%1")
-                .arg(failureText(written.error())));
+        job.host.showMessage(
+            MessageIcon::Critical, albumNotWrittenMessage(failureText(written.error())));
         return result;
     }
     result.written = true;
 
-    if (job.host.askYesNo(MessageIcon::Information,
-            QStringLiteral("Your HTML album has been created at:\n%1\n\n"
-                           "Would you like to view it now?")
-                .arg(result.pagePath))) {
+    if (askToViewAlbum(job.host, result.pagePath))
         job.host.openDocument(result.pagePath);
-    }
     return result;
 }
 

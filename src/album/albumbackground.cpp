@@ -3,6 +3,7 @@
 #include "common/filewriting.h"
 #include "common/paths.h"
 #include "imaging/imageloader.h"
+#include "jobs/albummessages.h"
 #include "jobs/failuremessages.h"
 
 #include <QDir>
@@ -21,16 +22,13 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
         return {};
     const QString source = joinPath(programFolder, QStringLiteral("Backgrounds/") + name);
     auto fail = [&](const QString &reason) {
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("The album background could not be loaded: \r%1\r%2\r"
-                           "The album is made without it.")
-                .arg(source, reason));
+        host.showMessage(MessageIcon::Exclamation, backgroundNotLoadedMessage(source, reason));
         return QString();
     };
     // Only a plain name of the Backgrounds folder.
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
         || name.startsWith(QLatin1Char('.')))
-        return fail(QStringLiteral("It is not a file name of the Backgrounds folder."));
+        return fail(backgroundNotPlainNameReason());
     const Result<Picture> picture = LoadPictureFile(source);
     if (!picture)
         return fail(failureText(picture.error()));
@@ -39,17 +37,15 @@ QString placeBackground(const Settings &settings, const QString &programFolder,
         return fail(file.errorString());
     const QString thumbs = albumFolder + QStringLiteral("index/");
     if (!QDir().mkpath(thumbs))
-        return fail(QStringLiteral("The folder index cannot be made."));
+        return fail(backgroundFolderNotMadeReason());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     const Result<void> copied = writeWholeFile(thumbs + name, bytes);
     if (!copied) {
         // It was read: the copy beside the thumbnails is what failed.
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("The album background could not be written: \r%1\r"
-                           "The album is made without it.")
-                .arg(failureText(copied.error())));
+        host.showMessage(
+            MessageIcon::Exclamation, backgroundNotWrittenMessage(failureText(copied.error())));
         return QString();
     }
     return name;

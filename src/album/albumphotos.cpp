@@ -196,8 +196,11 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
             outcome.incomplete = true;
             return;
         }
-        JobContext scaled { settings, name, job.pictures, host, job.run, job.programFolder,
-            RandomUnit(seedOf(job.CurFile)) };
+        JobContext scaled = jobPart(job,
+            { .settings = &settings,
+                .file = name,
+                .host = &host,
+                .random = RandomUnit(seedOf(job.CurFile)) });
         runEffectChain(scaled);
         PictureBuffer &picture = job.pictures.Picture1;
         add(encodeThumb(picture, thumbnails.JpegQuality), role, subfolder,

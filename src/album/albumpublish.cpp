@@ -9,6 +9,7 @@
 #include "album/albumtree.h"
 #include "common/filewriting.h"
 #include "common/paths.h"
+#include "jobs/albummessages.h"
 #include "jobs/effectchain.h"
 #include "jobs/failuremessages.h"
 #include "jobs/jobmessages.h"
@@ -109,8 +110,7 @@ public:
     {
         m_result.rootPage = m_root + QStringLiteral("index.html");
         if (!QFileInfo(m_root).isDir()) {
-            m_job.host.showMessage(
-                MessageIcon::Critical, QStringLiteral("Folder not found: \r") + m_root);
+            m_job.host.showMessage(MessageIcon::Critical, folderNotFoundMessage(m_root));
             m_result.failed = true;
             return m_result;
         }
@@ -132,13 +132,8 @@ public:
             writePages();
         saveManifests();
         forgetUnpublished();
-        if (m_result.rootPageWritten
-            && m_job.host.askYesNo(MessageIcon::Information,
-                QStringLiteral("Your HTML album has been created at:\n%1\n\n"
-                               "Would you like to view it now?")
-                    .arg(m_result.rootPage))) {
+        if (m_result.rootPageWritten && askToViewAlbum(m_job.host, m_result.rootPage))
             m_job.host.openDocument(m_result.rootPage);
-        }
         return m_result;
     }
 
@@ -210,8 +205,7 @@ private:
         prepareEffectChain(m_pictures.thumbnails, m_job.host, m_job.run);
         Settings runSettings = m_pictures.thumbnails;
         runSettings.CurDir = m_root;
-        JobContext run { runSettings, QString(), m_job.pictures, m_job.host, m_job.run,
-            m_job.programFolder };
+        JobContext run = jobPart(m_job, { .settings = &runSettings, .file = QString() });
         const AlbumPictures &pictures = m_pictures;
         AlbumPhotoLog &log = m_log;
         m_result.photos = runImageWork(
@@ -398,17 +392,13 @@ private:
 
     void writePages()
     {
-        if (m_settings.HtmlTitleMode == 2) {
-            m_typedTitle
-                = m_job.host.askText(QStringLiteral("Please enter the title for this album:"),
-                    QStringLiteral("Album Title"), m_settings.HtmlTitle);
-        }
+        if (m_settings.HtmlTitleMode == 2)
+            m_typedTitle = askAlbumTitle(m_job.host, m_settings.HtmlTitle);
         for (qsizetype f = 0; f < m_tree.folders.size(); ++f)
             writePage(f);
         if (!m_notWritten.isEmpty()) {
             m_job.host.showMessage(MessageIcon::Critical,
-                QStringLiteral("The album could not be written: \r%1")
-                    .arg(m_notWritten.join(QLatin1Char('\r'))));
+                albumNotWrittenMessage(m_notWritten.join(QLatin1Char('\r'))));
         }
     }
 
@@ -522,16 +512,12 @@ private:
         }
         if (!failed.isEmpty()) {
             m_result.problems += int(failed.size());
-            m_job.host.showMessage(MessageIcon::Exclamation,
-                QStringLiteral("The record of what was made could not be written, so the next "
-                               "run makes these albums again:\r%1")
-                    .arg(failed.join(QLatin1Char('\r'))));
+            m_job.host.showMessage(MessageIcon::Exclamation, manifestsNotWrittenMessage(failed));
         }
         if (!m_notDeleted.isEmpty()) {
             m_result.problems += int(m_notDeleted.size());
-            m_job.host.showMessage(MessageIcon::Exclamation,
-                QStringLiteral("These pictures of photos that are gone could not be deleted:\r%1")
-                    .arg(m_notDeleted.join(QLatin1Char('\r'))));
+            m_job.host.showMessage(
+                MessageIcon::Exclamation, picturesNotDeletedMessage(m_notDeleted));
         }
     }
 

@@ -1,5 +1,7 @@
 #include "app/stderrhost.h"
 
+#include "jobs/jobmessages.h"
+
 #include <unistd.h>
 
 namespace Orvella {
@@ -35,7 +37,7 @@ void StderrHost::progress(int position, int count, const QString &)
 {
     // A terminal counts the way people do, from 1 to the number of images;
     // the window's text counts positions from 0 to the last one.
-    writeLine(QStringLiteral("%1 of %2 Images processed...").arg(position + 1).arg(count));
+    writeLine(imagesProcessedText(position + 1, count));
 }
 
 void StderrHost::beep()

@@ -139,6 +139,11 @@ QString unexpectedErrorMessage(const QString &what, QChar lineBreak)
     return errorOccurred() + lineBreak + what;
 }
 
+QString unknownErrorText()
+{
+    return QStringLiteral("unknown error");
+}
+
 QString systemErrorMessage(int error)
 {
     return errorOccurred()

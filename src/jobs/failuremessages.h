@@ -17,6 +17,9 @@ QString failureText(const Error &error);
 // worker), with `what` on the next line; a window of Qt's own that shows the
 // text as it is wants '\n' as `lineBreak`, where a JobHost turns '\r' into one.
 QString unexpectedErrorMessage(const QString &what, QChar lineBreak = u'\r');
+// What an exception that tells nothing of itself (no std::exception) is
+// called in those words.
+QString unknownErrorText();
 // The same for a call of the system that failed with `error`.
 QString systemErrorMessage(int error);
 // The same for a folder that could not be made, which it names: the folder

@@ -76,26 +76,6 @@ QList<std::pair<QStringList, QString>> sharedThumbnails(
     return shared;
 }
 
-QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared)
-{
-    QString text = QStringLiteral("These images make thumbnails of the same name; each file keeps "
-                                  "the thumbnail of the last of them that can be read:");
-    for (const auto &[names, output] : shared) {
-        QStringList quoted;
-        for (const QString &name : names)
-            quoted << QLatin1Char('"') + name + QLatin1Char('"');
-        const QString last = quoted.takeLast();
-        text += QStringLiteral("\r%1 and %2 become %3")
-                    .arg(quoted.join(QStringLiteral(", ")), last, output);
-    }
-    return text;
-}
-
-QString sharedThumbnailKeptMessage(const QString &output, const QString &maker)
-{
-    return QStringLiteral("%1 keeps the thumbnail of \"%2\".").arg(output, maker);
-}
-
 // Tells the host which image the messages in its scope are about.
 class ImageSubject
 {
@@ -116,8 +96,10 @@ private:
 class FolderRun
 {
 public:
-    FolderRun(JobContext &job, QStringList names, ImageWork work, int workers, int window)
-        : m_job(job)
+    FolderRun(JobContext &job, QStringList names, ImageWork work, int workers, int window,
+        bool tellsSharedNames)
+        : m_tellsSharedNames(tellsSharedNames)
+        , m_job(job)
         , m_names(std::move(names))
         , m_work(std::move(work))
         , m_outcomes(std::size_t(m_names.size()))
@@ -143,7 +125,7 @@ public:
             summary.failed = true;
         } catch (...) {
             m_job.host.showMessage(
-                MessageIcon::Critical, unexpectedErrorMessage(QStringLiteral("unknown error")));
+                MessageIcon::Critical, unexpectedErrorMessage(unknownErrorText()));
             summary.failed = true;
         }
 
@@ -160,8 +142,6 @@ public:
 private:
     void commitInOrder(FolderRunSummary &summary)
     {
-        const QString tail
-            = QString::number(summary.total - 1) + QStringLiteral(" Images processed...");
         for (int i = 0; i < summary.total; ++i) {
             const ImageOutcome outcome = waitForOutcome(i);
             // What is told from here on concerns this image, until the next.
@@ -203,8 +183,7 @@ private:
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedThumbnailKeptMessage(output, summary.madeFrom.value(output)));
             }
-            m_job.host.progress(
-                i, summary.total, QString::number(i) + QStringLiteral(" of ") + tail);
+            m_job.host.progress(i, summary.total, imagesProcessedText(i, summary.total - 1));
             summary.saved = int(summary.madeFrom.size());
             markCommitted(i);
         }
@@ -239,16 +218,15 @@ private:
     {
         ImageOutcome outcome;
         WorkerHost host(m_job.host, m_abandoned);
-        JobContext job { m_job.settings, m_names[index], pictures, host, m_job.run,
-            m_job.programFolder };
+        JobContext job
+            = jobPart(m_job, { .file = m_names[index], .pictures = &pictures, .host = &host });
         try {
             if (host.stopRequested())
                 return outcome; // the run will not save it
             m_work(job, host, outcome);
         } catch (const std::bad_alloc &) {
             static_cast<JobHost &>(host).showMessage(MessageIcon::Critical,
-                QStringLiteral("Not enough memory to make the thumbnail of: \r")
-                    + joinPath(job.settings.CurDir, job.CurFile));
+                noMemoryForThumbnailMessage(joinPath(job.settings.CurDir, job.CurFile)));
             outcome.outputs.clear();
         } catch (const std::exception &e) {
             // Never lets an exception end the program from a worker thread:
@@ -259,7 +237,7 @@ private:
             outcome.fatal = true;
         } catch (...) {
             static_cast<JobHost &>(host).showMessage(
-                MessageIcon::Critical, unexpectedErrorMessage(QStringLiteral("unknown error")));
+                MessageIcon::Critical, unexpectedErrorMessage(unknownErrorText()));
             outcome.outputs.clear();
             outcome.fatal = true;
         }
@@ -290,11 +268,8 @@ private:
         HeldMessagesHost::replay(messages, m_job.host, m_job.run);
     }
 
-public:
     // Whether a failed image tells which image's thumbnail the file keeps.
-    bool m_tellsSharedNames = false;
-
-private:
+    const bool m_tellsSharedNames;
     JobContext &m_job;
     const QStringList m_names;
     const ImageWork m_work;
@@ -339,8 +314,11 @@ FolderRunSummary runImageWork(JobContext &job, const QStringList &names, const I
     const FolderRunOptions &options)
 {
     int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
+    int window = 2 * workers;
+    if (options.oneAtATime)
+        workers = window = 1;
     workers = std::clamp(workers, 1, std::max(1, int(names.size())));
-    FolderRun run(job, names, work, workers, 2 * workers);
+    FolderRun run(job, names, work, workers, window, options.tellsSharedOutputKept);
     FolderRunSummary summary = run.run();
     summary.total = int(names.size());
     job.host.progressDone();
@@ -351,8 +329,7 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
 {
     const QString folder = job.settings.CurDir;
     if (!QFileInfo(folder).isDir()) {
-        job.host.showMessage(
-            MessageIcon::Critical, QStringLiteral("Folder not found: \r") + folder);
+        job.host.showMessage(MessageIcon::Critical, folderNotFoundMessage(folder));
         FolderRunSummary summary;
         summary.failed = true;
         return summary;
@@ -365,32 +342,23 @@ FolderRunSummary ProcessFolder(JobContext &job, const FolderRunOptions &options)
     sortNamesIgnoringCase(names);
     const QStringList untextual = imageFilesWithUntextualNames(folder, job.settings.allFormats);
     if (!untextual.isEmpty()) {
-        job.host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("These images cannot be processed, because their names are not "
-                           "UTF-8 text (rename them to include them):\r")
-                + untextual.join(QLatin1Char('\r')));
+        job.host.showMessage(MessageIcon::Exclamation, untextualNamesMessage(untextual));
     }
     const QList<std::pair<QStringList, QString>> shared = sharedThumbnails(job.settings, names);
     if (!shared.isEmpty())
         job.host.showMessage(MessageIcon::Exclamation, sharedThumbnailsMessage(shared));
-    int workers = options.workers > 0 ? options.workers : QThread::idealThreadCount();
-    int window = 2 * workers;
-    if (outputsOverwriteSources(job.settings, names))
-        workers = window = 1;
-    workers = std::clamp(workers, 1, std::max(1, int(names.size())));
+    FolderRunOptions runOptions = options;
+    runOptions.oneAtATime = outputsOverwriteSources(job.settings, names);
+    runOptions.tellsSharedOutputKept = true;
 
     Settings runSettings = job.settings;
     prepareEffectChain(runSettings, job.host, job.run);
-    JobContext runJob { runSettings, job.CurFile, job.pictures, job.host, job.run,
-        job.programFolder };
-    FolderRun run(runJob, names, thumbnailWork, workers, window);
-    run.m_tellsSharedNames = true;
-    FolderRunSummary summary = run.run();
+    JobContext run = jobPart(job, { .settings = &runSettings });
+    FolderRunSummary summary = runImageWork(run, names, thumbnailWork, runOptions);
     summary.untextual = int(untextual.size());
     summary.outputs = int(names.size());
     for (const auto &group : shared)
         summary.outputs -= int(group.first.size()) - 1;
-    job.host.progressDone();
     return summary;
 }
 

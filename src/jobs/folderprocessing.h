@@ -42,6 +42,12 @@ struct FolderRunSummary
 struct FolderRunOptions
 {
     int workers = 0; // threads that make thumbnails; 0: one per core
+    // Each image is begun only once the one before it is saved, as when an
+    // image's output is another image of the run.
+    bool oneAtATime = false;
+    // When an image whose output file it shares with others fails, which
+    // image's the file keeps is told.
+    bool tellsSharedOutputKept = false;
 };
 
 // A file an image's work made, written when the run reaches the image.
@@ -75,7 +81,9 @@ using ImageWork = std::function<void(JobContext &job, HeldMessagesHost &host, Im
 // work that makes files of images: the images are `names` (relative to
 // job.settings.CurDir, possibly in folders below it). Each output's folder
 // is made when missing. madeFrom records every file written. Does not
-// prepare the effect chain or tell shared names: the caller's.
+// prepare the effect chain or tell shared names before the first image: the
+// caller's. The one way a run over images is run: ProcessFolder and the
+// album's photos both go through it.
 FolderRunSummary runImageWork(JobContext &job, const QStringList &names, const ImageWork &work,
     const FolderRunOptions &options = {});
 

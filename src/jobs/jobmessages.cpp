@@ -122,21 +122,61 @@ QString tooManyCategoriesMessage()
     return QStringLiteral("More than ten categories found, maximum of ten categories allowed.");
 }
 
-QString staleThumbnailsMessage(const QString &folder, const QStringList &names)
+QString settingsUnreadableMessage(const QString &reason)
 {
-    return QStringLiteral("The album shows these images without a thumbnail, as theirs could not "
-                          "be made; the older thumbnails of their names in %1 are left there, "
-                          "not shown:\r")
-               .arg(folder)
+    return QStringLiteral("The settings file cannot be read: %1\r"
+                          "Orvella goes on with its default settings.")
+        .arg(reason);
+}
+
+QString extraSettingsUnreadableMessage(const QString &reason)
+{
+    return QStringLiteral("The extra settings file cannot be read: %1\r"
+                          "The settings it keeps, those Orvella.ini has no line for, stay at "
+                          "their defaults; the settings of Orvella.ini are read as usual.")
+        .arg(reason);
+}
+
+QString folderNotFoundMessage(const QString &folder)
+{
+    return QStringLiteral("Folder not found: \r") + folder;
+}
+
+QString imagesProcessedText(int done, int of)
+{
+    return QStringLiteral("%1 of %2 Images processed...").arg(done).arg(of);
+}
+
+QString untextualNamesMessage(const QStringList &names)
+{
+    return QStringLiteral("These images cannot be processed, because their names are not "
+                          "UTF-8 text (rename them to include them):\r")
         + names.join(QLatin1Char('\r'));
 }
 
-QString sharedNamesInAlbumMessage(const QString &folder, const QStringList &names)
+QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared)
 {
-    return QStringLiteral("These images of %1 share their thumbnail's name with a later image, "
-                          "which has the pictures; the album lists them by name:\r")
-               .arg(folder)
-        + names.join(QLatin1Char('\r'));
+    QString text = QStringLiteral("These images make thumbnails of the same name; each file keeps "
+                                  "the thumbnail of the last of them that can be read:");
+    for (const auto &[names, output] : shared) {
+        QStringList quoted;
+        for (const QString &name : names)
+            quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        const QString last = quoted.takeLast();
+        text += QStringLiteral("\r%1 and %2 become %3")
+                    .arg(quoted.join(QStringLiteral(", ")), last, output);
+    }
+    return text;
+}
+
+QString sharedThumbnailKeptMessage(const QString &output, const QString &maker)
+{
+    return QStringLiteral("%1 keeps the thumbnail of \"%2\".").arg(output, maker);
+}
+
+QString noMemoryForThumbnailMessage(const QString &path)
+{
+    return QStringLiteral("Not enough memory to make the thumbnail of: \r") + path;
 }
 
 void reportJpegError(JobHost &host, const JpegError &error)

@@ -9,8 +9,11 @@
 #include "imaging/thumbnail.h"
 #include "jobs/failuremessages.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // The words the user reads for what went wrong below the jobs. The layers
 // below return what happened; the jobs tell their host with these texts, so
@@ -27,13 +30,28 @@ QString frameMessage(const FrameError &error);
 QString framePreviewMessage(const FrameError &error, const QString &frameName);
 QString patternMessage(const PatternError &error);
 QString tooManyCategoriesMessage();
-// The album's images whose thumbnails could not be made in this run, while
-// `folder` still holds a thumbnail of that name from before.
-QString staleThumbnailsMessage(const QString &folder, const QStringList &names);
-// A published album's images that share a thumbnail name with a later one
-// (beach.jpg and beach.png): only the last of each group gets pictures.
-QString sharedNamesInAlbumMessage(const QString &folder, const QStringList &names);
 
+// Orvella.ini is there but cannot be read (`reason`): every setting keeps
+// its default.
+QString settingsUnreadableMessage(const QString &reason);
+// Orvella-extra.ini is there but cannot be read: the settings it holds keep
+// their defaults, while those of Orvella.ini are read as always.
+QString extraSettingsUnreadableMessage(const QString &reason);
+
+// A folder run's or an album's folder is not there.
+QString folderNotFoundMessage(const QString &folder);
+// A folder run's progress line, "`done` of `of` Images processed...": the
+// window counts positions from 0 to the last, a terminal from 1 to the count.
+QString imagesProcessedText(int done, int of);
+// Images a folder run cannot open, as their names are no UTF-8 text.
+QString untextualNamesMessage(const QStringList &names);
+// Groups of images (two or more, in list order) whose thumbnails share one
+// file, each with that file; the last that can be read keeps it.
+QString sharedThumbnailsMessage(const QList<std::pair<QStringList, QString>> &shared);
+// An image of such a group failed: `output` keeps the thumbnail of `maker`.
+QString sharedThumbnailKeptMessage(const QString &output, const QString &maker);
+// Making the thumbnail of the image at `path` ran out of memory.
+QString noMemoryForThumbnailMessage(const QString &path);
 // "Failed to save to JPG" with the file and the system's reason as its
 // detail, or the encoder's own message when it could not be set up.
 void reportJpegError(JobHost &host, const JpegError &error);

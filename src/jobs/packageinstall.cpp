@@ -21,18 +21,17 @@ public:
     { }
 
     bool stopRequested() override { return m_host.stopRequested(); }
-    void readingIndex() override { m_host.status(QStringLiteral("Reading Archive Index")); }
+    void readingIndex() override { m_host.status(readingIndexStatus()); }
     void extracting(const PackageHeader &header) override
     {
-        m_host.progressLine(
-            QStringLiteral("Currently extracting %1 from %2").arg(header.content, header.source));
+        m_host.progressLine(extractingLine(header.content, header.source));
     }
     void writingEntry(const QString &entryPath, int value, int maximum) override
     {
         m_host.status(entryPath);
         m_host.packageProgress(value, maximum);
     }
-    void packageRead() override { m_host.status(QStringLiteral("Done")); }
+    void packageRead() override { m_host.status(packageReadStatus()); }
     void problem(const PackageProblem &problem) override
     {
         const QString text = packageProblemMessage(problem);

@@ -98,6 +98,21 @@ QString unpackedMessage(const PackageProblem &problem)
 
 } // namespace
 
+QString readingIndexStatus()
+{
+    return QStringLiteral("Reading Archive Index");
+}
+
+QString extractingLine(const QString &content, const QString &source)
+{
+    return QStringLiteral("Currently extracting %1 from %2").arg(content, source);
+}
+
+QString packageReadStatus()
+{
+    return QStringLiteral("Done");
+}
+
 QString packageIntroduction(int count)
 {
     // "new package." stays singular whatever the count.

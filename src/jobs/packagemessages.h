@@ -8,6 +8,13 @@
 // The words the user reads for what happened to frame packages.
 namespace Orvella {
 
+// What the installer window's status and progress lines say while it
+// reads a package's index, unpacks `content` of the package `source` and
+// has read the package.
+QString readingIndexStatus();
+QString extractingLine(const QString &content, const QString &source);
+QString packageReadStatus();
+
 // The sentence that opens the installer window for `count` packages.
 QString packageIntroduction(int count);
 

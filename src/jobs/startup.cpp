@@ -30,17 +30,13 @@ Settings loadStartupSettings(const QString &programFolder, const QString &pictur
     // A file that is there but cannot be read (a link to a device, a pipe, a
     // huge file) is said; a missing one is not news.
     if (!loaded && QFileInfo::exists(settingsFilePath(programFolder))) {
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("The settings file cannot be read: %1\r"
-                           "Orvella goes on with its default settings.")
-                .arg(failureText(loaded.error())));
+        host.showMessage(
+            MessageIcon::Exclamation, settingsUnreadableMessage(failureText(loaded.error())));
     }
     const Result<void> extra = loadExtraSettings(settings, programFolder);
     if (!extra) {
-        host.showMessage(MessageIcon::Exclamation,
-            QStringLiteral("The settings file cannot be read: %1\r"
-                           "Orvella goes on with its default settings.")
-                .arg(failureText(extra.error())));
+        host.showMessage(
+            MessageIcon::Exclamation, extraSettingsUnreadableMessage(failureText(extra.error())));
     }
     library.RestoreFrameSelection(settings);
     return settings;

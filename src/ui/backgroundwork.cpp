@@ -17,16 +17,6 @@ BackgroundWork::~BackgroundWork()
     stop();
 }
 
-BackgroundWork *BackgroundWork::serving(QObject *object)
-{
-    for (; object; object = object->parent()) {
-        if (auto *owner
-            = object->findChild<BackgroundWork *>(QString(), Qt::FindDirectChildrenOnly))
-            return owner;
-    }
-    return nullptr;
-}
-
 void BackgroundWork::stop()
 {
     if (!m_cancelled->exchange(true)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jobs/failuremessages.h"
+
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
@@ -25,7 +27,10 @@ namespace Orvella {
 // stop() (also run by the destructor) raises the cancel flag, runs the hooks
 // given to onStop() (the window's host stops waiting for answers there, so no
 // worker can wait on a window that is going away), then waits for every
-// worker. Nothing is started after it. Used on the user-interface thread only.
+// worker. Nothing is started after it. The window makes it first and hands it
+// to every part that runs work (its jobs, the frame browser, the effect
+// dialogs, the package installer); none makes one of its own. Used on the
+// user-interface thread only.
 class BackgroundWork : public QObject
 {
     Q_OBJECT
@@ -33,11 +38,6 @@ class BackgroundWork : public QObject
 public:
     explicit BackgroundWork(QObject *parent = nullptr);
     ~BackgroundWork() override;
-
-    // The owner that serves `object`: the one among the children of the
-    // object or of its nearest ancestor that has one; null when there is
-    // none.
-    static BackgroundWork *serving(QObject *object);
 
     template<typename Value>
     void run(QObject *receiver, std::function<Value()> work,
@@ -91,7 +91,7 @@ void BackgroundWork::run(QObject *receiver, std::function<Value()> work,
             } catch (const std::exception &e) {
                 return { std::nullopt, QString::fromLocal8Bit(e.what()) };
             } catch (...) {
-                return { std::nullopt, QStringLiteral("unknown error") };
+                return { std::nullopt, unknownErrorText() };
             }
         }));
 }

@@ -45,8 +45,9 @@ PreviewOutcome previewOf(const QString &folder, RunMemory &run)
 
 } // namespace
 
-FrameBrowserPane::FrameBrowserPane(QWidget *parent)
+FrameBrowserPane::FrameBrowserPane(BackgroundWork &work, QWidget *parent)
     : QWidget(parent)
+    , m_work(work)
     , m_caption(new CaptionBar(tr("Frame Browser"), this))
     , m_categoryCaption(new QLabel(tr("Category"), this))
     , m_categories(new QComboBox(this))
@@ -182,12 +183,9 @@ void FrameBrowserPane::FillFrameBrowser(int index)
 
 void FrameBrowserPane::requestPreview(int n, const QString &folder)
 {
-    BackgroundWork *work = BackgroundWork::serving(this);
-    if (!work)
-        work = new BackgroundWork(this);
     ++m_pendingPreviews;
     const quint64 fill = *m_fill;
-    work->run<PreviewOutcome>(
+    m_work.run<PreviewOutcome>(
         this,
         [folder, fill, latest = m_fill, run = m_run] {
             // A fill overtaken by another one does no more drawing.

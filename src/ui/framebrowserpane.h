@@ -23,9 +23,9 @@ class JobHost;
 // The frame browser pane (Picture4): a category list and a scrolling strip
 // of the category's frames, each its preview picture with its name under it.
 // A preview is drawn once, beside the frame as "preview.bmp", off the
-// user-interface thread by the window's background work (or the pane's own
-// when it has no window); each appears as it is ready, and a frame that cannot
-// be drawn is told through the host once for as long as the pane lives. The current frame's
+// user-interface thread by the window's background work (`work`, given, so
+// closing the window stops it); each appears as it is ready, and a frame that
+// cannot be drawn is told through the host once for as long as the pane lives. The current frame's
 // name is highlighted while its category is shown. A click chooses a frame,
 // a double click asks for a thumbnail with it. Slots are made on first need
 // and kept. Used on the user-interface thread only.
@@ -34,7 +34,7 @@ class FrameBrowserPane : public QWidget
     Q_OBJECT
 
 public:
-    explicit FrameBrowserPane(QWidget *parent = nullptr);
+    explicit FrameBrowserPane(BackgroundWork &work, QWidget *parent = nullptr);
 
     // The library to show (owned by the window) and where messages about
     // frames go. Fills the category list and shows the library's shown
@@ -77,6 +77,7 @@ private:
     void requestPreview(int n, const QString &folder);
     void setPreview(int n, const QImage &image);
 
+    BackgroundWork &m_work;
     CaptionBar *m_caption;
     QLabel *m_categoryCaption; // Label3
     QComboBox *m_categories; // Combo1

@@ -69,7 +69,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     , m_picturesFolder(picturesFolder)
     , m_work(new BackgroundWork(this))
     , m_host(new WindowHost(this))
-    , m_frameBrowser(new FrameBrowserPane)
+    , m_frameBrowser(new FrameBrowserPane(*m_work))
     , m_workSpace(new WorkSpace)
     , m_imageBrowser(new ImageBrowser(m_settings))
     , m_paneRow(new PaneRow(m_frameBrowser, m_workSpace, m_imageBrowser))
@@ -374,7 +374,7 @@ void MainWindow::showLastFolder()
 
 void MainWindow::installPackages()
 {
-    frmExtract installer(m_programFolder, m_library, m_settings, this);
+    frmExtract installer(m_programFolder, m_library, m_settings, *m_work, this);
     installer.exec();
     // The library was scanned again: new frames are offered.
     if (installer.libraryRescanned()) {

@@ -121,7 +121,7 @@ private:
     // An effect's settings dialog previews its effect on the current image.
     template<typename Dialog> void openEffectDialog()
     {
-        openDialog<Dialog>(m_settings, m_curFile, m_programFolder);
+        openDialog<Dialog>(m_settings, m_curFile, m_programFolder, *m_work);
     }
     void thumbnailSettings();
     void goToLocation();
@@ -148,10 +148,12 @@ private:
     void syncFrameChecks();
     bool hasImage();
 
-    // Runs work off the user-interface thread with the commands greyed;
-    // `done` runs on this thread once the window is usable again.
+    // Runs `work` (a job started with runJob) on a worker of the window's
+    // background work while the commands are greyed, and hands its result to
+    // `done` on this thread once the window is usable again.
     template<typename Result>
-    void runJob(std::function<Result()> work, std::function<void(std::optional<Result>)> done);
+    void runOnWorkerWhileBusy(
+        std::function<Result()> work, std::function<void(std::optional<Result>)> done);
     // A run over the current folder (a folder run, an album): its problems
     // listed at the end, the picture shown again, a beep and a report as
     // `outcome` says.

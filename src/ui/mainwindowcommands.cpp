@@ -63,7 +63,7 @@ QString MainWindow::choosePattern(const QString &)
 {
     // Asked by a job whose pattern file is missing: the dialog edits the
     // window's settings as always, and the job goes on with the chosen file.
-    frmPatSet dialog(m_settings, m_curFile, m_programFolder, this);
+    frmPatSet dialog(m_settings, m_curFile, m_programFolder, *m_work, this);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return m_settings.PatFile;
@@ -180,7 +180,7 @@ void MainWindow::preview(Choice choice)
         [settings, file, programFolder] {
             PreviewOutcome outcome;
             HeldMessagesHost host;
-            outcome.picture.made = Orvella::runJob(
+            outcome.picture.made = runJob(
                 settings, file, programFolder, host,
                 [](JobContext &job) { return runSingleImage(job, SingleImageSteps::Load).made; },
                 &outcome.picture.pictures);
@@ -216,7 +216,7 @@ void MainWindow::preview(Choice choice)
 }
 
 template<typename Result>
-void MainWindow::runJob(
+void MainWindow::runOnWorkerWhileBusy(
     std::function<Result()> work, std::function<void(std::optional<Result>)> done)
 {
     SetBusy(false);
@@ -291,10 +291,10 @@ void MainWindow::makePicture(SingleImageSteps steps)
     const QString file = m_curFile;
     const QString programFolder = m_programFolder;
     WindowHost *host = m_host;
-    runJob<PictureOutcome>(
+    runOnWorkerWhileBusy<PictureOutcome>(
         [settings, file, programFolder, host, steps] {
             PictureOutcome outcome;
-            outcome.made = Orvella::runJob(
+            outcome.made = runJob(
                 settings, file, programFolder, *host,
                 [steps](JobContext &job) { return runSingleImage(job, steps).made; },
                 &outcome.pictures);
@@ -322,11 +322,11 @@ void MainWindow::save()
         QList<HeldMessagesHost::Message> messages;
         bool saved = false;
     };
-    runJob<Saving>(
+    runOnWorkerWhileBusy<Saving>(
         [settings, file, programFolder, pictures] {
             HeldMessagesHost host;
             Saving saving;
-            saving.saved = Orvella::runJob(
+            saving.saved = runJob(
                 settings, file, programFolder, host,
                 [](JobContext &job) { return saveThumbnail(job); }, pictures.get());
             saving.messages = host.takeMessages();
@@ -376,9 +376,9 @@ void MainWindow::runOverFolder(std::function<Result(JobContext &)> work,
     const QString programFolder = m_programFolder;
     WindowHost *host = m_host;
     m_host->beginRun();
-    runJob<Result>(
+    runOnWorkerWhileBusy<Result>(
         [settings, programFolder, host, work] {
-            return Orvella::runJob(settings, QString(), programFolder, *host, work);
+            return runJob(settings, QString(), programFolder, *host, work);
         },
         [this, outcome](std::optional<Result> result) {
             // The image selected before the run is shown again, by name.

@@ -1,5 +1,6 @@
 #include "jobs/startup.h"
 
+#include "common/extrasettings.h"
 #include "common/settingsfile.h"
 #include "jobs/failuremessages.h"
 #include "support/fixtures.h"
@@ -119,4 +120,27 @@ TEST(StartupSettings, ASettingsFileStartUpCouldNotReadIsNeverWrittenOver)
 
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
     EXPECT_FALSE(QFileInfo::exists(target));
+
+// The extra settings file holds only what Orvella.ini has no line for: when
+// it cannot be read, those keep their defaults and Orvella.ini still counts,
+// and the message says just that.
+TEST(StartupSettings, AnUnreadableExtraSettingsFileKeepsOnlyItsOwnSettingsAtTheirDefaults)
+{
+    QTemporaryDir program;
+    QTemporaryDir pictures;
+    Settings saved = defaultSettings(pictures.path(), QString());
+    saved.ThumbSize = 333;
+    writeFile(settingsFilePath(program.path()), settingsFileText(saved));
+    const QString extra = extraSettingsFilePath(program.path());
+    ASSERT_TRUE(QDir().mkdir(extra));
+    RecordingHost host;
+    FrameLibrary library;
+
+    const Settings settings = loadStartupSettings(program.path(), pictures.path(), library, host);
+
+    EXPECT_EQ(settings.ThumbSize, 333);
+    EXPECT_EQ(host.texts(),
+        QStringList("The extra settings file cannot be read: \"" + extra
+            + "\" is not a regular file.\rThe settings it keeps, those Orvella.ini has no line "
+              "for, stay at their defaults; the settings of Orvella.ini are read as usual."));
 }

@@ -7,6 +7,7 @@
 #include "support/fixtures.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
+#include "ui/backgroundwork.h"
 #include "ui/commandtable.h"
 #include "ui/dialogs/aboutdialog.h"
 #include "ui/dialogs/albumsettingsdialog.h"
@@ -170,6 +171,10 @@ class AccessibilityTest : public Testing::WindowTest
 {
     Q_OBJECT
 
+private:
+    // The dialogs' previews and unpacking run here, as on a window's.
+    BackgroundWork m_work;
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -205,14 +210,15 @@ private Q_SLOTS:
             photoFolder() + QStringLiteral("b.jpg"), QStringLiteral("Image file not found: "), {});
         const QString program = programFolder();
         const QString image = QStringLiteral("a.jpg");
-        QTest::newRow("buttonizer")
-            << std::function<QWidget *()>([=] { return new frmBSets(settings, image, program); });
+        BackgroundWork *work = &m_work;
+        QTest::newRow("buttonizer") << std::function<QWidget *()>(
+            [=] { return new frmBSets(settings, image, program, *work); });
         QTest::newRow("pattern") << std::function<QWidget *()>(
-            [=] { return new frmPatSet(settings, image, program); });
+            [=] { return new frmPatSet(settings, image, program, *work); });
         QTest::newRow("sepia") << std::function<QWidget *()>(
-            [=] { return new frmSepiaSets(settings, image, program); });
+            [=] { return new frmSepiaSets(settings, image, program, *work); });
         QTest::newRow("border") << std::function<QWidget *()>(
-            [=] { return new frmPixelSet(settings, image, program); });
+            [=] { return new frmPixelSet(settings, image, program, *work); });
         QTest::newRow("thumbnail")
             << std::function<QWidget *()>([] { return new frmImageSet(settings); });
         QTest::newRow("output") << std::function<QWidget *()>(
@@ -226,7 +232,7 @@ private Q_SLOTS:
         });
         QTest::newRow("about") << std::function<QWidget *()>([] { return new frmAbout; });
         QTest::newRow("packages") << std::function<QWidget *()>(
-            [=] { return new frmExtract(program, library, settings); });
+            [=] { return new frmExtract(program, library, settings, *work); });
         QTest::newRow("help") << std::function<QWidget *()>([] {
             auto *help = new HelpWindow(shippedHelp());
             help->showIndex();

@@ -6,6 +6,7 @@
 #include "support/windowtests.h"
 #include "ui/backgroundwork.h"
 #include "ui/commandtable.h"
+#include "ui/dialogs/effectdialog.h"
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
 #include "ui/mainwindow.h"
@@ -13,10 +14,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -120,6 +123,42 @@ private Q_SLOTS:
             QVERIFY2(text.startsWith(QStringLiteral("Frame element missing:")), qPrintable(text));
             QVERIFY2(!text.contains(QStringLiteral("not applied")), qPrintable(text));
         }
+    }
+
+    // The dialog's previews are the window's work, so closing the window
+    // stops them with the rest; a dialog has no work of its own.
+    void anEffectDialogsPreviewIsMadeByTheWindowsBackgroundWork()
+    {
+        Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"),
+            Testing::encodeJpeg(Testing::gradientImage(400, 300)));
+        auto window = std::make_unique<MainWindow>(programFolder(), photos());
+        window->startUp();
+        QSignalSpy shown(window.get(), &MainWindow::pictureShown);
+        Q_EMIT window->imageBrowser()->imageChosen(photoFolder(), QStringLiteral("a.jpg"));
+        QTRY_COMPARE(shown.size(), 1);
+        bool opened = false;
+        bool windowsWork = false;
+        bool previewShown = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *dialog = qobject_cast<EffectDialog *>(modal);
+            if (!dialog) {
+                if (modal)
+                    modal->close(); // never left waiting for a box nobody closes
+                return;
+            }
+            opened = true;
+            windowsWork = &dialog->previewWork() == &window->backgroundWork();
+            previewShown = QTest::qWaitFor(
+                [&] { return !dialog->previewLabel()->pixmap().isNull(); }, 10000);
+            dialog->reject();
+        });
+
+        window->run(Command::ButtonizerSettings);
+
+        QVERIFY(opened);
+        QVERIFY(windowsWork);
+        QVERIFY(previewShown);
     }
 
     void closingWhileAJobWaitsForAnAnswerLetsTheJobGo()

@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/messageboxwatch.h"
 #include "support/windowtests.h"
+#include "ui/backgroundwork.h"
 #include "ui/dialogs/borderdialog.h"
 #include "ui/dialogs/buttonizerdialog.h"
 #include "ui/dialogs/helpbox.h"
@@ -63,6 +64,10 @@ class EffectDialogsTest : public QObject
 {
     Q_OBJECT
 
+private:
+    // What the window would give every dialog: none of these makes a preview.
+    BackgroundWork m_work;
+
 private Q_SLOTS:
     void defaultsThenOkStoresTheDialogsDefaultsAndCancelStoresNothing()
     {
@@ -74,19 +79,25 @@ private Q_SLOTS:
             std::function<bool(const Settings &)> holdsDefaults;
         } cases[] = {
             { "buttonizer",
-                [](Settings &s) { return std::make_unique<frmBSets>(s, QString(), QString()); },
+                [this](Settings &s) {
+                    return std::make_unique<frmBSets>(s, QString(), QString(), m_work);
+                },
                 [](const Settings &s) {
                     return s.BtnStrength == 90 && s.BtnDepth == 5 && s.BtnContrast == 90
                         && s.BtnEdgeOnly == 1;
                 } },
             { "sepia",
-                [](Settings &s) { return std::make_unique<frmSepiaSets>(s, QString(), QString()); },
+                [this](Settings &s) {
+                    return std::make_unique<frmSepiaSets>(s, QString(), QString(), m_work);
+                },
                 [](const Settings &s) {
                     return s.SepColorFade == 80.0f && s.SepCenterFade == 40 && s.SepDevEdge == 1
                         && s.SepAddDate == 1 && s.SepNegative == 0 && s.SepAddName == 0;
                 } },
             { "border",
-                [](Settings &s) { return std::make_unique<frmPixelSet>(s, QString(), QString()); },
+                [this](Settings &s) {
+                    return std::make_unique<frmPixelSet>(s, QString(), QString(), m_work);
+                },
                 [](const Settings &s) {
                     return s.BorderRed == 90 && s.BorderGreen == 27 && s.BorderBlue == 20
                         && s.BorderWidth == 1;
@@ -117,8 +128,8 @@ private Q_SLOTS:
     {
         Settings settings = odd();
         settings.BorderWidth = 1; // the slider's own first value
-        frmPixelSet border(settings, QString(), QString());
-        frmBSets buttonizer(settings, QString(), QString());
+        frmPixelSet border(settings, QString(), QString(), m_work);
+        frmBSets buttonizer(settings, QString(), QString(), m_work);
 
         QCOMPARE(border.valueLabel(3)->text(), QStringLiteral("1"));
         QCOMPARE(border.valueLabel(0)->text(), QStringLiteral("1"));
@@ -133,7 +144,7 @@ private Q_SLOTS:
     void theHelpBoxFollowsTheMouseWithoutFlicker()
     {
         Settings settings = odd();
-        frmBSets dialog(settings, QString(), QString());
+        frmBSets dialog(settings, QString(), QString(), m_work);
         dialog.show();
         HelpBox *help = dialog.helpBox();
         const QString general = help->text();
@@ -155,10 +166,10 @@ private Q_SLOTS:
     {
         Settings settings = odd();
         const std::function<std::unique_ptr<EffectDialog>()> makers[] = {
-            [&] { return std::make_unique<frmBSets>(settings, QString(), QString()); },
-            [&] { return std::make_unique<frmPatSet>(settings, QString(), QString()); },
-            [&] { return std::make_unique<frmSepiaSets>(settings, QString(), QString()); },
-            [&] { return std::make_unique<frmPixelSet>(settings, QString(), QString()); },
+            [&] { return std::make_unique<frmBSets>(settings, QString(), QString(), m_work); },
+            [&] { return std::make_unique<frmPatSet>(settings, QString(), QString(), m_work); },
+            [&] { return std::make_unique<frmSepiaSets>(settings, QString(), QString(), m_work); },
+            [&] { return std::make_unique<frmPixelSet>(settings, QString(), QString(), m_work); },
         };
         for (const auto &make : makers) {
             auto dialog = make();
@@ -184,7 +195,7 @@ private Q_SLOTS:
     void theGapBetweenDefaultsAndOkIsBackground()
     {
         Settings settings = odd();
-        frmBSets dialog(settings, QString(), QString());
+        frmBSets dialog(settings, QString(), QString(), m_work);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         HelpBox *help = dialog.helpBox();
@@ -214,11 +225,16 @@ private Q_SLOTS:
             std::function<std::unique_ptr<QDialog>()> make;
             bool sizable;
         } cases[] = {
-            { [&] { return std::make_unique<frmBSets>(settings, QString(), QString()); }, false },
-            { [&] { return std::make_unique<frmPatSet>(settings, QString(), QString()); }, false },
-            { [&] { return std::make_unique<frmSepiaSets>(settings, QString(), QString()); },
+            { [&] { return std::make_unique<frmBSets>(settings, QString(), QString(), m_work); },
                 false },
-            { [&] { return std::make_unique<frmPixelSet>(settings, QString(), QString()); }, true },
+            { [&] { return std::make_unique<frmPatSet>(settings, QString(), QString(), m_work); },
+                false },
+            { [&] {
+                 return std::make_unique<frmSepiaSets>(settings, QString(), QString(), m_work);
+             },
+                false },
+            { [&] { return std::make_unique<frmPixelSet>(settings, QString(), QString(), m_work); },
+                true },
         };
         for (const auto &c : cases) {
             auto dialog = c.make();
@@ -330,7 +346,7 @@ private Q_SLOTS:
         settings.PatFile = dir.filePath(QStringLiteral("b.jpg"));
         const Settings before = settings;
         {
-            frmPatSet dialog(settings, QString(), QString());
+            frmPatSet dialog(settings, QString(), QString(), m_work);
             QCOMPARE(dialog.fileList()->count(), 3);
             QCOMPARE(dialog.fileList()->currentItem()->text(), QStringLiteral("b.jpg"));
             dialog.fileList()->setCurrentRow(2);
@@ -339,7 +355,7 @@ private Q_SLOTS:
         }
         QVERIFY(settings == before);
 
-        frmPatSet dialog(settings, QString(), QString());
+        frmPatSet dialog(settings, QString(), QString(), m_work);
         dialog.slider(1)->setValue(3);
         dialog.fileName()->setText(QStringLiteral("gone.jpg"));
         Testing::MessageBoxWatch ok(Testing::MessageBoxWatch::pressing(QMessageBox::Ok));

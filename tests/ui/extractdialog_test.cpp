@@ -48,6 +48,8 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    // What the main window would give the installer, fresh for each test.
+    std::unique_ptr<BackgroundWork> m_work;
     FrameLibrary m_library;
     Settings m_settings;
 
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<BackgroundWork>();
         m_library = FrameLibrary();
         m_settings = defaultSettings(program(), program());
     }
@@ -64,7 +67,7 @@ private Q_SLOTS:
         addPackage("roses.cfp",
             Testing::makePackage(
                 "Frames\\Modern\\", frameEntries("Lace"), "Lace Frame", "Orvella Frames 2"));
-        frmExtract window(program(), m_library, m_settings);
+        frmExtract window(program(), m_library, m_settings, *m_work);
 
         const int result = window.exec();
 
@@ -92,7 +95,7 @@ private Q_SLOTS:
         addPackage("a.cfp", Testing::makePackage("Frames\\Classic\\", frameEntries("Oak")));
         addPackage("b.cfp", Testing::makePackage("Frames\\Classic\\", frameEntries("Pine")));
         addPackage("c.cfp", Testing::makePackage("Frames\\Natural\\", frameEntries("Reed")));
-        frmExtract window(program(), m_library, m_settings);
+        frmExtract window(program(), m_library, m_settings, *m_work);
 
         QCOMPARE(window.exec(), int(QDialog::Accepted));
 
@@ -119,7 +122,7 @@ private Q_SLOTS:
             = Testing::makePackage("", { { "one.bmp", "1" }, { "two.bmp", "2" } });
         addPackage("a.cfp", bytes);
         Testing::makeFrameFolder(program() + "/Frames/Modern/Knit");
-        frmExtract window(program(), m_library, m_settings);
+        frmExtract window(program(), m_library, m_settings, *m_work);
         QStringList shown;
         connect(&window, &frmExtract::currentFileShown, this, [&](const QString &text) {
             shown << text;
@@ -152,21 +155,20 @@ private Q_SLOTS:
         const QByteArray bytes
             = Testing::makePackage("", { { "one.bmp", "1" }, { "two.bmp", "2" } });
         addPackage("a.cfp", bytes);
-        QWidget mainWindow;
-        auto *work = new BackgroundWork(&mainWindow);
-        frmExtract window(program(), m_library, m_settings, &mainWindow);
+        BackgroundWork work; // the main window's
+        frmExtract window(program(), m_library, m_settings, work);
         int runningWhileShown = -1;
         connect(&window, &frmExtract::currentFileShown, this, [&](const QString &text) {
             if (text != QLatin1String("one.bmp"))
                 return;
-            runningWhileShown = work->running();
-            work->stop(); // as when the main window closes
+            runningWhileShown = work.running();
+            work.stop(); // as when the main window closes
         });
 
         const int result = window.exec();
 
         QCOMPARE(runningWhileShown, 1);
-        QCOMPARE(work->running(), 0);
+        QCOMPARE(work.running(), 0);
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!QFileInfo::exists(program() + "/one.bmp"));
         QCOMPARE(Testing::readFile(program() + "/a.cfp"), bytes);
@@ -178,7 +180,7 @@ private Q_SLOTS:
     {
         const QByteArray bytes = Testing::makePackage("", { { "one.bmp", "1" } });
         addPackage("a.cfp", bytes);
-        frmExtract window(program(), m_library, m_settings);
+        frmExtract window(program(), m_library, m_settings, *m_work);
         QTimer::singleShot(50, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
 
         QCOMPARE(window.exec(), int(QDialog::Rejected));

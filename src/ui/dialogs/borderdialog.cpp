@@ -51,9 +51,9 @@ void BorderSample::paintEvent(QPaintEvent *)
     p.fillRect(rect().adjusted(m_width, m_width, -m_width, -m_width), QColor(128, 128, 128));
 }
 
-frmPixelSet::frmPixelSet(
-    Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(borderTable, settings, curFile, programFolder, parent)
+frmPixelSet::frmPixelSet(Settings &settings, const QString &curFile, const QString &programFolder,
+    BackgroundWork &work, QWidget *parent)
+    : EffectDialog(borderTable, settings, curFile, programFolder, work, parent)
     , m_colourBar(new QLabel(this))
     , m_sample(new BorderSample(this))
 {

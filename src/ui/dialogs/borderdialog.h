@@ -14,7 +14,7 @@ class frmPixelSet : public EffectDialog
 
 public:
     frmPixelSet(Settings &settings, const QString &curFile, const QString &programFolder,
-        QWidget *parent = nullptr);
+        BackgroundWork &work, QWidget *parent = nullptr);
 
     QLabel *colourBar() const { return m_colourBar; }
     BorderSample *sample() const { return m_sample; }

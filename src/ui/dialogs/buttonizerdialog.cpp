@@ -27,9 +27,9 @@ const EffectDialogSpec buttonizerTable
 
 } // namespace
 
-frmBSets::frmBSets(
-    Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(buttonizerTable, settings, curFile, programFolder, parent)
+frmBSets::frmBSets(Settings &settings, const QString &curFile, const QString &programFolder,
+    BackgroundWork &work, QWidget *parent)
+    : EffectDialog(buttonizerTable, settings, curFile, programFolder, work, parent)
 {
     setObjectName(QStringLiteral("frmBSets"));
     load();

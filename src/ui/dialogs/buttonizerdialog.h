@@ -11,7 +11,7 @@ class frmBSets : public EffectDialog
 
 public:
     frmBSets(Settings &settings, const QString &curFile, const QString &programFolder,
-        QWidget *parent = nullptr);
+        BackgroundWork &work, QWidget *parent = nullptr);
 };
 
 } // namespace Orvella

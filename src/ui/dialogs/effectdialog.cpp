@@ -28,7 +28,7 @@ QString valueText(int value, const char *suffix)
 } // namespace
 
 EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
-    const QString &curFile, const QString &programFolder, QWidget *parent)
+    const QString &curFile, const QString &programFolder, BackgroundWork &work, QWidget *parent)
     : QDialog(parent, toolWindowFlags(table.sizable))
     , m_table(table)
     , m_settings(settings)
@@ -36,7 +36,7 @@ EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
     , m_extra(new QVBoxLayout)
     , m_help(new HelpBox(this, tr(EffectHelpText::general)))
     , m_preview(new QLabel(this))
-    , m_previewMaker(new EffectPreview(curFile, programFolder, this))
+    , m_previewMaker(new EffectPreview(curFile, programFolder, work, this))
 {
     setWindowTitle(tr(table.title));
     setModal(true);
@@ -146,6 +146,11 @@ EffectDialog::EffectDialog(const EffectDialogSpec &table, Settings &settings,
 }
 
 EffectDialog::~EffectDialog() = default;
+
+BackgroundWork &EffectDialog::previewWork() const
+{
+    return m_previewMaker->work();
+}
 
 QSlider *EffectDialog::slider(int index) const
 {

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace Orvella {
 
+class BackgroundWork;
 class EffectPreview;
 class HelpBox;
 
@@ -90,9 +91,10 @@ class EffectDialog : public QDialog
 
 public:
     // `curFile` (in settings.CurDir) is the image the preview shows; empty
-    // for none.
+    // for none. Its previews are made by `work`, the window's background
+    // work, so closing the window stops them.
     EffectDialog(const EffectDialogSpec &table, Settings &settings, const QString &curFile,
-        const QString &programFolder, QWidget *parent = nullptr);
+        const QString &programFolder, BackgroundWork &work, QWidget *parent = nullptr);
     ~EffectDialog() override;
 
     QSlider *slider(int index) const;
@@ -100,6 +102,7 @@ public:
     QCheckBox *checkBox(int index) const;
     HelpBox *helpBox() const { return m_help; }
     QLabel *previewLabel() const { return m_preview; }
+    BackgroundWork &previewWork() const;
 
 protected:
     // The settings as the dialog's controls say, on a copy of the record.

@@ -11,25 +11,24 @@
 
 namespace Orvella {
 
-EffectPreview::EffectPreview(QString curFile, QString programFolder, QObject *parent)
+EffectPreview::EffectPreview(
+    QString curFile, QString programFolder, BackgroundWork &work, QObject *parent)
     : QObject(parent)
     , m_curFile(std::move(curFile))
     , m_programFolder(std::move(programFolder))
+    , m_work(work)
 { }
 
 void EffectPreview::request(const Settings &settings, qint16 Settings::*useSwitch)
 {
     if (m_curFile.isEmpty())
         return;
-    BackgroundWork *work = BackgroundWork::serving(this);
-    if (!work)
-        work = new BackgroundWork(this);
     const Settings only = withOnlyEffect(settings, useSwitch);
     const quint64 generation = ++m_generation;
     *m_latest = generation;
     const QString file = m_curFile;
     const QString programFolder = m_programFolder;
-    work->run<QImage>(
+    m_work.run<QImage>(
         this,
         [only, file, programFolder, generation, latest = m_latest] {
             if (*latest != generation)

@@ -72,15 +72,15 @@ private:
     WindowHost &m_host;
 };
 
-frmExtract::frmExtract(
-    const QString &programFolder, FrameLibrary &library, Settings &settings, QWidget *parent)
+frmExtract::frmExtract(const QString &programFolder, FrameLibrary &library, Settings &settings,
+    BackgroundWork &work, QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
             | Qt::MSWindowsFixedSizeDialogHint)
     , m_programFolder(programFolder)
     , m_library(library)
     , m_settings(settings)
-    , m_work(BackgroundWork::serving(parent))
+    , m_work(work)
     , m_host(new WindowHost(this))
     , m_bridge(std::make_unique<InstallBridge>(*this, *m_host))
     , m_label1(new QLabel(this))
@@ -142,22 +142,13 @@ frmExtract::frmExtract(
     m_start.setSingleShot(true);
     connect(&m_start, &QTimer::timeout, this, &frmExtract::startUnpacking);
 
-    if (!m_work)
-        m_work = new BackgroundWork(this);
-    m_work->onStop([installer = QPointer<frmExtract>(this)] {
+    m_work.onStop([installer = QPointer<frmExtract>(this)] {
         if (installer)
             installer->workStopped();
     });
 }
 
-frmExtract::~frmExtract()
-{
-    // An owner of its own is stopped while this installer is still whole:
-    // left to QWidget's deletion of children, it would call back into a
-    // half-destroyed object.
-    if (m_work && m_work->parent() == this)
-        delete m_work;
-}
+frmExtract::~frmExtract() = default;
 
 int frmExtract::exec()
 {
@@ -219,13 +210,13 @@ void frmExtract::startUnpacking()
 {
     if (m_stage != Stage::Waiting)
         return;
-    if (m_work->cancelled()) { // the window is closing: nothing is begun
+    if (m_work.cancelled()) { // the window is closing: nothing is begun
         m_cancelled = true;
         end(Rejected);
         return;
     }
     m_stage = Stage::Unpacking;
-    m_work->run<PackageInstallSummary>(
+    m_work.run<PackageInstallSummary>(
         this,
         [folder = m_programFolder, bridge = m_bridge.get()] {
             return ExtractPackages(folder, *bridge);

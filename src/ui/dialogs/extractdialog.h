@@ -33,9 +33,8 @@ class WindowHost;
 // nothing is unpacked or rescanned.
 //
 // The unpacking runs on the background work of the window the installer
-// belongs to (one of its own when it has no parent window), like every other
-// job; what it shows reaches the window through a WindowHost, as every job's
-// questions do. When that work is stopped (the window is closing), the
+// belongs to (`work`, given), like every other job; what it shows reaches the window through a
+// WindowHost, as every job's questions do. When that work is stopped (the window is closing), the
 // unpacking stops before its next entry, a worker waiting for the window is
 // let go, and the installer ends as cancelled without the finish.
 //
@@ -49,7 +48,7 @@ class frmExtract : public QDialog
 
 public:
     frmExtract(const QString &programFolder, FrameLibrary &library, Settings &settings,
-        QWidget *parent = nullptr);
+        BackgroundWork &work, QWidget *parent = nullptr);
     ~frmExtract() override;
 
     // Accepted when every waiting package was looked at, Rejected when the
@@ -96,7 +95,7 @@ private:
     QString m_programFolder;
     FrameLibrary &m_library;
     Settings &m_settings;
-    BackgroundWork *m_work; // the window's, or this installer's own
+    BackgroundWork &m_work; // the window's
     WindowHost *m_host;
     std::unique_ptr<InstallBridge> m_bridge;
     QTimer m_start; // Timer1

@@ -52,9 +52,9 @@ QStringList patternFiles(const QString &folder)
 
 } // namespace
 
-frmPatSet::frmPatSet(
-    Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(patternTable, settings, curFile, programFolder, parent)
+frmPatSet::frmPatSet(Settings &settings, const QString &curFile, const QString &programFolder,
+    BackgroundWork &work, QWidget *parent)
+    : EffectDialog(patternTable, settings, curFile, programFolder, work, parent)
     , m_fileName(new QLineEdit(this))
     , m_files(new QListWidget(this))
     , m_places(new PlacesBox(this))

@@ -19,7 +19,7 @@ class frmPatSet : public EffectDialog
 
 public:
     frmPatSet(Settings &settings, const QString &curFile, const QString &programFolder,
-        QWidget *parent = nullptr);
+        BackgroundWork &work, QWidget *parent = nullptr);
 
     QString chosenFile() const; // folder + typed name
     QLineEdit *fileName() const { return m_fileName; }

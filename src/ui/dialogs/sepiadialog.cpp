@@ -43,9 +43,9 @@ const EffectDialogSpec sepiaTable
 
 } // namespace
 
-frmSepiaSets::frmSepiaSets(
-    Settings &settings, const QString &curFile, const QString &programFolder, QWidget *parent)
-    : EffectDialog(sepiaTable, settings, curFile, programFolder, parent)
+frmSepiaSets::frmSepiaSets(Settings &settings, const QString &curFile, const QString &programFolder,
+    BackgroundWork &work, QWidget *parent)
+    : EffectDialog(sepiaTable, settings, curFile, programFolder, work, parent)
 {
     setObjectName(QStringLiteral("frmSepiaSets"));
     load();

@@ -12,7 +12,7 @@ class frmSepiaSets : public EffectDialog
 
 public:
     frmSepiaSets(Settings &settings, const QString &curFile, const QString &programFolder,
-        QWidget *parent = nullptr);
+        BackgroundWork &work, QWidget *parent = nullptr);
 };
 
 } // namespace Orvella
