@@ -120,6 +120,7 @@ TEST(StartupSettings, ASettingsFileStartUpCouldNotReadIsNeverWrittenOver)
 
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
     EXPECT_FALSE(QFileInfo::exists(target));
+}
 
 // The extra settings file holds only what Orvella.ini has no line for: when
 // it cannot be read, those keep their defaults and Orvella.ini still counts,
