@@ -147,6 +147,9 @@ private:
     void chooseFrame(int category, int position);
     void syncFrameChecks();
     bool hasImage();
+    // Says so and is true when a job on these settings would write into the
+    // program folder.
+    bool writesIntoProgramFolder(const Settings &settings);
 
     // Runs `work` (a job started with runJob) on a worker of the window's
     // background work while the commands are greyed, and hands its result to

@@ -3,6 +3,7 @@
 #include "ui/mainwindow.h"
 
 #include "album/album.h"
+#include "common/paths.h"
 #include "common/runmemory.h"
 #include "jobs/effectchain.h"
 #include "jobs/folderprocessing.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 
 namespace Orvella {
@@ -308,9 +310,23 @@ void MainWindow::makePicture(SingleImageSteps steps)
         });
 }
 
+bool MainWindow::writesIntoProgramFolder(const Settings &settings)
+{
+    // The program folder holds the frames, backgrounds and settings: a page
+    // or a thumbnail there would show up as a frame called "index".
+    const bool inside = isSameOrBelow(settings.CurDir, m_programFolder)
+        || isSameOrBelow(outputFolder(settings), m_programFolder);
+    if (inside) {
+        reportError(tr("%1 is Orvella's own folder, for its frames and settings: no thumbnails "
+                       "or album pages are made there. Choose a folder of photos.")
+                        .arg(QDir::cleanPath(m_programFolder)));
+    }
+    return inside;
+}
+
 void MainWindow::save()
 {
-    if (!hasImage())
+    if (!hasImage() || writesIntoProgramFolder(m_settings))
         return;
     const Settings settings = m_settings;
     const QString file = m_curFile;
@@ -373,6 +389,8 @@ void MainWindow::runOverFolder(std::function<Result(JobContext &)> work,
     // never the folder of the last image that was current.
     Settings settings = m_settings;
     settings.CurDir = m_imageBrowser->folder();
+    if (writesIntoProgramFolder(settings))
+        return;
     const QString programFolder = m_programFolder;
     WindowHost *host = m_host;
     m_host->beginRun();

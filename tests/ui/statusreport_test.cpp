@@ -215,16 +215,44 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(photoFolder() + QStringLiteral("index")));
     }
 
+    // The program folder holds frames and settings: no folder command and no
+    // Save writes a page or a thumbnail there (it would become a frame).
+    void nothingIsWrittenIntoTheProgramFolder()
+    {
+        const QString frames = programFolder() + QStringLiteral("/Frames/Modern/Lace/");
+        Testing::makeFrameFolder(frames);
+        auto window = startWindow();
+        QVERIFY(window->imageBrowser()->setFolder(frames));
+
+        for (Command command : { Command::AlbumTree, Command::Album, Command::ProcessFolder }) {
+            m_boxes.boxes.clear();
+            window->run(command);
+
+            QTRY_COMPARE(m_boxes.boxes.size(), 1);
+            QVERIFY2(m_boxes.texts()[0].contains(QStringLiteral("Orvella's own folder")),
+                qPrintable(m_boxes.texts()[0]));
+            QVERIFY(!window->jobRunning());
+        }
+        QVERIFY(!QFileInfo::exists(frames + QStringLiteral("index")));
+        QVERIFY(!QFileInfo::exists(frames + QStringLiteral("index.html")));
+    }
+
     void aStoppedRunSaysHowFarItGot()
     {
         addPhotos(30, 800);
         auto window = startWindow();
         QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
         QAction *stop = window->buttonAction(QStringLiteral("DoStop"));
-        connect(&window->host(), &WindowHost::progressChanged, stop, [stop](int position) {
-            if (position == 1)
-                stop->trigger();
-        });
+        // On the job's thread, which waits until the window has taken the
+        // stop: a busy machine cannot let the run finish first.
+        connect(
+            &window->host(), &WindowHost::progressChanged, stop,
+            [stop](int position) {
+                if (position == 1)
+                    QMetaObject::invokeMethod(
+                        stop, [stop] { stop->trigger(); }, Qt::BlockingQueuedConnection);
+            },
+            Qt::DirectConnection);
 
         runJob(*window, Command::ProcessFolder);
 
