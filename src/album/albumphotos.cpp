@@ -22,11 +22,6 @@ namespace Orvella {
 
 namespace {
 
-int longerSide(QSize size)
-{
-    return std::max(size.width(), size.height());
-}
-
 // The larger thumbnails a photo of this size gets: none larger than the
 // photo itself or its browser-ready version.
 QList<std::pair<int, QSize>> largerSizes(const Settings &thumbnails, QSize full)

@@ -116,12 +116,6 @@ QStringList sharedNames(QWidget *root)
     return shared;
 }
 
-QString shippedHelp()
-{
-    return QDir::cleanPath(
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../assets/help")));
-}
-
 } // namespace
 
 class AccessibilityTest : public Testing::WindowTest
@@ -186,7 +180,7 @@ private Q_SLOTS:
         QTest::newRow("packages") << std::function<QWidget *()>(
             [=] { return new frmExtract(program, library, settings); });
         QTest::newRow("help") << std::function<QWidget *()>([] {
-            auto *help = new HelpWindow(shippedHelp());
+            auto *help = new HelpWindow(Testing::shippedHelp());
             help->showIndex();
             return help;
         });
@@ -207,7 +201,7 @@ private Q_SLOTS:
 
     void theHelpWindowIsAWindowToAScreenReader()
     {
-        HelpWindow help(shippedHelp());
+        HelpWindow help(Testing::shippedHelp());
 
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&help);
 
