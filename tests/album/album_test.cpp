@@ -1,6 +1,7 @@
 #include "album/album.h"
 #include "album/albumphotos.h"
 
+#include "common/settingsranges.h"
 #include "imaging/imageloader.h"
 #include "jobs/effectchain.h"
 #include "support/fixtures.h"
@@ -521,6 +522,22 @@ TEST(AlbumLargerThumbnails, ScaleTheSizeAndWhatTheEffectsMeasureInPixels)
     rest.BtnDepth = s.BtnDepth;
     rest.PatDepth = s.PatDepth;
     EXPECT_TRUE(rest == s);
+}
+
+TEST(AlbumLargerThumbnails, ALengthOfAnEffectAddedToTheChainGrowsToo)
+{
+    // The new row's length borrows a setting no picture reads.
+    const EffectLength edge[] = { { &Settings::HtmlPerRow, SettingRanges::HtmlPerRow } };
+    EffectStep row { greyscaleSwitch, greyscaleStep };
+    row.lengths = edge;
+    const ExtraEffectStepForTests added(row);
+    Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
+    s.HtmlPerRow = 30; // beyond its range of 1..20
+
+    const Settings large = scaledThumbnailSettings(s, 4);
+
+    EXPECT_EQ(large.HtmlPerRow, 80);
+    EXPECT_EQ(large.ThumbSize, 4 * s.ThumbSize);
 }
 
 TEST(AlbumLargerThumbnails, ASizeBeyondItsRangeIsHeldBeforeItIsScaledNeverWrapped)
