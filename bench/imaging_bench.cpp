@@ -1,5 +1,4 @@
 // Loading, thumbnail scaling and JPEG output on a 12-megapixel photograph.
-#include "imaging/dibsection.h"
 #include "imaging/imageloader.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/pixelpool.h"
@@ -66,12 +65,13 @@ void BM_WriteJpeg(benchmark::State &state)
 {
     const int width = int(state.range(0));
     const int height = width * 3 / 4;
-    cDIBSection dib;
-    dib.CreateFromPicture(Picture(gradientImage(width, height)));
+    const Picture picture(gradientImage(width, height));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.jpg"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteJpeg(dib, path, 90).ok());
+    for (auto _ : state) {
+        const Result<QByteArray, JpegError> jpeg = compressJpeg(picture, 90);
+        benchmark::DoNotOptimize(jpeg.ok() && writeJpegFile(*jpeg, path).ok());
+    }
 }
 BENCHMARK(BM_WriteJpeg)->Arg(120)->Arg(4000)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "album/albummodernpage.h"
 
 #include "common/settingsranges.h"
+#include "imaging/thumbnail.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +70,6 @@ QString sizeText(qint64 bytes, const QLocale &locale)
     if (bytes < 1000 * 1000)
         return QStringLiteral("%1 kB").arg(sizeInKb(bytes));
     return QStringLiteral("%1 MB").arg(locale.toString(double(bytes) / 1e6, 'f', 1));
-}
-
-int longerSide(QSize size)
-{
-    return std::max(size.width(), size.height());
 }
 
 // The grid's measures, as modernalbum.css lays it out: the space between

@@ -22,11 +22,6 @@ namespace Orvella {
 
 namespace {
 
-int longerSide(QSize size)
-{
-    return std::max(size.width(), size.height());
-}
-
 // The larger thumbnails a photo of this size gets: none larger than the
 // photo itself or its browser-ready version.
 QList<std::pair<int, QSize>> largerSizes(const Settings &thumbnails, QSize full)
@@ -93,16 +88,41 @@ QSize webImageSize(QSize full)
 
 QString AlbumPictures::outputsKey() const
 {
+    // What shapes every picture besides the effects: its size, its quality,
+    // and which files are read at all.
+    QList<EffectSetting> shaping { &Settings::ThumbSize, &Settings::JpegQuality,
+        &Settings::MakeThumb };
+    for (const EffectSetting &setting : effectChainSettings()) {
+        if (!shaping.contains(setting))
+            shaping.append(setting);
+    }
+    // Whole numbers first, then fractions, then texts, each kind in the
+    // order the record declares them: the key is the one albums made before
+    // keep, so their pictures stay.
+    static const Settings probe;
+    const auto place = [](const EffectSetting &setting) {
+        const auto offset = std::visit(
+            [](auto field) {
+                return reinterpret_cast<const char *>(&(probe.*field))
+                    - reinterpret_cast<const char *>(&probe);
+            },
+            setting);
+        return std::pair(setting.index(), offset);
+    };
+    std::sort(shaping.begin(), shaping.end(),
+        [&](const EffectSetting &a, const EffectSetting &b) { return place(a) < place(b); });
+
     const Settings &s = thumbnails;
     QStringList parts { QStringLiteral("1"), modern ? QStringLiteral("modern") : QString() };
-    for (const qint16 value : { s.BtnStrength, s.BtnDepth, s.ThumbSize, s.JpegQuality,
-             s.BtnEdgeOnly, s.BtnContrast, s.UseButtonizer, s.UseFrame, s.UsePattern, s.UseSepia,
-             s.UseBorder, s.MakeThumb, s.PatDepth, s.PatContrast, s.PatEdgeOnly, s.BorderRed,
-             s.BorderGreen, s.BorderBlue, s.BorderWidth, s.SepCenterFade, s.SepDevEdge,
-             s.SepAddName, s.SepAddDate, s.SepNegative })
-        parts << QString::number(value);
-    parts << QString::number(double(s.SepColorFade)) << s.PatFile << s.FramePath
-          << QString::number(s.maxImagePixels);
+    for (const EffectSetting &setting : std::as_const(shaping)) {
+        if (const auto whole = std::get_if<qint16 Settings::*>(&setting))
+            parts << QString::number(s.**whole);
+        else if (const auto fraction = std::get_if<float Settings::*>(&setting))
+            parts << QString::number(double(s.**fraction));
+        else
+            parts << s.*std::get<QString Settings::*>(setting);
+    }
+    parts << QString::number(s.maxImagePixels);
     return QString::fromLatin1(
         QCryptographicHash::hash(parts.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1)
             .toHex()
@@ -111,11 +131,8 @@ QString AlbumPictures::outputsKey() const
 
 Settings scaledThumbnailSettings(const Settings &thumbnails, int factor)
 {
-    Settings scaled = thumbnails;
+    Settings scaled = withEffectLengthsScaled(thumbnails, factor);
     scaled.ThumbSize = qint16(factor * SettingRanges::ThumbSize.held(thumbnails.ThumbSize));
-    scaled.BorderWidth = qint16(factor * SettingRanges::BorderWidth.held(thumbnails.BorderWidth));
-    scaled.BtnDepth = qint16(factor * SettingRanges::BtnDepth.held(thumbnails.BtnDepth));
-    scaled.PatDepth = qint16(factor * SettingRanges::PatDepth.held(thumbnails.PatDepth));
     return scaled;
 }
 

@@ -18,8 +18,9 @@ struct AlbumPictures
     Settings thumbnails; // the effect chain prepared, output into index/
     bool modern = false;
 
-    // A short digest of everything that shapes the pictures: a changed one
-    // makes every photo again.
+    // A short digest of everything that shapes the pictures (the thumbnail's
+    // size and quality and every setting of the effect chain, on or off): a
+    // changed one makes every photo again.
     QString outputsKey() const;
 };
 
@@ -30,8 +31,8 @@ struct AlbumPictures
 // WebImageSide.
 QSize webImageSize(QSize full);
 
-// The settings of the thumbnail at `factor` times the size: what the
-// effects measure in pixels grows alike, so every size looks the same.
+// The settings of the thumbnail at `factor` times the size: the lengths the
+// effect chain names grow alike, so every size looks the same.
 Settings scaledThumbnailSettings(const Settings &thumbnails, int factor);
 
 // What one photo came to: the files made of it (relative to its album

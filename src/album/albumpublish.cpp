@@ -55,13 +55,6 @@ QSet<QString> makersOfTheirNames(const QStringList &photos)
     return makers;
 }
 
-bool thumbnailsCarryEffects(const Settings &settings)
-{
-    return effectSwitchedOn(settings.UseSepia) || effectSwitchedOn(settings.UseButtonizer)
-        || effectSwitchedOn(settings.UsePattern) || effectSwitchedOn(settings.UseBorder)
-        || effectSwitchedOn(settings.UseFrame);
-}
-
 QString folderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(QLatin1Char('/')));
@@ -333,12 +326,12 @@ private:
                     image.webImage = rendition;
                 }
             }
-            // Without effects the browser-ready photo is the thumbnail at
-            // its largest.
+            // While the thumbnails look like the photo, the browser-ready
+            // photo is the thumbnail at its largest.
             const QSize largest = image.largerThumbnails.isEmpty()
                 ? image.thumbnail
                 : image.largerThumbnails.last().size;
-            if (image.webImage.isValid() && !thumbnailsCarryEffects(m_settings)
+            if (image.webImage.isValid() && effectsKeepThePhotosLook(m_settings)
                 && image.webImage.size.width() > largest.width())
                 image.largerThumbnails.append(image.webImage);
             return image;

@@ -18,7 +18,7 @@ bool isOwnOrHidden(const QString &name)
 }
 
 // The folders directly below `path` the walk enters, in name order.
-QStringList subfolders(const QString &path)
+QStringList walkedSubfolders(const QString &path)
 {
     QStringList names;
     const QFileInfoList entries
@@ -53,7 +53,7 @@ struct Walker
         QList<int> children;
         int below = int(folder.photos.size());
         if (recursive && depth < MaxDepth) {
-            for (const QString &sub : subfolders(path)) {
+            for (const QString &sub : walkedSubfolders(path)) {
                 const int child = walk(relative + sub + QLatin1Char('/'), sub, depth + 1);
                 if (child >= 0) {
                     children << child;

@@ -1,9 +1,10 @@
 #include "common/filereading.h"
 
+#include "common/systemreason.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,9 +16,7 @@ namespace {
 
 Error unreadable(const QString &path, int error)
 {
-    return Error { .kind = Error::ReadFailed,
-        .path = path,
-        .reason = QString::fromLocal8Bit(std::strerror(error)) };
+    return Error { .kind = Error::ReadFailed, .path = path, .reason = systemReason(error) };
 }
 
 Error notRegular(const QString &path)

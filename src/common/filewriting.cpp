@@ -1,5 +1,7 @@
 #include "common/filewriting.h"
 
+#include "common/systemreason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,16 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace Orvella {
 
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 Error writeFailure(const QString &path, const QString &reason)
 {

@@ -53,11 +53,11 @@ RgbColor buttonizerDark(RgbColor pixel, const ButtonizerParameters &p)
 
 namespace {
 
-using Transform = RgbColor (*)(RgbColor, const ButtonizerParameters &);
+using PixelTransform = RgbColor (*)(RgbColor, const ButtonizerParameters &);
 
 // Applies a transform to the pixels x0..x1 of row y, clipped to the picture.
-void transformRow(
-    PictureBuffer &b, int y, int x0, int x1, Transform transform, const ButtonizerParameters &p)
+void transformRow(PictureBuffer &b, int y, int x0, int x1, PixelTransform transform,
+    const ButtonizerParameters &p)
 {
     if (y < 0 || y >= b.height())
         return;
@@ -69,8 +69,8 @@ void transformRow(
 }
 
 // The same down column x, rows y0..y1.
-void transformColumn(
-    PictureBuffer &b, int x, int y0, int y1, Transform transform, const ButtonizerParameters &p)
+void transformColumn(PictureBuffer &b, int x, int y0, int y1, PixelTransform transform,
+    const ButtonizerParameters &p)
 {
     if (x < 0 || x >= b.width())
         return;

@@ -11,7 +11,7 @@ namespace Orvella {
 
 namespace {
 
-QStringList subfolders(const QString &folder)
+QStringList foldersIn(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     sortNamesIgnoringCase(names);
@@ -40,13 +40,13 @@ FrameLibrary::Scan FrameLibrary::LoadBorders(const QString &programFolder)
 
     const QString root = libraryFolder(programFolder);
     QDir().mkpath(root);
-    const QStringList names = subfolders(root);
+    const QStringList names = foldersIn(root);
 
     // The numbered categories are the first ten names; a frame in a category
     // beyond them ends the scan with a message, and the browser's list then
     // stays empty.
     for (int i = 0; i < names.size(); ++i) {
-        const QStringList frames = subfolders(root + names[i]);
+        const QStringList frames = foldersIn(root + names[i]);
         if (frames.isEmpty()) {
             if (i < MaxCategories)
                 m_categories.append({ names[i], {} });

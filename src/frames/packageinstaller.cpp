@@ -3,6 +3,7 @@
 #include "common/nameorder.h"
 #include "common/paths.h"
 #include "common/settingsfile.h"
+#include "common/systemreason.h"
 #include "frames/folderwalk.h"
 #include "frames/framedrawing.h"
 #include "frames/framepreview.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -59,11 +59,6 @@ const QString frameLibraryName = QStringLiteral("Frames/");
 std::string onDisk(const QString &name)
 {
     return QFile::encodeName(name).toStdString();
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // The names of the folders entries go to, looked up without regard to letter

@@ -5,7 +5,6 @@
 
 #include <turbojpeg.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace Orvella {
@@ -22,23 +21,15 @@ struct TurboJpegBuffer
     void operator()(unsigned char *buffer) const { tjFree(buffer); }
 };
 
-struct Raster
-{
-    const unsigned char *bits;
-    int width;
-    int pitch;
-    int height;
-    int pixelFormat;
-    int flags;
-};
+} // namespace
 
-Result<QByteArray, JpegError> compress(
-    const Raster &raster, int quality, JpegPurpose purpose = JpegPurpose::Thumbnail)
+Result<QByteArray, JpegError> compressJpeg(const Picture &picture, int quality, JpegPurpose purpose)
 {
     const std::unique_ptr<void, TurboJpegDeleter> encoder(tjInitCompress());
     if (!encoder)
         return JpegError { JpegError::EncoderUnavailable, {} };
-    if (!raster.bits)
+    const QImage pixels = picture.fullSizeImage();
+    if (pixels.isNull())
         return JpegError { JpegError::EncodingFailed, {} };
 
     quality = SettingRanges::JpegQuality.held(quality);
@@ -47,34 +38,19 @@ Result<QByteArray, JpegError> compress(
     // to phones.
     const int subsampling
         = quality >= 90 && purpose == JpegPurpose::Thumbnail ? TJSAMP_444 : TJSAMP_420;
+    // The codec reads the 32-bit pixels where they are, top-down; the colours
+    // and rows it sees are the bitmap's, so the file is the bitmap's to the
+    // byte.
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
-    const int status = tjCompress2(encoder.get(), raster.bits, raster.width, raster.pitch,
-        raster.height, raster.pixelFormat, &jpeg, &jpegSize, subsampling, quality, raster.flags);
+    const int status
+        = tjCompress2(encoder.get(), pixels.constBits(), pixels.width(), int(pixels.bytesPerLine()),
+            pixels.height(), TJPF_RGBX, &jpeg, &jpegSize, subsampling, quality, 0);
     const std::unique_ptr<unsigned char, TurboJpegBuffer> owned(jpeg);
     if (status != 0)
         return JpegError { JpegError::EncodingFailed,
             Error { .reason = QString::fromLocal8Bit(tjGetErrorStr2(encoder.get())) } };
     return QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(jpegSize));
-}
-
-} // namespace
-
-Result<QByteArray, JpegError> compressJpeg(const cDIBSection &dib, int quality)
-{
-    return compress({ dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(), dib.Height(),
-                        TJPF_BGR, TJFLAG_BOTTOMUP },
-        quality);
-}
-
-Result<QByteArray, JpegError> compressJpeg(const Picture &picture, int quality, JpegPurpose purpose)
-{
-    // The codec reads the 32-bit pixels where they are, in the same colour
-    // order as the bitmap's, so the file is the bitmap's to the byte.
-    const QImage pixels = picture.fullSizeImage();
-    return compress({ pixels.isNull() ? nullptr : pixels.constBits(), pixels.width(),
-                        int(pixels.bytesPerLine()), pixels.height(), TJPF_RGBX, 0 },
-        quality, purpose);
 }
 
 Result<void, JpegError> writeJpegFile(const QByteArray &jpeg, const QString &fileName)
@@ -83,16 +59,6 @@ Result<void, JpegError> writeJpegFile(const QByteArray &jpeg, const QString &fil
     if (!written)
         return JpegError { JpegError::NotWritten, written.error() };
     return {};
-}
-
-Result<void, JpegError> WriteJpeg(const cDIBSection &dib, const QString &fileName, int quality)
-{
-    if (fileName.isEmpty())
-        return JpegError { JpegError::NotWritten, {} };
-    const Result<QByteArray, JpegError> jpeg = compressJpeg(dib, quality);
-    if (!jpeg)
-        return jpeg.error();
-    return writeJpegFile(*jpeg, fileName);
 }
 
 } // namespace Orvella

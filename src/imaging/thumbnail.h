@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace Orvella {
@@ -18,6 +19,12 @@ namespace Orvella {
 // the program always has; a side is never less than one pixel, and a
 // thumbnail size below 1 counts as 1.
 QSize thumbnailSize(QSize source, int makeThumb, int thumbSize);
+
+// The longer of a picture's two sides: what a thumbnail size measures.
+inline int longerSide(QSize size)
+{
+    return std::max(size.width(), size.height());
+}
 
 // Why no thumbnail was made of an image.
 struct ThumbError

@@ -14,15 +14,6 @@ namespace Orvella {
 
 namespace {
 
-struct EffectStep
-{
-    qint16 Settings::*useSwitch;
-    void (*apply)(JobContext &job);
-    // Before a run over many images, when the effect is on: what it would
-    // otherwise ask or say at every image, settled once. Null when nothing.
-    void (*prepare)(Settings &settings, JobHost &host, RunMemory &run);
-};
-
 // Each effect is given what it works on and its parameters, not the job.
 void sepiaStep(JobContext &job)
 {
@@ -88,26 +79,43 @@ void prepareFrame(Settings &settings, JobHost &host, RunMemory &run)
         reportFrameError(host, complete.error(), run);
 }
 
+// What each effect reads besides its switch, and which of that are lengths.
+constexpr EffectSetting sepiaReads[] = { &Settings::SepColorFade, &Settings::SepCenterFade,
+    &Settings::SepDevEdge, &Settings::SepAddName, &Settings::SepAddDate, &Settings::SepNegative };
+constexpr EffectSetting buttonizerReads[]
+    = { &Settings::BtnStrength, &Settings::BtnEdgeOnly, &Settings::BtnContrast };
+constexpr EffectLength buttonizerLengths[] = { { &Settings::BtnDepth, SettingRanges::BtnDepth } };
+constexpr EffectSetting patternReads[]
+    = { &Settings::PatContrast, &Settings::PatEdgeOnly, &Settings::PatFile };
+constexpr EffectLength patternLengths[] = { { &Settings::PatDepth, SettingRanges::PatDepth } };
+constexpr EffectSetting borderReads[]
+    = { &Settings::BorderRed, &Settings::BorderGreen, &Settings::BorderBlue };
+constexpr EffectLength borderLengths[] = { { &Settings::BorderWidth, SettingRanges::BorderWidth } };
+constexpr EffectSetting frameReads[] = { &Settings::FramePath };
+
 // The chain, in its fixed order: the tone effects work on the plain
 // thumbnail; the border effects grow the picture, so the frame comes last and
 // surrounds the coloured border.
 //
-// Adding an effect is adding its line here (its switch, its step and what it
-// settles before a run): folder runs, the command line, the album and the
-// window's previews then run it. What else it needs: the effect itself in
-// effects/ (listed in src/CMakeLists.txt); its switch and parameters in
-// common/settings.h with their defaults (settings.cpp), ranges
+// Adding an effect is adding its row here: its switch, its step, what it
+// settles before a run, the settings it reads and which of them are lengths
+// in pixels, and whether it keeps the photo's look. Folder runs, the command
+// line, the window's previews and the album then run it, an album made
+// before is made again when one of its settings changes, and its larger
+// thumbnails are drawn with its lengths scaled. What else it needs: the
+// effect itself in effects/ (listed in src/CMakeLists.txt); its switch and
+// parameters in common/settings.h with their defaults (settings.cpp), ranges
 // (settingsranges.h) and stored lines (extrasettings.cpp, as Orvella.ini's
 // lines are fixed); in the window, its switch and settings commands
 // (ui/commandtable.*; a test asks for the switch), its settings dialog
 // (ui/dialogs/), its button pictures (ui/buttonicons.cpp) and its help page
 // and keywords (assets/help/; a test asks for them).
 const EffectStep effectChain[] = {
-    { &Settings::UseSepia, sepiaStep, nullptr },
-    { &Settings::UseButtonizer, buttonizerStep, nullptr },
-    { &Settings::UsePattern, patternStep, preparePattern },
-    { &Settings::UseBorder, borderStep, nullptr },
-    { &Settings::UseFrame, frameStep, prepareFrame },
+    { &Settings::UseSepia, sepiaStep, nullptr, sepiaReads },
+    { &Settings::UseButtonizer, buttonizerStep, nullptr, buttonizerReads, buttonizerLengths },
+    { &Settings::UsePattern, patternStep, preparePattern, patternReads, patternLengths },
+    { &Settings::UseBorder, borderStep, nullptr, borderReads, borderLengths },
+    { &Settings::UseFrame, frameStep, prepareFrame, frameReads },
 };
 
 const auto switchesInOrder = [] {
@@ -116,6 +124,15 @@ const auto switchesInOrder = [] {
         switches[i] = effectChain[i].useSwitch;
     return switches;
 }();
+
+// The chain every job runs: the table, unless a test has added a row.
+struct ChainInUse
+{
+    std::span<const EffectStep> steps;
+    std::span<qint16 Settings::*const> switches;
+};
+
+ChainInUse chainInUse { effectChain, switchesInOrder };
 
 } // namespace
 
@@ -126,7 +143,7 @@ bool effectSwitchedOn(qint16 useSwitch)
 
 void runEffectChain(JobContext &job)
 {
-    for (const EffectStep &step : effectChain) {
+    for (const EffectStep &step : chainInUse.steps) {
         if (effectSwitchedOn(job.settings.*step.useSwitch))
             step.apply(job);
     }
@@ -134,29 +151,78 @@ void runEffectChain(JobContext &job)
 
 std::span<qint16 Settings::*const> effectSwitches()
 {
-    return switchesInOrder;
+    return chainInUse.switches;
 }
 
 bool isEffectSwitch(qint16 Settings::*setting)
 {
-    return std::find(switchesInOrder.begin(), switchesInOrder.end(), setting)
-        != switchesInOrder.end();
+    const std::span<qint16 Settings::*const> switches = effectSwitches();
+    return std::find(switches.begin(), switches.end(), setting) != switches.end();
 }
 
 Settings withOnlyEffect(const Settings &settings, qint16 Settings::*useSwitch)
 {
     Settings only = settings;
-    for (qint16 Settings::*flag : switchesInOrder)
+    for (qint16 Settings::*flag : effectSwitches())
         only.*flag = flag == useSwitch ? 1 : 0;
     return only;
 }
 
 void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run)
 {
-    for (const EffectStep &step : effectChain) {
+    for (const EffectStep &step : chainInUse.steps) {
         if (step.prepare && effectSwitchedOn(settings.*step.useSwitch))
             step.prepare(settings, host, run);
     }
+}
+
+QList<EffectSetting> effectChainSettings()
+{
+    QList<EffectSetting> settings;
+    auto add = [&settings](EffectSetting setting) {
+        if (!settings.contains(setting))
+            settings.append(setting);
+    };
+    for (const EffectStep &step : chainInUse.steps) {
+        add(step.useSwitch);
+        for (const EffectSetting &setting : step.reads)
+            add(setting);
+        for (const EffectLength &length : step.lengths)
+            add(length.setting);
+    }
+    return settings;
+}
+
+bool effectsKeepThePhotosLook(const Settings &settings)
+{
+    return std::all_of(
+        chainInUse.steps.begin(), chainInUse.steps.end(), [&settings](const EffectStep &step) {
+            return step.keepsThePhotosLook || !effectSwitchedOn(settings.*step.useSwitch);
+        });
+}
+
+Settings withEffectLengthsScaled(const Settings &settings, int factor)
+{
+    Settings scaled = settings;
+    for (const EffectStep &step : chainInUse.steps) {
+        for (const EffectLength &length : step.lengths)
+            scaled.*length.setting = qint16(factor * length.range.held(settings.*length.setting));
+    }
+    return scaled;
+}
+
+ExtraEffectStepForTests::ExtraEffectStepForTests(const EffectStep &step)
+    : m_steps(chainInUse.steps.begin(), chainInUse.steps.end())
+    , m_switches(chainInUse.switches.begin(), chainInUse.switches.end())
+{
+    m_steps.push_back(step);
+    m_switches.push_back(step.useSwitch);
+    chainInUse = { m_steps, m_switches };
+}
+
+ExtraEffectStepForTests::~ExtraEffectStepForTests()
+{
+    chainInUse = { effectChain, switchesInOrder };
 }
 
 } // namespace Orvella

@@ -29,11 +29,6 @@ QString needsTooMuchMemory(QSize declared, qint64 neededBytes, qint64 limitBytes
         .arg(limitBytes / Megabyte);
 }
 
-QString causeText(const Error &error)
-{
-    return error.cause ? failureText(*error.cause) : QString();
-}
-
 } // namespace
 
 QString failureText(const Error &e)
@@ -60,9 +55,9 @@ QString failureText(const Error &e)
             .arg(e.path, e.otherPath, e.reason);
     case Error::FileKeptAsItWas:
         return QStringLiteral("%1 It was left as it is, without this session's changes.")
-            .arg(causeText(e));
+            .arg(causeText(e.cause));
     case Error::SeveralProblems:
-        return QStringLiteral("%1 (%2 problems in all)").arg(causeText(e)).arg(e.amount);
+        return QStringLiteral("%1 (%2 problems in all)").arg(causeText(e.cause)).arg(e.amount);
 
     case Error::TooLargeToBeImage:
         return QStringLiteral("The file is too large to be an image.");

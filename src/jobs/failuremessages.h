@@ -13,6 +13,13 @@ namespace Orvella {
 // system's or library's own reason as it is (empty when there is none).
 QString failureText(const Error &error);
 
+// Why, in words: the failure text of a cause (an Error's own, or what a
+// loader or writer kept); empty when none is known.
+template<typename Cause> QString causeText(const Cause &cause)
+{
+    return cause ? failureText(*cause) : QString();
+}
+
 // The program's own words for a failure nobody foresaw (an exception on a
 // worker), with `what` on the next line; a window of Qt's own that shows the
 // text as it is wants '\n' as `lineBreak`, where a JobHost turns '\r' into one.

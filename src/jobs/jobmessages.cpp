@@ -6,12 +6,6 @@ namespace Orvella {
 
 namespace {
 
-// Why, in words; empty when not known.
-QString causeText(const std::optional<Error> &cause)
-{
-    return cause ? failureText(*cause) : QString();
-}
-
 QString causeOr(const std::optional<Error> &cause, const QString &otherwise)
 {
     const QString text = causeText(cause);

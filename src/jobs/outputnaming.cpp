@@ -1,7 +1,6 @@
 #include "jobs/outputnaming.h"
 
 #include "common/paths.h"
-#include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/picturebuffer.h"
 #include "jobs/failuremessages.h"

@@ -26,11 +26,6 @@ void BackgroundWork::stop()
     m_pool.waitForDone();
 }
 
-bool BackgroundWork::waitForIdle(int milliseconds)
-{
-    return m_pool.waitForDone(milliseconds);
-}
-
 int BackgroundWork::running() const
 {
     return m_pool.activeThreadCount();

@@ -50,9 +50,6 @@ public:
     void onStop(std::function<void()> hook) { m_stopHooks.append(std::move(hook)); }
     void stop();
 
-    // Waits up to `milliseconds` for every worker to end, without stopping
-    // them; true when none is left.
-    bool waitForIdle(int milliseconds);
     int running() const;
 
 private:

@@ -1,7 +1,9 @@
 #include "album/album.h"
 #include "album/albumphotos.h"
 
+#include "common/settingsranges.h"
 #include "imaging/imageloader.h"
+#include "jobs/effectchain.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
 
@@ -90,6 +92,42 @@ protected:
     WorkingPictures pictures;
     AlbumHost host;
 };
+
+// An effect the program does not have, added as a new one is: one more row of
+// the chain's table, nothing else. It turns the thumbnail grey; its switch
+// borrows a setting that no picture reads (the tool bars' text).
+void greyscaleStep(JobContext &job)
+{
+    PictureBuffer &picture = job.pictures.Picture1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const RgbColor c = ReadPixel(picture, x, y);
+            const int grey = (redOf(c) + greenOf(c) + blueOf(c)) / 3;
+            WritePixel(picture, x, y, rgb(grey, grey, grey));
+        }
+    }
+}
+
+constexpr qint16 Settings::*greyscaleSwitch = &Settings::ShowBarText;
+
+// How far apart the channels of a saved picture's pixels lie at most: a few
+// steps of the JPEG's rounding for a grey one.
+int colourfulness(const QString &path)
+{
+    const Result<Picture> picture = LoadPictureFile(path);
+    if (!picture)
+        return -1;
+    const PictureBuffer buffer = bufferWith(picture->pixels());
+    int most = 0;
+    for (int y = 0; y < buffer.height(); ++y) {
+        for (int x = 0; x < buffer.width(); ++x) {
+            const RgbColor c = ReadPixel(buffer, x, y);
+            most = std::max({ most, std::abs(redOf(c) - greenOf(c)),
+                std::abs(greenOf(c) - blueOf(c)), std::abs(redOf(c) - blueOf(c)) });
+        }
+    }
+    return most;
+}
 
 } // namespace
 
@@ -401,6 +439,52 @@ TEST_F(AlbumTest, AStoppedModernAlbumLeavesTheOldPage)
     EXPECT_TRUE(host.questions.isEmpty());
 }
 
+TEST_F(AlbumTest, AnEffectAddedToTheChainMakesAReRunAlbumAgainWhenItIsSwitchedOn)
+{
+    const ExtraEffectStepForTests greyscale({ greyscaleSwitch, greyscaleStep });
+    settings.albumStyle = AlbumStyle::Modern;
+    settings.*greyscaleSwitch = 0;
+    ASSERT_TRUE(make().written);
+    ASSERT_GT(colourfulness(photos() + QStringLiteral("/index/a.jpg")), 100);
+
+    settings.*greyscaleSwitch = 1;
+    const AlbumResult again = make();
+
+    ASSERT_TRUE(again.written);
+    EXPECT_EQ(again.tree.photosKept, 0);
+    for (const char *thumbnail : { "/index/a.jpg", "/index@2x/a.jpg", "/index/B.jpg" })
+        EXPECT_LE(colourfulness(photos() + QLatin1String(thumbnail)), 8) << thumbnail;
+    EXPECT_GT(colourfulness(photos() + QStringLiteral("/index@web/a.jpg")), 100);
+}
+
+TEST_F(AlbumTest, TheColourWebCopyIsOfferedAsALargerThumbnailOnlyBesideEffectsThatKeepTheLook)
+{
+    // 400 pixels wide, the web copy is larger than the thumbnail at twice
+    // its size (240): the page offers it among the sizes only when it looks
+    // like the thumbnails.
+    const QString webCandidate = QStringLiteral("index@web/a.jpg 400w");
+    const struct
+    {
+        bool keepsThePhotosLook;
+        bool switchedOn;
+        bool offered;
+    } cases[] = { { false, true, false }, { false, false, true }, { true, true, true } };
+    for (const auto &c : cases) {
+        EffectStep row { greyscaleSwitch, greyscaleStep };
+        row.keepsThePhotosLook = c.keepsThePhotosLook;
+        const ExtraEffectStepForTests added(row);
+        QDir(photos()).removeRecursively();
+        SetUp();
+        settings.albumStyle = AlbumStyle::Modern;
+        settings.*greyscaleSwitch = c.switchedOn ? 1 : 0;
+
+        ASSERT_TRUE(make().written);
+
+        EXPECT_EQ(page().contains(webCandidate), c.offered)
+            << c.keepsThePhotosLook << c.switchedOn << qPrintable(page());
+    }
+}
+
 TEST(AlbumWebImage, IsThePhotoItselfHalvedOrAtTheLongSideOf2048)
 {
     const struct
@@ -440,6 +524,22 @@ TEST(AlbumLargerThumbnails, ScaleTheSizeAndWhatTheEffectsMeasureInPixels)
     EXPECT_TRUE(rest == s);
 }
 
+TEST(AlbumLargerThumbnails, ALengthOfAnEffectAddedToTheChainGrowsToo)
+{
+    // The new row's length borrows a setting no picture reads.
+    const EffectLength edge[] = { { &Settings::HtmlPerRow, SettingRanges::HtmlPerRow } };
+    EffectStep row { greyscaleSwitch, greyscaleStep };
+    row.lengths = edge;
+    const ExtraEffectStepForTests added(row);
+    Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
+    s.HtmlPerRow = 30; // beyond its range of 1..20
+
+    const Settings large = scaledThumbnailSettings(s, 4);
+
+    EXPECT_EQ(large.HtmlPerRow, 80);
+    EXPECT_EQ(large.ThumbSize, 4 * s.ThumbSize);
+}
+
 TEST(AlbumLargerThumbnails, ASizeBeyondItsRangeIsHeldBeforeItIsScaledNeverWrapped)
 {
     // Hand-edited values: twice 20000 does not fit the settings' 16 bits.
@@ -466,6 +566,51 @@ TEST(AlbumLargerThumbnails, ASizeBeyondItsRangeIsHeldBeforeItIsScaledNeverWrappe
             c.doubled)
             << c.thumbSize;
     }
+}
+
+TEST(AlbumPictures, TheRecordKeyStaysAsAlbumsMadeBeforeKeepIt)
+{
+    // The digest of what made an album's pictures, as albums already made
+    // keep it: the same one means their pictures stay.
+    Settings changed = defaultSettings(QStringLiteral("/opt/orvella"), QString());
+    changed.UseSepia = changed.UseButtonizer = changed.UsePattern = changed.UseBorder = 1;
+    changed.UseFrame = 1;
+    changed.BtnStrength = 41;
+    changed.BtnDepth = 7;
+    changed.BtnContrast = 33;
+    changed.BtnEdgeOnly = 1;
+    changed.PatDepth = 9;
+    changed.PatContrast = 12;
+    changed.PatEdgeOnly = 1;
+    changed.PatFile = QStringLiteral("/p/knit.bmp");
+    changed.BorderRed = 10;
+    changed.BorderGreen = 20;
+    changed.BorderBlue = 30;
+    changed.BorderWidth = 4;
+    changed.SepColorFade = 12.5f;
+    changed.SepCenterFade = 60;
+    changed.SepDevEdge = 1;
+    changed.SepAddName = 1;
+    changed.SepAddDate = 1;
+    changed.SepNegative = 1;
+    changed.FramePath = QStringLiteral("/f/Frames/Wood/");
+    changed.ThumbSize = 200;
+    changed.JpegQuality = 77;
+    changed.MakeThumb = 0;
+    changed.maxImagePixels = 1234567;
+    const struct
+    {
+        AlbumPictures pictures;
+        const char *key;
+    } cases[] = {
+        { { defaultSettings(QStringLiteral("/opt/orvella"), QString()), false },
+            "194acf242ab1ee3c" },
+        { { defaultSettings(QStringLiteral("/opt/orvella"), QString()), true },
+            "0cb108ca2a7941cb" },
+        { { changed, true }, "73c34d13decfe921" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.pictures.outputsKey(), QLatin1String(c.key)) << c.key;
 }
 
 // The bundled samples through the real program, then through a real browser

@@ -18,11 +18,44 @@ using namespace Orvella::Testing;
 
 namespace {
 
-cDIBSection bitmapOf(const QImage &image)
+// The picture saved as the encoder of old took it: a 24-bit bitmap, rows
+// bottom-up, blue, green, red, each row padded to 4 bytes.
+QByteArray jpegOfBitmap(const Picture &picture, int quality)
 {
-    cDIBSection dib;
-    EXPECT_TRUE(dib.CreateFromPicture(Picture(image)));
-    return dib;
+    const QImage image = picture.fullSizeImage();
+    const int width = image.width();
+    const int height = image.height();
+    const int pitch = (width * 3 + 3) & ~3;
+    QByteArray bitmap(qsizetype(pitch) * height, '\0');
+    for (int y = 0; y < height; ++y) {
+        const uchar *from = image.constScanLine(y);
+        uchar *to = reinterpret_cast<uchar *>(bitmap.data()) + qsizetype(height - 1 - y) * pitch;
+        for (int x = 0; x < width; ++x, from += 4, to += 3) {
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char *jpeg = nullptr;
+    unsigned long size = 0;
+    const int status = tjCompress2(handle, reinterpret_cast<const uchar *>(bitmap.constData()),
+        width, pitch, height, TJPF_BGR, &jpeg, &size, quality >= 90 ? TJSAMP_444 : TJSAMP_420,
+        quality, TJFLAG_BOTTOMUP);
+    const QByteArray result = status == 0
+        ? QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(size))
+        : QByteArray();
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return result;
+}
+
+Result<void, JpegError> saveJpeg(const QImage &image, const QString &path, int quality)
+{
+    const Result<QByteArray, JpegError> jpeg = compressJpeg(Picture(image), quality);
+    if (!jpeg)
+        return jpeg.error();
+    return writeJpegFile(*jpeg, path);
 }
 
 int subsamplingOf(const QByteArray &jpeg)
@@ -37,7 +70,7 @@ int subsamplingOf(const QByteArray &jpeg)
 
 } // namespace
 
-TEST(JpegWriter, WritesTheBitmapsSizeWithTheTopRowOnTop)
+TEST(JpegWriter, WritesThePicturesSizeWithTheTopRowOnTop)
 {
     QTemporaryDir dir;
 
@@ -45,7 +78,7 @@ TEST(JpegWriter, WritesTheBitmapsSizeWithTheTopRowOnTop)
         const QImage image = quadrantImage(width, 16, Qt::red, Qt::red, Qt::blue, Qt::blue);
         const QString path = dir.filePath(QStringLiteral("w%1.jpg").arg(width));
 
-        ASSERT_TRUE(WriteJpeg(bitmapOf(image), path, 90).ok());
+        ASSERT_TRUE(saveJpeg(image, path, 90).ok());
 
         const Result<Picture> back = LoadPictureFile(path);
         ASSERT_TRUE(back.ok());
@@ -59,14 +92,14 @@ TEST(JpegWriter, WritesTheBitmapsSizeWithTheTopRowOnTop)
 TEST(JpegWriter, QualityRangesFromOneToAHundredAndChangesTheFile)
 {
     QTemporaryDir dir;
-    const cDIBSection dib = bitmapOf(gradientImage(64, 48));
+    const QImage image = gradientImage(64, 48);
     const QString low = dir.filePath(QStringLiteral("q1.jpg"));
     const QString high = dir.filePath(QStringLiteral("q100.jpg"));
     const QString below = dir.filePath(QStringLiteral("q0.jpg"));
 
-    ASSERT_TRUE(WriteJpeg(dib, low, 1).ok());
-    ASSERT_TRUE(WriteJpeg(dib, high, 100).ok());
-    ASSERT_TRUE(WriteJpeg(dib, below, 0).ok()); // clamped to 1
+    ASSERT_TRUE(saveJpeg(image, low, 1).ok());
+    ASSERT_TRUE(saveJpeg(image, high, 100).ok());
+    ASSERT_TRUE(saveJpeg(image, below, 0).ok()); // clamped to 1
 
     EXPECT_TRUE(LoadPictureFile(low).ok());
     EXPECT_TRUE(LoadPictureFile(high).ok());
@@ -82,23 +115,22 @@ TEST(JpegWriter, AnExistingFileIsReplaced)
     const QString path = dir.filePath(QStringLiteral("thumb.jpg"));
     writeFile(path, QByteArray(100000, 'x'));
 
-    ASSERT_TRUE(WriteJpeg(bitmapOf(gradientImage(8, 8)), path, 90).ok());
+    ASSERT_TRUE(saveJpeg(gradientImage(8, 8), path, 90).ok());
 
     const Result<Picture> back = LoadPictureFile(path);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->size(), QSize(8, 8));
 }
 
-TEST(JpegWriter, AMissingFolderOrEmptyBitmapIsReportedAndWritesNothing)
+TEST(JpegWriter, AMissingFolderOrEmptyPictureIsReportedAndWritesNothing)
 {
     QTemporaryDir dir;
     RecordingHost host;
     const QString intoMissing = dir.filePath(QStringLiteral("no/such/folder/thumb.jpg"));
     const QString fromEmpty = dir.filePath(QStringLiteral("empty.jpg"));
 
-    const Result<void, JpegError> missing
-        = WriteJpeg(bitmapOf(gradientImage(8, 8)), intoMissing, 90);
-    const Result<void, JpegError> empty = WriteJpeg(cDIBSection(), fromEmpty, 90);
+    const Result<void, JpegError> missing = saveJpeg(gradientImage(8, 8), intoMissing, 90);
+    const Result<void, JpegError> empty = saveJpeg(QImage(), fromEmpty, 90);
     ASSERT_FALSE(missing.ok());
     ASSERT_FALSE(empty.ok());
     reportJpegError(host, missing.error());
@@ -143,13 +175,11 @@ TEST(JpegWriter, APicturesPixelsEncodeToTheSameBytesAsItsBitmap)
         { "stored reduced", Picture(noise, QSize(999, 303)), 95 },
     };
     for (const auto &c : cases) {
-        cDIBSection dib;
-        ASSERT_TRUE(dib.CreateFromPicture(c.picture));
+        const QByteArray fromBitmap = jpegOfBitmap(c.picture, c.quality);
 
-        const Result<QByteArray, JpegError> fromBitmap = compressJpeg(dib, c.quality);
         const Result<QByteArray, JpegError> fromPicture = compressJpeg(c.picture, c.quality);
 
-        ASSERT_TRUE(fromBitmap.ok() && fromPicture.ok()) << c.what;
-        EXPECT_EQ(*fromPicture, *fromBitmap) << c.what;
+        ASSERT_TRUE(fromPicture.ok() && !fromBitmap.isEmpty()) << c.what;
+        EXPECT_EQ(*fromPicture, fromBitmap) << c.what;
     }
 }

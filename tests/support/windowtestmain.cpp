@@ -4,6 +4,8 @@
 #include "support/windowtests.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -38,6 +40,12 @@ std::string nameOfSource(std::string_view sourceFile)
 bool registerWindowTest(std::string_view sourceFile, WindowTestClass testClass)
 {
     return registry().emplace(nameOfSource(sourceFile), std::move(testClass)).second;
+}
+
+QString shippedHelp()
+{
+    return QDir::cleanPath(
+        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../assets/help")));
 }
 
 } // namespace Orvella::Testing

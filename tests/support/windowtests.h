@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ struct WindowTestClass
 // Registers a class under the name of the file that holds it; returns a
 // value so that it can initialise a static.
 bool registerWindowTest(std::string_view sourceFile, WindowTestClass testClass);
+
+// The help as it is in the source tree (the build copies it beside the program).
+QString shippedHelp();
 
 template<typename TestObject> WindowTestClass windowTestClassOf()
 {

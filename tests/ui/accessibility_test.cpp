@@ -159,12 +159,6 @@ QStringList sharedMnemonics(QWidget *root)
     return shared;
 }
 
-QString shippedHelp()
-{
-    return QDir::cleanPath(
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../assets/help")));
-}
-
 } // namespace
 
 class AccessibilityTest : public Testing::WindowTest
@@ -234,7 +228,7 @@ private Q_SLOTS:
         QTest::newRow("packages") << std::function<QWidget *()>(
             [=] { return new frmExtract(program, library, settings, *work); });
         QTest::newRow("help") << std::function<QWidget *()>([] {
-            auto *help = new HelpWindow(shippedHelp());
+            auto *help = new HelpWindow(Testing::shippedHelp());
             help->showIndex();
             return help;
         });
@@ -267,7 +261,7 @@ private Q_SLOTS:
 
     void theHelpWindowIsAWindowToAScreenReader()
     {
-        HelpWindow help(shippedHelp());
+        HelpWindow help(Testing::shippedHelp());
 
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&help);
 

@@ -26,16 +26,9 @@ using namespace Orvella;
 
 namespace {
 
-// The help as it is in the source tree (the build copies it beside the program).
-QString shippedHelp()
-{
-    return QDir::cleanPath(
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../assets/help")));
-}
-
 QString pageText(const QString &file)
 {
-    QFile page(QDir(shippedHelp()).filePath(file));
+    QFile page(QDir(Testing::shippedHelp()).filePath(file));
     return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
 }
 
@@ -46,7 +39,7 @@ QString brokenTarget(const QString &target, const QString &fromPage = QString())
     const qsizetype hash = target.indexOf(QLatin1Char('#'));
     const QString file = hash < 0 ? target : target.left(hash);
     const QString page = file.isEmpty() ? fromPage : file;
-    if (!QFileInfo(QDir(shippedHelp()).filePath(page)).isFile())
+    if (!QFileInfo(QDir(Testing::shippedHelp()).filePath(page)).isFile())
         return QStringLiteral("no file for %1").arg(target);
     if (hash < 0)
         return {};
@@ -77,7 +70,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const Result<HelpBook> book = readHelpBook(shippedHelp());
+        const Result<HelpBook> book = readHelpBook(Testing::shippedHelp());
         QVERIFY2(book.ok(), qPrintable(book.ok() ? QString() : failureText(book.error())));
         m_book = *book;
         for (const HelpKeyword &k : m_book.keywords)
@@ -140,7 +133,8 @@ private Q_SLOTS:
                 broken << QStringLiteral("index: ") + b;
         }
         const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
-        const QStringList pages = QDir(shippedHelp()).entryList({ QStringLiteral("*.html") });
+        const QStringList pages
+            = QDir(Testing::shippedHelp()).entryList({ QStringLiteral("*.html") });
         QVERIFY(pages.size() > 10);
         for (const QString &page : pages) {
             for (const QRegularExpressionMatch &m : link.globalMatch(pageText(page))) {
@@ -157,7 +151,7 @@ private Q_SLOTS:
     void theImagesStaySmall()
     {
         qint64 bytes = 0;
-        QDirIterator it(shippedHelp(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(Testing::shippedHelp(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             bytes += QFileInfo(it.next()).size();
 
@@ -166,7 +160,7 @@ private Q_SLOTS:
 
     void contentsOpenAndBackAndForwardRetrace()
     {
-        HelpWindow help(shippedHelp());
+        HelpWindow help(Testing::shippedHelp());
         auto *back = help.findChild<QAction *>(QStringLiteral("Back"));
         auto *forward = help.findChild<QAction *>(QStringLiteral("Forward"));
 
@@ -191,7 +185,7 @@ private Q_SLOTS:
 
     void theIndexFollowsWhatIsTyped()
     {
-        HelpWindow help(shippedHelp());
+        HelpWindow help(Testing::shippedHelp());
 
         QVERIFY(help.showIndex().ok());
         QCOMPARE(help.tabs()->currentIndex(), 1);
@@ -214,7 +208,7 @@ private Q_SLOTS:
 
     void theIndexTabPutsTheCursorInItsSearchBoxAndTitlesSayThePageOnce()
     {
-        HelpWindow help(shippedHelp());
+        HelpWindow help(Testing::shippedHelp());
         QVERIFY(help.showContents().ok());
         QVERIFY(QTest::qWaitForWindowActive(&help));
         QCOMPARE(help.windowTitle(), QStringLiteral("Orvella Help"));

@@ -24,7 +24,7 @@ using Box = Testing::MessageBoxWatch::Box;
 
 // Runs `action` and answers the message boxes it opens with `answers`, in
 // order (then No): a box runs its own event loop. Returns what was asked.
-QList<Box> answering(
+QList<Box> boxesAnswered(
     const QList<QMessageBox::StandardButton> &answers, const std::function<void()> &action)
 {
     qsizetype answered = 0;
@@ -134,7 +134,7 @@ private Q_SLOTS:
         type(dialog, typed[0], typed[1], typed[2]);
 
         const QList<Box> asked
-            = answering({ QMessageBox::Yes }, [&] { click(dialog, "Command1(0)"); });
+            = boxesAnswered({ QMessageBox::Yes }, [&] { click(dialog, "Command1(0)"); });
 
         QCOMPARE(asked.size(), changedEntries > 0 ? 1 : 0);
         if (changedEntries > 0) {
@@ -157,7 +157,7 @@ private Q_SLOTS:
         box(dialog, 0)->setText(QStringLiteral("my_thumbs"));
 
         const QList<Box> asked
-            = answering({ QMessageBox::No }, [&] { click(dialog, "Command1(0)"); });
+            = boxesAnswered({ QMessageBox::No }, [&] { click(dialog, "Command1(0)"); });
 
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked[0].text.contains(QLatin1String(" has changed 1 of your entries ")));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         if (cleaned)
             answers.prepend(QMessageBox::Yes);
 
-        const QList<Box> asked = answering(answers, [&] { click(dialog, "Command1(0)"); });
+        const QList<Box> asked = boxesAnswered(answers, [&] { click(dialog, "Command1(0)"); });
 
         QCOMPARE(asked.size(), answers.size());
         QCOMPARE(asked.last().icon, QMessageBox::Warning);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         type(dialog, QString(), QString(), QStringLiteral("\\"));
 
         const QList<Box> asked
-            = answering({ QMessageBox::Yes }, [&] { click(dialog, "Command1(0)"); });
+            = boxesAnswered({ QMessageBox::Yes }, [&] { click(dialog, "Command1(0)"); });
 
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].text, overwriteWarning);
@@ -230,11 +230,11 @@ private Q_SLOTS:
         dialog.show();
 
         const QList<Box> declined
-            = answering({ QMessageBox::No }, [&] { click(dialog, "Command2"); });
+            = boxesAnswered({ QMessageBox::No }, [&] { click(dialog, "Command2"); });
         QCOMPARE(box(dialog, 0)->text(), QStringLiteral("t"));
 
         const QList<Box> asked
-            = answering({ QMessageBox::Yes }, [&] { click(dialog, "Command2"); });
+            = boxesAnswered({ QMessageBox::Yes }, [&] { click(dialog, "Command2"); });
 
         QCOMPARE(declined.size(), 1);
         QCOMPARE(asked.size(), 1);
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(box(dialog, 2)->text(), QStringLiteral("index/"));
         QVERIFY(settings == before);
 
-        QCOMPARE(answering({}, [&] { click(dialog, "Command1(0)"); }).size(), 0);
+        QCOMPARE(boxesAnswered({}, [&] { click(dialog, "Command1(0)"); }).size(), 0);
 
         QCOMPARE(settings.OutPrefix, QString());
         QCOMPARE(settings.OutSuffix, QString());
