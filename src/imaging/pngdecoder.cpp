@@ -472,11 +472,6 @@ template<typename Pixel> int decodeRows(PngReading &png, const PngPlan &plan, QI
 
 } // namespace
 
-bool looksLikePng(const QByteArray &data)
-{
-    return fileKindOf(data) == FileKind::Png;
-}
-
 Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
     PixelPool *pool, MemoryBudget *memory)
 {
