@@ -1,6 +1,7 @@
 #include "album/albummodernpage.h"
 
 #include "common/settingsranges.h"
+#include "imaging/imageformats.h"
 #include "imaging/thumbnail.h"
 
 #include <QFile>
@@ -174,14 +175,12 @@ QString pathAddress(const QString &path)
     return parts.join(QLatin1Char('/'));
 }
 
-// Browsers show these formats themselves; others (HEIC, TIFF...) only as a
-// picture made for them.
+// Browsers show some formats themselves (the format table says which);
+// others (HEIC, TIFF...) only as a picture made for them.
 bool browserShows(const QString &fileName)
 {
-    static const QStringList shown { QStringLiteral("jpg"), QStringLiteral("jpeg"),
-        QStringLiteral("jpe"), QStringLiteral("jfif"), QStringLiteral("png"), QStringLiteral("gif"),
-        QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("avif") };
-    return shown.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+    const ImageFormat *format = imageFormatWithExtension(QFileInfo(fileName).suffix());
+    return format && format->browsersShow;
 }
 
 // What the viewer shows of an image, when not the file itself: the

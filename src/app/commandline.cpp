@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "jobs/formatnames.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -68,8 +70,8 @@ struct Options
             .arg(DefaultMaxImagePixels / 1000000),
         QStringLiteral("n") };
     const QCommandLineOption allFormats { QStringLiteral("all-formats"),
-        QStringLiteral("Also read PNG, TIFF, WebP, HEIC and AVIF photos (and JPEGs named .jpeg, "
-                       ".jpe, .jfif) for this run.") };
+        QStringLiteral("%1 (and %2) for this run.")
+            .arg(allFormatsSwitchText(), otherNamesReadOnRequest()) };
     const QCommandLineOption window { QStringLiteral("window"),
         QStringLiteral("Open the window on the folder or image given (or, without a path, on "
                        "the folder of the last session) and process nothing.") };

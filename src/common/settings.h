@@ -113,8 +113,9 @@ struct Settings
     // pixels than this is refused before anything of it is decoded; the
     // command line may set it for a run.
     qint64 maxImagePixels = DefaultMaxImagePixels;
-    // Also read PNG, TIFF, WebP, HEIC and AVIF photos (and JPEGs named other
-    // than .jpg).
+    // Also read the formats the format table (imaging/imageformats.h) reads
+    // only on request, and the other names it takes for those always read
+    // (JPEGs named other than .jpg).
     bool allFormats = false;
     AlbumStyle albumStyle = AlbumStyle::Classic;
     // The address "Orvella on the Web" opens; empty when none is set.

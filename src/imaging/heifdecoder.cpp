@@ -192,8 +192,6 @@ Result<QImage> decodeHandle(const heif_image_handle *handle)
     return copy;
 }
 
-} // namespace
-
 bool looksLikeHeif(const QByteArray &data)
 {
     if (data.size() < 12 || data.mid(4, 4) != "ftyp")
@@ -202,6 +200,30 @@ bool looksLikeHeif(const QByteArray &data)
         = heif_check_filetype(reinterpret_cast<const uint8_t *>(data.constData()),
             int(std::min<qsizetype>(data.size(), 64)));
     return type == heif_filetype_yes_supported || type == heif_filetype_yes_unsupported;
+}
+
+// Its major brand, or one it is compatible with, is AVIF's (a still
+// picture or a sequence).
+bool isAvif(const QByteArray &data)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+    // The brands are in the file's first box, which is never long.
+    const int length = int(std::min<qsizetype>(data.size(), 4096));
+    const heif_brand2 brand = heif_read_main_brand(bytes, length);
+    return brand == heif_fourcc_to_brand("avif") || brand == heif_fourcc_to_brand("avis")
+        || heif_has_compatible_brand(bytes, length, "avif") == 1;
+}
+
+} // namespace
+
+bool looksLikeHeic(const QByteArray &data)
+{
+    return looksLikeHeif(data) && !isAvif(data);
+}
+
+bool looksLikeAvif(const QByteArray &data)
+{
+    return looksLikeHeif(data) && isAvif(data);
 }
 
 Result<Picture> decodeHeif(

@@ -10,8 +10,11 @@
 namespace Orvella {
 
 // HEIF files: HEIC (HEVC, through libheif and libde265) and AVIF (AV1,
-// through libheif and its AV1 decoder), recognised by their content.
-bool looksLikeHeif(const QByteArray &data);
+// through libheif and its AV1 decoder), recognised by their content. A HEIF
+// file is AVIF when its brands say so (avif, avis), HEIC when it is any other
+// HEIF file libheif knows; one reader decodes both.
+bool looksLikeHeic(const QByteArray &data);
+bool looksLikeAvif(const QByteArray &data);
 
 // Decodes the primary image with its own rotation and mirroring applied,
 // ten and twelve bits reduced to eight, transparency on white, then reduced

@@ -1,8 +1,6 @@
 #include "imaging/imageloader.h"
 
-#include "imaging/heifdecoder.h"
-#include "imaging/pngdecoder.h"
-#include "imaging/qtdecoder.h"
+#include "imaging/imageformats.h"
 
 #include <QFile>
 
@@ -49,13 +47,10 @@ Result<Picture> LoadPictureFile(const QString &path, const DrawSizeRule &drawSiz
 Result<Picture> decodePictureBytes(const QByteArray &data, const DrawSizeRule &drawSize,
     qint64 maxPixels, PixelPool *pool, MemoryBudget *memory)
 {
-    if (looksLikeJpeg(data))
-        return decodeJpeg(data, drawSize, maxPixels, pool, memory);
-    if (looksLikePng(data))
-        return decodePng(data, drawSize, maxPixels, pool, memory);
-    if (looksLikeHeif(data))
-        return decodeHeif(data, drawSize, maxPixels, memory);
-    return decodeWithQt(data, drawSize, maxPixels, memory);
+    const ImageFormat *format = imageFormatOf(data);
+    if (!format)
+        return Error { .kind = Error::NotAPicture };
+    return format->read(data, drawSize, maxPixels, pool, memory);
 }
 
 } // namespace Orvella

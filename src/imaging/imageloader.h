@@ -8,14 +8,13 @@
 
 namespace Orvella {
 
-// Decodes a BMP, JPEG or GIF file (the first frame of an animated GIF), and
-// PNG, TIFF, WebP, HEIC and AVIF (any other format Qt reads as well),
-// recognised by its content, not its name: jpegdecoder.h, pngdecoder.h,
-// heifdecoder.h and qtdecoder.h say what each does. Pictures come out upright, opaque, eight
-// bits a channel and in sRGB (an embedded colour profile is applied).
-// A file cut off before its picture is complete is refused, as is one that
-// declares more pixels than DefaultMaxImagePixels.
-// An empty path gives the empty picture. A file that cannot be read or
+// Decodes a file of a format in imageformats.h's table (the first frame of
+// an animated GIF), recognised by its content, not its name, with that
+// format's reader (jpegdecoder.h, pngdecoder.h, heifdecoder.h and
+// qtdecoder.h say what each does); any other file is not a picture. Pictures come out upright,
+// opaque, eight bits a channel and in sRGB (an embedded colour profile is applied). A file cut off
+// before its picture is complete is refused, as is one that declares more pixels than
+// DefaultMaxImagePixels. An empty path gives the empty picture. A file that cannot be read or
 // decoded gives an error saying why. Transparent areas become white.
 // Safe to call from any thread.
 Result<Picture> LoadPictureFile(const QString &path);

@@ -230,12 +230,6 @@ QImage cmykToRgb(const QImage &cmyk)
 
 } // namespace
 
-bool looksLikeJpeg(const QByteArray &data)
-{
-    return data.size() >= 3 && uchar(data[0]) == 0xff && uchar(data[1]) == 0xd8
-        && uchar(data[2]) == 0xff;
-}
-
 Result<Picture> decodeJpeg(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
     PixelPool *pool, MemoryBudget *memory)
 {

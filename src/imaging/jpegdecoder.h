@@ -17,8 +17,6 @@ namespace Orvella {
 // size, so that it may decode at a smaller scale that still covers that size.
 using DrawSizeRule = std::function<QSize(QSize fullSize)>;
 
-bool looksLikeJpeg(const QByteArray &data);
-
 // Decodes a JPEG file's bytes (baseline, progressive, greyscale, CMYK) into an
 // upright picture: the EXIF orientation is applied. With a draw-size rule the
 // image is decoded at the smallest DCT scale whose pixels still cover the

@@ -1,5 +1,6 @@
 #include "imaging/pngdecoder.h"
 
+#include "imaging/areaaverage.h"
 #include "imaging/decodedimage.h"
 #include "imaging/exiforientation.h"
 #include "imaging/filemetadata.h"
@@ -26,10 +27,6 @@ constexpr qint64 MetadataLimit = MaxIccProfileBytes;
 
 // zlib's inflate state and window, with room to spare.
 constexpr qint64 InflateBytes = 64 * 1024;
-
-// The sums of the area average hold a picture's pixel count times a 16-bit
-// value times its weights; beyond this many pixels they could overflow.
-constexpr qint64 MaxAveragedPixels = qint64(1) << 46;
 
 // What rows are decoded to: three bytes a pixel without transparency, four
 // with it, four 16-bit channels for a 16-bit file (rounded to eight bits
@@ -250,192 +247,6 @@ public:
 
 private:
     std::unique_ptr<spng_ctx, void (*)(spng_ctx *)> m_context;
-};
-
-// Readers of one decoded pixel as opaque red, green and blue: transparency
-// goes onto white, pixel by pixel, as for every format.
-struct Rgb8Pixel
-{
-    static constexpr int Bytes = 3;
-    static constexpr quint64 Scale = 1; // to eight bits, after averaging
-    static void read(const uchar *p, quint32 (&c)[3])
-    {
-        c[0] = p[0];
-        c[1] = p[1];
-        c[2] = p[2];
-    }
-};
-
-struct Rgba8Pixel
-{
-    static constexpr int Bytes = 4;
-    static constexpr quint64 Scale = 1;
-    static void read(const uchar *p, quint32 (&c)[3])
-    {
-        const quint32 a = p[3];
-        for (int i = 0; i < 3; ++i)
-            c[i] = a == 255 ? p[i] : (p[i] * a + 255 * (255 - a) + 127) / 255;
-    }
-};
-
-struct Rgba16Pixel
-{
-    static constexpr int Bytes = 8;
-    static constexpr quint64 Scale = 257;
-    static void read(const uchar *p, quint32 (&c)[3])
-    {
-        quint16 v[4];
-        std::memcpy(v, p, sizeof v);
-        const quint32 a = v[3];
-        for (int i = 0; i < 3; ++i)
-            c[i] = a == 65535
-                ? v[i]
-                : quint32((quint64(v[i]) * a + quint64(65535) * (65535 - a) + 32767) / 65535);
-    }
-};
-
-// Area averaging into a smaller picture while rows arrive: each stored
-// pixel counts in a target pixel by the part of its area inside it, in whole
-// numbers, so the result is the exact area average (the filter pictures are
-// drawn with) however the sizes divide, and the full picture is never held.
-//
-// Along an axis of `from` stored and `to` target pixels (to <= from), stored
-// pixel p spans [p * to, (p + 1) * to) and target pixel t spans
-// [t * from, (t + 1) * from): a stored pixel's weights add up to `to`, a
-// target pixel's to `from`, and a target pixel's sums to from² times a value.
-class AreaAverage
-{
-public:
-    // With allRows, sums are kept for every target row, for pixels arriving
-    // in any order; the rows are written by finish(). Otherwise two are
-    // kept, and each target row is written once its last stored row is in.
-    AreaAverage(QImage &target, QSize stored, bool allRows)
-        : m_target(target)
-        , m_stored(stored)
-        , m_allRows(allRows)
-        , m_rowSums(std::size_t(target.width()) * 3)
-        , m_sums(std::size_t(target.width()) * 3 * (allRows ? target.height() : 2))
-    {
-        const qint64 from = stored.width();
-        const qint64 to = target.width();
-        m_columns.reserve(std::size_t(to));
-        for (qint64 t = 0; t < to; ++t) {
-            const qint64 start = t * from;
-            const qint64 end = start + from;
-            Span span;
-            span.first = start / to;
-            span.last = (end - 1) / to;
-            span.firstWeight
-                = span.first == span.last ? end - start : (span.first + 1) * to - start;
-            span.lastWeight = end - span.last * to;
-            m_columns.push_back(span);
-        }
-    }
-
-    template<typename Pixel> void add(const uchar *row, int y, int first, int step)
-    {
-        addAcross<Pixel>(row, first, step);
-        addDown(y);
-    }
-
-    void finish()
-    {
-        if (m_allRows)
-            for (int t = 0; t < m_target.height(); ++t)
-                write(t);
-    }
-
-    quint64 scale = 1;
-
-private:
-    struct Span
-    {
-        qint64 first, last; // the stored columns it takes from
-        qint64 firstWeight, lastWeight; // theirs; those between weigh the target width
-    };
-
-    // The row's weighted sums for each target column, from the pixels in
-    // columns first, first + step, ...
-    template<typename Pixel> void addAcross(const uchar *row, int first, int step)
-    {
-        const quint64 whole = quint64(m_target.width());
-        quint64 *out = m_rowSums.data();
-        quint32 c[3];
-        for (const Span &span : m_columns) {
-            qint64 x = span.first + (((first - span.first) % step) + step) % step;
-            quint64 sum[3] = { 0, 0, 0 };
-            for (qint64 at = x; at <= span.last; at += step) {
-                Pixel::read(row + at * Pixel::Bytes, c);
-                sum[0] += c[0];
-                sum[1] += c[1];
-                sum[2] += c[2];
-            }
-            for (int i = 0; i < 3; ++i)
-                sum[i] *= whole;
-            // The end pixels weigh less than a whole one.
-            if (x == span.first) {
-                Pixel::read(row + span.first * Pixel::Bytes, c);
-                for (int i = 0; i < 3; ++i)
-                    sum[i] -= (whole - quint64(span.firstWeight)) * c[i];
-            }
-            if (span.last != span.first && span.last >= x && (span.last - x) % step == 0) {
-                Pixel::read(row + span.last * Pixel::Bytes, c);
-                for (int i = 0; i < 3; ++i)
-                    sum[i] -= (whole - quint64(span.lastWeight)) * c[i];
-            }
-            out[0] = sum[0];
-            out[1] = sum[1];
-            out[2] = sum[2];
-            out += 3;
-        }
-    }
-
-    quint64 *sumsOf(int targetRow)
-    {
-        const int slot = m_allRows ? targetRow : targetRow % 2;
-        return m_sums.data() + std::size_t(slot) * std::size_t(m_target.width()) * 3;
-    }
-
-    void addDown(int y)
-    {
-        const qint64 from = m_stored.height();
-        const qint64 to = m_target.height();
-        const qint64 start = qint64(y) * to;
-        const int t = int(start / from);
-        const qint64 firstEnd = (qint64(t) + 1) * from;
-        const qint64 weight = std::min(start + to, firstEnd) - start;
-        addWeighted(sumsOf(t), quint64(weight));
-        if (weight < to)
-            addWeighted(sumsOf(t + 1), quint64(to - weight));
-        if (!m_allRows && start + to >= firstEnd)
-            write(t);
-    }
-
-    void addWeighted(quint64 *sums, quint64 weight)
-    {
-        for (std::size_t i = 0; i < m_rowSums.size(); ++i)
-            sums[i] += m_rowSums[i] * weight;
-    }
-
-    void write(int targetRow)
-    {
-        quint64 *sums = sumsOf(targetRow);
-        const quint64 divisor = quint64(m_stored.width()) * quint64(m_stored.height()) * scale;
-        uchar *out = m_target.scanLine(targetRow);
-        for (int x = 0; x < m_target.width(); ++x) {
-            for (int i = 0; i < 3; ++i)
-                out[4 * x + i] = uchar((sums[3 * x + i] + divisor / 2) / divisor);
-            out[4 * x + 3] = 255;
-        }
-        std::fill(sums, sums + std::size_t(m_target.width()) * 3, 0);
-    }
-
-    QImage &m_target;
-    const QSize m_stored;
-    const bool m_allRows;
-    std::vector<Span> m_columns;
-    std::vector<quint64> m_rowSums;
-    std::vector<quint64> m_sums;
 };
 
 // Rows decoded straight into the picture at its stored size: transparency
@@ -660,11 +471,6 @@ template<typename Pixel> int decodeRows(PngReading &png, const PngPlan &plan, QI
 }
 
 } // namespace
-
-bool looksLikePng(const QByteArray &data)
-{
-    return fileKindOf(data) == FileKind::Png;
-}
 
 Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
     PixelPool *pool, MemoryBudget *memory)

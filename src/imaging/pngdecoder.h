@@ -9,8 +9,6 @@
 
 namespace Orvella {
 
-bool looksLikePng(const QByteArray &data);
-
 // Decodes a PNG file with libspng, row by row: palettes and grey expanded to
 // RGB, 16-bit channels rounded to 8, transparency on white. With a draw-size
 // rule the rows are area-averaged to the drawn size as they arrive (each

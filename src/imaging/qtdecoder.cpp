@@ -32,7 +32,7 @@ quint32 littleEndian(const QByteArray &data, qsizetype at, int bytes)
 // uncompressed kinds the header tells how long the file must be.
 bool isTruncatedBitmap(const QByteArray &data)
 {
-    if (data.size() < 30 || !data.startsWith("BM"))
+    if (data.size() < 30 || !looksLikeBmp(data))
         return false;
     const quint32 pixelOffset = littleEndian(data, 10, 4);
     const quint32 headerSize = littleEndian(data, 14, 4);
@@ -56,7 +56,7 @@ bool isTruncatedBitmap(const QByteArray &data)
 // frame's data ends with an empty block; a file that ends before it is cut.
 bool isTruncatedGif(const QByteArray &data)
 {
-    if (!data.startsWith("GIF87a") && !data.startsWith("GIF89a"))
+    if (!looksLikeGif(data))
         return false;
     auto colourTableBytes
         = [](uchar flags) { return (flags & 0x80) != 0 ? 3 * (qsizetype(2) << (flags & 7)) : 0; };
@@ -122,8 +122,18 @@ Result<Picture> decodeCmykTiff(const QByteArray &data, const QByteArray &profile
 
 } // namespace
 
-Result<Picture> decodeWithQt(
-    QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels, MemoryBudget *memory)
+bool looksLikeBmp(const QByteArray &data)
+{
+    return data.startsWith("BM");
+}
+
+bool looksLikeGif(const QByteArray &data)
+{
+    return data.startsWith("GIF87a") || data.startsWith("GIF89a");
+}
+
+Result<Picture> decodeWithQt(QByteArray data, const char *format, const DrawSizeRule &drawSize,
+    qint64 maxPixels, MemoryBudget *memory)
 {
     if (isTruncatedBitmap(data))
         return Error { .kind = Error::TruncatedBitmap };
@@ -151,13 +161,10 @@ Result<Picture> decodeWithQt(
 
     QBuffer device(&data);
     device.open(QIODevice::ReadOnly);
-    QImageReader reader(&device);
-    // The plugin package that brings TIFF and WebP brings readers of other
-    // formats too, which no camera writes; a file that merely pretends to be
-    // a photograph need not reach them.
-    static const QList<QByteArray> unwanted { "mng", "tga", "icns", "wbmp" };
-    if (unwanted.contains(reader.format()))
-        return Error { .kind = Error::NotAPicture };
+    // That format's reader only: Qt would otherwise try every reader it has
+    // (XPM, PPM, ICO...) on bytes its own does not take.
+    QImageReader reader(&device, format);
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     // A WebP canvas too large for Qt to allocate has no size in Qt's eyes;
     // its own header still says what it declares.

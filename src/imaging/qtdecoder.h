@@ -9,7 +9,11 @@
 
 namespace Orvella {
 
-// Decodes, with Qt's image readers, BMP and GIF (the first frame), and TIFF
+bool looksLikeBmp(const QByteArray &data);
+bool looksLikeGif(const QByteArray &data); // GIF87a or GIF89a
+
+// Decodes, with Qt's reader of the format named ("bmp", "gif", "tiff",
+// "webp") and no other, BMP and GIF (the first frame), and TIFF
 // (the first page) and WebP (through the plugins of
 // qt6-image-formats-plugins, over libtiff and libwebp). BMP and GIF come out
 // as Qt reads them, with transparent areas on white. TIFF and WebP are
@@ -27,7 +31,7 @@ namespace Orvella {
 // refused too (Qt's readers say so for TIFF and WebP; cut-off BMP and GIF
 // files are recognised here, since Qt pads them).
 // With a memory budget, the decoded image's bytes are reserved from it first.
-Result<Picture> decodeWithQt(QByteArray data, const DrawSizeRule &drawSize, qint64 maxPixels,
-    MemoryBudget *memory = nullptr);
+Result<Picture> decodeWithQt(QByteArray data, const char *format, const DrawSizeRule &drawSize,
+    qint64 maxPixels, MemoryBudget *memory = nullptr);
 
 } // namespace Orvella

@@ -1,6 +1,7 @@
 #include "jobs/imagelist.h"
 
 #include "common/nameorder.h"
+#include "imaging/imageformats.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,12 +48,12 @@ template<typename Visit> void forEachVisibleEntry(const QString &folder, Visit v
 
 QStringList imageExtensions(bool allFormats)
 {
-    QStringList extensions { QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif") };
+    QStringList extensions;
+    for (const ImageFormat &format : imageFormats())
+        extensions << format.extensions;
     if (allFormats)
-        extensions << QStringLiteral("jpeg") << QStringLiteral("jpe") << QStringLiteral("jfif")
-                   << QStringLiteral("png") << QStringLiteral("tif") << QStringLiteral("tiff")
-                   << QStringLiteral("webp") << QStringLiteral("heic") << QStringLiteral("heif")
-                   << QStringLiteral("avif");
+        for (const ImageFormat &format : imageFormats())
+            extensions << format.extensionsOnRequest;
     return extensions;
 }
 

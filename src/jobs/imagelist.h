@@ -6,10 +6,12 @@
 namespace Orvella {
 
 // Which files are images, everywhere a folder is listed (the image browser,
-// folder runs, the album, the command line): *.jpg, *.bmp and *.gif, or with
-// the more-formats switch (Settings::allFormats) also *.jpeg, *.jpe, *.jfif,
-// *.png, *.tif, *.tiff, *.webp, *.heic, *.heif and *.avif; in any letter case.
-// The extensions without their dot, in the order shown to the user.
+// folder runs, the album, the command line): those named with the
+// extensions imaging/imageformats.h always takes (*.jpg, *.bmp, *.gif), or
+// with the more-formats switch (Settings::allFormats) also those it takes on
+// request (*.jpeg, *.png, *.heic...); in any letter case. The extensions
+// without their dot, in the order shown to the user: the table's, those
+// always taken first.
 QStringList imageExtensions(bool allFormats);
 
 bool hasImageExtension(const QString &fileName, bool allFormats);

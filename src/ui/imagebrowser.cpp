@@ -1,6 +1,7 @@
 #include "ui/imagebrowser.h"
 
 #include "common/paths.h"
+#include "jobs/formatnames.h"
 #include "jobs/imagelist.h"
 #include "ui/captionbar.h"
 #include "ui/filenamedelegate.h"
@@ -139,10 +140,11 @@ void ImageBrowser::updateHint()
         = m_images.isEmpty() && !m_settings.allFormats ? countOtherFormatImages(m_folder) : 0;
     QString text;
     if (others > 0) {
-        text = others == 1 ? tr("1 photo here is PNG, TIFF, WebP, HEIC or AVIF")
-                           : tr("%1 photos here are PNG, TIFF, WebP, HEIC or AVIF").arg(others);
-        text += tr(": to include them, tick \"Also read PNG, TIFF, WebP, HEIC and AVIF photos\" "
-                   "in Tools, Thumbnail Settings.");
+        const QString kinds = formatsReadOnRequestAsChoice();
+        text = others == 1 ? tr("1 photo here is %1").arg(kinds)
+                           : tr("%1 photos here are %2").arg(QString::number(others), kinds);
+        text += tr(": to include them, tick \"%1\" in Tools, Thumbnail Settings.")
+                    .arg(allFormatsSwitchText());
     } else if (m_images.isEmpty()) {
         // A first start shows the program's own folder, empty of photos:
         // say how to begin.

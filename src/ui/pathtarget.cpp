@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "imaging/thumbnail.h"
+#include "jobs/formatnames.h"
 #include "jobs/imagelist.h"
 #include "jobs/jobmessages.h"
 #include "ui/folderlist.h"
@@ -93,9 +94,8 @@ QString pathProblem(const PathTarget &target, bool allFormats)
     const QString name = QFileInfo(target.path).fileName();
     if (!allFormats && hasImageExtension(name, true) && !name.startsWith(QLatin1Char('.'))) {
         return QObject::tr("This photo is of a kind Orvella lists only on request:\r%1\rTo "
-                           "include such photos, tick \"Also read PNG, TIFF, WebP, HEIC and "
-                           "AVIF photos\" in Tools, Thumbnail Settings.")
-            .arg(target.path);
+                           "include such photos, tick \"%2\" in Tools, Thumbnail Settings.")
+            .arg(target.path, allFormatsSwitchText());
     }
     return QObject::tr("Orvella cannot open this file:\r%1\rIt opens folders and the images they "
                        "list (%2), and installs frame packages (*.cfp) dropped on its window.")

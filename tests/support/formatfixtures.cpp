@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -46,6 +47,25 @@ QByteArray zlibCompressed(const QByteArray &data)
 }
 
 } // namespace
+
+QByteArray formatFixture(const QString &formatName)
+{
+    const QImage image = quadrants();
+    const std::pair<const char *, std::function<QByteArray()>> makers[] = {
+        { "JPEG", [&] { return encodeJpeg(image); } },
+        { "BMP", [&] { return encodeWithQt(image, "bmp"); } },
+        { "GIF", [] { return makeGif(64, 48, Quadrant::TopLeft, Quadrant::TopRight, false); } },
+        { "PNG", [&] { return encodeWithQt(image, "png"); } },
+        { "TIFF", [&] { return makeTiff({ TiffPage(image) }); } },
+        { "WebP", [&] { return encodeWithQt(image, "webp"); } },
+        { "HEIC", [&] { return encodeHeif(image, HeifKind::Heic); } },
+        { "AVIF", [&] { return encodeHeif(image, HeifKind::Avif); } },
+    };
+    for (const auto &[name, make] : makers)
+        if (formatName == QLatin1String(name))
+            return make();
+    throw std::runtime_error("no fixture for the format " + formatName.toStdString());
+}
 
 QByteArray adobeRgbProfile()
 {

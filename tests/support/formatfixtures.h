@@ -12,6 +12,13 @@
 // byte (16-bit, CMYK, several pages), HEIC and AVIF through libheif.
 namespace Orvella::Testing {
 
+// A 64 × 48 picture (the loader's four quadrants, loaderfixtures.h, where
+// the format keeps them; the GIF is one flat colour) in
+// each format the format table (imaging/imageformats.h) names, by its
+// name: "JPEG", "BMP"... Throws for a name it has no file for, so a row
+// added to the table without a fixture fails its test.
+QByteArray formatFixture(const QString &formatName);
+
 // An Adobe RGB (1998) compatible profile, made with Little CMS.
 QByteArray adobeRgbProfile();
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/imagesettingsdialog.h"
 
 #include "common/settingsranges.h"
+#include "jobs/formatnames.h"
 #include "ui/dialogs/wrappedlabel.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     , m_check(new QCheckBox(tr("Create &Thumbnail"), this))
     , m_size(new QLineEdit(this))
     , m_sizeNote(new QLabel(this))
-    , m_allFormats(new QCheckBox(tr("&Also read PNG, TIFF, WebP, HEIC and AVIF photos"), this))
+    , m_allFormats(new QCheckBox(QLatin1Char('&') + allFormatsSwitchText(), this))
     , m_upDown(SettingRanges::ThumbSize.held(settings.ThumbSize))
 {
     setObjectName(QStringLiteral("frmImageSet"));

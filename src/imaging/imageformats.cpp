@@ -1,0 +1,112 @@
+#include "imaging/imageformats.h"
+
+#include "imaging/filemetadata.h"
+#include "imaging/heifdecoder.h"
+#include "imaging/pngdecoder.h"
+#include "imaging/qtdecoder.h"
+
+namespace Orvella {
+
+namespace {
+
+template<FileKind Kind> bool isFileKind(const QByteArray &data)
+{
+    return fileKindOf(data) == Kind;
+}
+
+Result<Picture> readHeif(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *, MemoryBudget *memory)
+{
+    return decodeHeif(data, drawSize, maxPixels, memory);
+}
+
+// Qt's reader of that one format.
+template<const char *QtFormat>
+Result<Picture> readWithQt(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *, MemoryBudget *memory)
+{
+    return decodeWithQt(data, QtFormat, drawSize, maxPixels, memory);
+}
+
+constexpr char QtBmp[] = "bmp";
+constexpr char QtGif[] = "gif";
+constexpr char QtTiff[] = "tiff";
+constexpr char QtWebP[] = "webp";
+
+} // namespace
+
+const QList<ImageFormat> &imageFormats()
+{
+    static const QList<ImageFormat> formats {
+        { .name = QStringLiteral("JPEG"),
+            .mimeType = QStringLiteral("image/jpeg"),
+            .extensions = { QStringLiteral("jpg") },
+            .extensionsOnRequest
+            = { QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("jfif") },
+            .browsersShow = true,
+            .recognises = isFileKind<FileKind::Jpeg>,
+            .read = decodeJpeg },
+        { .name = QStringLiteral("BMP"),
+            .mimeType = QStringLiteral("image/bmp"),
+            .extensions = { QStringLiteral("bmp") },
+            .browsersShow = true,
+            .recognises = looksLikeBmp,
+            .read = readWithQt<QtBmp> },
+        { .name = QStringLiteral("GIF"),
+            .mimeType = QStringLiteral("image/gif"),
+            .extensions = { QStringLiteral("gif") },
+            .browsersShow = true,
+            .recognises = looksLikeGif,
+            .read = readWithQt<QtGif> },
+        { .name = QStringLiteral("PNG"),
+            .mimeType = QStringLiteral("image/png"),
+            .extensionsOnRequest = { QStringLiteral("png") },
+            .browsersShow = true,
+            .recognises = isFileKind<FileKind::Png>,
+            .read = decodePng },
+        { .name = QStringLiteral("TIFF"),
+            .mimeType = QStringLiteral("image/tiff"),
+            .extensionsOnRequest = { QStringLiteral("tif"), QStringLiteral("tiff") },
+            .browsersShow = false,
+            .recognises = isFileKind<FileKind::Tiff>,
+            .read = readWithQt<QtTiff> },
+        { .name = QStringLiteral("WebP"),
+            .mimeType = QStringLiteral("image/webp"),
+            .extensionsOnRequest = { QStringLiteral("webp") },
+            .browsersShow = true,
+            .recognises = isFileKind<FileKind::WebP>,
+            .read = readWithQt<QtWebP> },
+        { .name = QStringLiteral("HEIC"),
+            .mimeType = QStringLiteral("image/heic"),
+            .extensionsOnRequest = { QStringLiteral("heic"), QStringLiteral("heif") },
+            .browsersShow = false,
+            .recognises = looksLikeHeic,
+            .read = readHeif },
+        { .name = QStringLiteral("AVIF"),
+            .mimeType = QStringLiteral("image/avif"),
+            .extensionsOnRequest = { QStringLiteral("avif") },
+            .browsersShow = true,
+            .recognises = looksLikeAvif,
+            .read = readHeif },
+    };
+    return formats;
+}
+
+const ImageFormat *imageFormatOf(const QByteArray &data)
+{
+    for (const ImageFormat &format : imageFormats())
+        if (format.recognises(data))
+            return &format;
+    return nullptr;
+}
+
+const ImageFormat *imageFormatWithExtension(const QString &extension)
+{
+    for (const ImageFormat &format : imageFormats())
+        if (format.extensions.contains(extension, Qt::CaseInsensitive)
+            || format.extensionsOnRequest.contains(extension, Qt::CaseInsensitive))
+            return &format;
+    return nullptr;
+}
+
+} // namespace Orvella
