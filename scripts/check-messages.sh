@@ -22,7 +22,7 @@ folders=(common imaging effects frames jobs album)
 
 # Where the sentences live: skipped. (heldmessages.cpp keeps messages, it
 # words none.)
-messageFiles=(jobs/failuremessages.cpp jobs/jobmessages.cpp jobs/albummessages.cpp
+messageFiles=(jobs/failuremessages.cpp jobs/jobmessages.cpp jobs/albummessages.cpp jobs/formatnames.cpp
     jobs/packagemessages.cpp)
 
 # The files that write the album's pages.
