@@ -129,6 +129,13 @@ HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
     std::call_once(accessible, [] { QAccessible::installFactory(helpWindowAccessible); });
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Orvella Help"));
+    // Closed as a reader expects: Escape or Ctrl+W.
+    addCloseKey(this);
+    auto *escape = new QAction(this);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    connect(escape, &QAction::triggered, this, &QWidget::close);
+    addAction(escape);
     resize(920, 640);
 
     auto *bar = new QToolBar(tr("Help"), this);

@@ -40,6 +40,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace Orvella {
 
 namespace {
@@ -98,6 +100,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     buildStatusBar();
     m_stopKey = addStopKey(this);
     addMenuKey(this);
+    addCloseKey(this);
     m_opener = new WindowOpener(*this, *m_imageBrowser, m_settings, m_programFolder, *m_host,
         [this] { installPackages(); });
 
@@ -505,8 +508,13 @@ void MainWindow::SetBusy(bool enabled)
     m_stopKey->setEnabled(!enabled);
     for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it)
         it.value()->setEnabled(enabled || commandEntry(it.key())->allowedWhileBusy);
-    for (QAction *menu : std::as_const(m_topMenus))
-        menu->setEnabled(enabled);
+    // A menu stays open to what it still offers during a job (File > Exit).
+    for (QAction *menu : std::as_const(m_topMenus)) {
+        const QList<QAction *> items = menu->menu()->actions();
+        menu->setEnabled(enabled || std::any_of(items.cbegin(), items.cend(), [](QAction *item) {
+            return !item->isSeparator() && item->isEnabled();
+        }));
+    }
     for (auto it = m_buttonActions.cbegin(); it != m_buttonActions.cend(); ++it)
         it.value()->setEnabled(enabled || commandEntry(it.key())->allowedWhileBusy);
     m_imageBrowser->setEnabled(enabled);
