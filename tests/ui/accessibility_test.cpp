@@ -354,18 +354,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QSignalSpy finished(&window, &MainWindow::jobFinished);
-        // Called on the job's thread, which waits until the window has taken the
-        // key: the run cannot finish before Escape is seen, however busy the machine.
-        connect(
-            &window.host(), &WindowHost::progressChanged, this,
-            [&](int position) {
-                if (position != 1)
-                    return;
-                QMetaObject::invokeMethod(
-                    &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); },
-                    Qt::BlockingQueuedConnection);
-            },
-            Qt::DirectConnection);
+        Testing::whenRunReaches(window, 1, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
 
         window.run(Command::ProcessFolder);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);

@@ -200,22 +200,11 @@ private Q_SLOTS:
         QVERIFY(window);
         QAction *exit = window->menuAction(Command::Exit);
         bool exitUsable = false;
-        connect(
-            &window->host(), &WindowHost::progressChanged, this,
-            [&](int position) {
-                if (position != 1)
-                    return;
-                QMetaObject::invokeMethod(
-                    window.get(),
-                    [&] {
-                        exitUsable = exit->isEnabled()
-                            && window->menuBar()->actions().first()->isEnabled()
-                            && !window->menuAction(Command::Save)->isEnabled();
-                        exit->trigger();
-                    },
-                    Qt::BlockingQueuedConnection);
-            },
-            Qt::DirectConnection);
+        Testing::whenRunReaches(*window, 1, [&] {
+            exitUsable = exit->isEnabled() && window->menuBar()->actions().first()->isEnabled()
+                && !window->menuAction(Command::Save)->isEnabled();
+            exit->trigger();
+        });
 
         window->run(Command::ProcessFolder);
 

@@ -25,6 +25,7 @@
 #include "ui/workspace.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -233,16 +234,21 @@ private Q_SLOTS:
         }
     }
 
-    void setBusyGreysEverythingButStop()
+    void setBusyGreysEverythingButStopAndExit()
     {
         auto window = startWindow();
 
         window->SetBusy(false);
 
+        // Exit stays usable (it stops the job first), and so its menu.
         for (const MenuEntry &entry : menuEntries()) {
-            if (entry.kind == MenuEntryKind::Item)
-                QVERIFY2(!window->menuAction(entry.command)->isEnabled(), entry.name);
+            if (entry.kind == MenuEntryKind::Item) {
+                QCOMPARE(window->menuAction(entry.command)->isEnabled(),
+                    entry.command == Command::Exit);
+            }
         }
+        for (QAction *menu : window->menuBar()->actions())
+            QCOMPARE(menu->isEnabled(), menu == window->menuBar()->actions().first());
         for (const ToolButtonEntry &entry : toolButtonEntries()) {
             if (entry.style == ButtonStyle::Separator)
                 continue;
