@@ -30,6 +30,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -203,27 +204,36 @@ private Q_SLOTS:
 
     void everyEffectOfTheChainIsSwitchedByItsMenuItemAndStyleButton()
     {
-        // An effect added to the chain must be offered by the window too.
+        // An effect added to the chain must be offered by the window too,
+        // whether Orvella.ini has its switch or the extra-settings file.
+        const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys." };
+        const ExtraEffectStepForTests added(
+            { SwitchKey { "UseTestGrey" }, [](JobContext &) {}, nullptr, {}, {}, false, text });
         auto window = startWindow();
 
-        for (qint16 Settings::*useSwitch : effectSwitches()) {
+        for (const EffectSwitch &useSwitch : effectSwitches()) {
             QList<const CommandEntry *> switching;
-            for (const CommandEntry &entry : commandEntries()) {
-                if (entry.setting == useSwitch)
-                    switching << &entry;
+            const std::vector<CommandEntry> commands = windowCommands();
+            for (const CommandEntry &entry : commands) {
+                const bool same = entry.effectKey
+                    ? useSwitch == EffectSwitch(SwitchKey { entry.effectKey })
+                    : entry.setting && useSwitch == EffectSwitch(entry.setting);
+                if (same)
+                    switching << commandEntry(entry.command);
             }
             QCOMPARE(switching.size(), 1);
             QAction *item = window->menuAction(switching[0]->command);
             QAction *button = window->buttonAction(switching[0]->command);
             QVERIFY(item && button);
             QVERIFY(window->toolBar(ToolBarId::Style)->actions().contains(button));
-            const bool wasOn = effectSwitchedOn(window->settings().*useSwitch);
+            QVERIFY(!button->icon().isNull());
+            const bool wasOn = effectSwitchedOn(switchValue(window->settings(), useSwitch));
 
             item->trigger();
-            QCOMPARE(effectSwitchedOn(window->settings().*useSwitch), !wasOn);
+            QCOMPARE(effectSwitchedOn(switchValue(window->settings(), useSwitch)), !wasOn);
             QCOMPARE(button->isChecked(), !wasOn);
             button->trigger();
-            QCOMPARE(effectSwitchedOn(window->settings().*useSwitch), wasOn);
+            QCOMPARE(effectSwitchedOn(switchValue(window->settings(), useSwitch)), wasOn);
             QCOMPARE(item->isChecked(), wasOn);
         }
         // A setting that is no effect switch says how it is switched.
@@ -231,6 +241,53 @@ private Q_SLOTS:
             if (entry.setting)
                 QVERIFY2(toggleOf(entry) != Toggle::None, entry.menu.name);
         }
+    }
+
+    void anEffectAddedWithAKeyIsOfferedAfterTheOthersAndItsSwitchLastsInTheExtraFile()
+    {
+        const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys." };
+        const ExtraEffectStepForTests added(
+            { SwitchKey { "UseTestGrey" }, [](JobContext &) {}, nullptr, {}, {}, false, text });
+        const auto addedCommand = [](MainWindow &window) {
+            const std::span<const CommandEntry> commands = addedEffectCommands();
+            return commands.size() == 1 ? window.menuAction(commands[0].command) : nullptr;
+        };
+        {
+            auto window = startWindow();
+            QAction *item = addedCommand(*window);
+            QVERIFY(item);
+            QAction *button = window->buttonAction(QStringLiteral("UseTestGrey"));
+            QVERIFY(button);
+
+            // Beside the other effects' switches, captioned as its row says.
+            const QList<QAction *> menu
+                = window->findChild<QMenu *>(QStringLiteral("mnuRender"))->actions();
+            QCOMPARE(
+                menu.indexOf(item), menu.indexOf(window->menuAction(Command::SwitchBorder)) + 1);
+            QCOMPARE(item->text(), QStringLiteral("Add Test &Grey"));
+            QVERIFY(item->isCheckable() && !item->isChecked());
+            const QList<QAction *> style = window->toolBar(ToolBarId::Style)->actions();
+            QCOMPARE(style.indexOf(button),
+                style.indexOf(window->buttonAction(QStringLiteral("AppPBord"))) + 1);
+            QCOMPARE(button->toolTip(), QStringLiteral("Apply Test Grey"));
+            QCOMPARE(button->text(), QStringLiteral("Test Grey"));
+
+            item->trigger();
+
+            QVERIFY(button->isChecked());
+            QCOMPARE(window->settings().effectSwitchesByKey.value(QStringLiteral("UseTestGrey")),
+                qint16(1));
+            QVERIFY(window->close());
+        }
+        QVERIFY(Testing::readFile(extraSettingsFilePath(programFolder()))
+                    .contains("\nUseTestGrey=1\n"));
+        QVERIFY(
+            !Testing::readFile(programFolder() + QStringLiteral("/Orvella.ini")).contains("Grey"));
+
+        auto again = startWindow();
+
+        QVERIFY(addedCommand(*again)->isChecked());
+        QVERIFY(again->buttonAction(QStringLiteral("UseTestGrey"))->isChecked());
     }
 
     void setBusyGreysEverythingButStop()
