@@ -135,9 +135,16 @@ struct ChainInUse
 
 ChainInUse chainInUse { effectChain, switchesInOrder };
 
-// What the extra-settings file and the window need of a keyed row.
+// What the extra-settings file and the window need of a keyed row: a key of
+// its own, and what users read of it.
 constexpr bool keyedRowsAreComplete(std::span<const EffectStep> steps)
 {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (steps[i].useSwitch == steps[j].useSwitch)
+                return false;
+        }
+    }
     for (const EffectStep &step : steps) {
         const SwitchKey *key = std::get_if<SwitchKey>(&step.useSwitch);
         const bool named
@@ -149,7 +156,8 @@ constexpr bool keyedRowsAreComplete(std::span<const EffectStep> steps)
     return true;
 }
 static_assert(keyedRowsAreComplete(effectChain),
-    "a keyed switch begins with Use and its row names what users read; a field's row does not");
+    "one row per switch; a key begins with Use and its row names what users read, a field's "
+    "row does not");
 
 } // namespace
 

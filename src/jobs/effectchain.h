@@ -5,8 +5,8 @@
 
 #include <QList>
 
-#include <cstring>
 #include <span>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,7 +27,10 @@ struct SwitchKey
 {
     const char *name;
 
-    friend bool operator==(SwitchKey a, SwitchKey b) { return std::strcmp(a.name, b.name) == 0; }
+    friend constexpr bool operator==(SwitchKey a, SwitchKey b)
+    {
+        return std::string_view(a.name) == std::string_view(b.name);
+    }
 };
 
 // Where an effect's switch is kept: a field of the record (the five effects

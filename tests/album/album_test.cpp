@@ -108,9 +108,9 @@ void greyscaleStep(JobContext &job)
     }
 }
 
-constexpr SwitchKey greyscaleSwitch { "UseGreyscale" };
-constexpr EffectText greyscaleText { "Greyscale", "Add &Greyscale", "Apply Greyscale",
-    "Turns the picture grey." };
+constexpr SwitchKey greyscaleSwitch { "UseTestGreyscale" };
+constexpr EffectText greyscaleText { "Test Greyscale", "Add Test &Greyscale",
+    "Apply Test Greyscale", "Turns the picture grey." };
 const EffectStep greyscaleRow { greyscaleSwitch, greyscaleStep, nullptr, {}, {}, false,
     greyscaleText };
 

@@ -208,7 +208,10 @@ private Q_SLOTS:
                                                   "on and off with Add Test Grey in the Create "
                                                   "menu")),
                 qPrintable(shown));
-            QVERIFY(shown.contains(QLatin1String("picture frame\ntest grey")));
+            // Listed among the effects in the chain's order, after the frame.
+            const qsizetype frame = shown.indexOf(QLatin1String("picture frame\n"));
+            QVERIFY2(frame >= 0 && shown.indexOf(QLatin1String("\ntest grey")) > frame,
+                qPrintable(shown));
         }
     }
 

@@ -39,7 +39,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 using namespace Orvella;
 
@@ -206,7 +208,8 @@ private Q_SLOTS:
     {
         // An effect added to the chain must be offered by the window too,
         // whether Orvella.ini has its switch or the extra-settings file.
-        const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys." };
+        const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys.",
+            "Sepia" };
         const ExtraEffectStepForTests added(
             { SwitchKey { "UseTestGrey" }, [](JobContext &) {}, nullptr, {}, {}, false, text });
         auto window = startWindow();
@@ -236,6 +239,11 @@ private Q_SLOTS:
             QCOMPARE(effectSwitchedOn(switchValue(window->settings(), useSwitch)), wasOn);
             QCOMPARE(item->isChecked(), wasOn);
         }
+        // The picture a row names is one of the window's.
+        for (const EffectStep &step : keyedEffectSteps())
+            QVERIFY2(addedEffectPicture(step.text.picture).has_value(), step.text.name);
+        QVERIFY(addedEffectPicture("Sepia") == ButtonPicture::Sepia);
+        QVERIFY(!addedEffectPicture("Grey").has_value());
         // A setting that is no effect switch says how it is switched.
         for (const CommandEntry &entry : commandEntries()) {
             if (entry.setting)
@@ -248,10 +256,14 @@ private Q_SLOTS:
         const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys." };
         const ExtraEffectStepForTests added(
             { SwitchKey { "UseTestGrey" }, [](JobContext &) {}, nullptr, {}, {}, false, text });
-        const auto addedCommand = [](MainWindow &window) {
-            const std::span<const CommandEntry> commands = addedEffectCommands();
-            return commands.size() == 1 ? window.menuAction(commands[0].command) : nullptr;
-        };
+        // Its place among the effects the table itself may add.
+        const std::span<const CommandEntry> commands = addedEffectCommands();
+        const auto ours = std::find_if(commands.begin(), commands.end(),
+            [](const CommandEntry &e) { return e.effectKey == std::string_view("UseTestGrey"); });
+        QVERIFY(ours != commands.end());
+        const int place = int(ours - commands.begin()) + 1;
+        const auto addedCommand
+            = [&](MainWindow &window) { return window.menuAction(ours->command); };
         {
             auto window = startWindow();
             QAction *item = addedCommand(*window);
@@ -259,16 +271,16 @@ private Q_SLOTS:
             QAction *button = window->buttonAction(QStringLiteral("UseTestGrey"));
             QVERIFY(button);
 
-            // Beside the other effects' switches, captioned as its row says.
+            // After the other effects' switches, captioned as its row says.
             const QList<QAction *> menu
                 = window->findChild<QMenu *>(QStringLiteral("mnuRender"))->actions();
-            QCOMPARE(
-                menu.indexOf(item), menu.indexOf(window->menuAction(Command::SwitchBorder)) + 1);
+            QCOMPARE(menu.indexOf(item),
+                menu.indexOf(window->menuAction(Command::SwitchBorder)) + place);
             QCOMPARE(item->text(), QStringLiteral("Add Test &Grey"));
             QVERIFY(item->isCheckable() && !item->isChecked());
             const QList<QAction *> style = window->toolBar(ToolBarId::Style)->actions();
             QCOMPARE(style.indexOf(button),
-                style.indexOf(window->buttonAction(QStringLiteral("AppPBord"))) + 1);
+                style.indexOf(window->buttonAction(QStringLiteral("AppPBord"))) + place);
             QCOMPARE(button->toolTip(), QStringLiteral("Apply Test Grey"));
             QCOMPARE(button->text(), QStringLiteral("Test Grey"));
 
