@@ -204,7 +204,21 @@ QIcon drawnIcon(const PictureDrawing &drawing)
     return icon;
 }
 
+void drawAddedEffectPictogram(QPainter &p, const QRectF &r)
+{
+    drawPhoto(p, r);
+    p.setPen(QPen(QColor(255, 255, 255), 2));
+    const QPointF spark(r.left() + r.width() * 0.28, r.top() + r.height() * 0.3);
+    p.drawLine(spark - QPointF(5, 0), spark + QPointF(5, 0));
+    p.drawLine(spark - QPointF(0, 5), spark + QPointF(0, 5));
+}
+
 } // namespace
+
+QIcon addedEffectIcon()
+{
+    return drawnIcon({ ButtonPicture::None, drawAddedEffectPictogram });
+}
 
 void prepareIconTheme()
 {

@@ -206,7 +206,9 @@ void MainWindow::BuildToolbars()
         QAction *action = makeAction(entry.command, tr(entry.caption));
         action->setObjectName(QLatin1String(entry.key));
         action->setToolTip(tr(entry.toolTip));
-        action->setIcon(buttonIcon(entry.picture));
+        // An effect added to the chain may have no picture of its own.
+        action->setIcon(
+            entry.picture == ButtonPicture::None ? addedEffectIcon() : buttonIcon(entry.picture));
         action->setCheckable(entry.style == ButtonStyle::Check);
         bar->addAction(action);
         m_buttonActions.insert(entry.command, action);
@@ -275,8 +277,8 @@ QAction *MainWindow::buttonAction(const QString &key) const
 void MainWindow::syncChecks()
 {
     // Menu check, pressed button and setting always agree.
-    for (const CommandEntry &entry : commandEntries()) {
-        if (!entry.setting)
+    for (const CommandEntry &entry : windowCommands()) {
+        if (!switchesASetting(entry))
             continue;
         const bool on = settingIsOn(entry, m_settings);
         if (QAction *item = m_menuActions.value(entry.command))
