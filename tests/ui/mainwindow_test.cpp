@@ -25,13 +25,13 @@
 #include "ui/workspace.h"
 
 #include <QAction>
-#include <QMenuBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -312,8 +312,8 @@ private Q_SLOTS:
         // Exit stays usable (it stops the job first), and so its menu.
         for (const MenuEntry &entry : menuEntries()) {
             if (entry.kind == MenuEntryKind::Item) {
-                QCOMPARE(window->menuAction(entry.command)->isEnabled(),
-                    entry.command == Command::Exit);
+                QCOMPARE(
+                    window->menuAction(entry.command)->isEnabled(), entry.command == Command::Exit);
             }
         }
         for (QAction *menu : window->menuBar()->actions())
