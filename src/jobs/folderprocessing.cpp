@@ -179,8 +179,10 @@ private:
             bool written = true;
             summary.outputs += int(outcome.outputs.size());
             for (const ImageOutput &output : outcome.outputs) {
-                const Result<SaveResult> saved
-                    = saveEncodedThumbnail(output.folder, output.path, output.bytes, m_job.host);
+                const Result<SaveResult> saved = output.beneath
+                    ? saveEncodedThumbnailBeneath(
+                        *output.beneath, output.folder, output.path, output.bytes, m_job.host)
+                    : saveEncodedThumbnail(output.folder, output.path, output.bytes, m_job.host);
                 if (!saved) {
                     m_job.host.showMessage(MessageIcon::Exclamation, failureText(saved.error()));
                     summary.failed = true;

@@ -4,9 +4,12 @@
 #include "album/albummanifest.h"
 #include "imaging/exiforientation.h"
 #include "imaging/imageloader.h"
+#include "jobs/failuremessages.h"
+#include "jobs/treemessages.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -100,6 +103,11 @@ protected:
     QTemporaryDir m_dir;
     RecordingHost host;
 };
+
+QByteArray sha1(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
 
 // The local addresses a page asks for (links, pictures, sources).
 QStringList localAddresses(const QString &html)
@@ -236,16 +244,24 @@ TEST_F(TreeTest, AManifestCanDeleteOnlyWhatTheAlbumMadeInItsOwnFolders)
     const QString album = root() + QStringLiteral("/2025/");
     writeFile(album + QStringLiteral("victim.txt"), "keep");
     writeFile(m_dir.filePath(QStringLiteral("outside.txt")), "keep");
-    writeFile(album + QStringLiteral("index@web/gone.jpg"), "made for a photo now gone");
-    // A record that names files outside the album's own folders.
+    const QByteArray gone = "made for a photo now gone";
+    writeFile(album + QStringLiteral("index@web/gone.jpg"), gone);
+    // A record that names files outside the album's own folders, each
+    // with the digest and length of what is there.
+    QByteArray entries;
+    for (const char *path : { "index@web/gone.jpg", "../victim.txt", "victim.txt",
+             "index/../../../outside.txt", "/etc/hostname" }) {
+        const QByteArray bytes
+            = readFile(path[0] == '/' ? QString::fromLatin1(path)
+                                      : QDir::cleanPath(album + QLatin1String(path)));
+        entries += "{\"role\": \"web\", \"path\": \"" + QByteArray(path) + "\", \"sha1\": \""
+            + sha1(bytes) + "\", \"bytes\": " + QByteArray::number(bytes.size()) + "},";
+    }
+    entries.chop(1);
     QByteArray manifest = readFile(album + AlbumManifestName);
     manifest.replace("\"photos\": {",
-        "\"photos\": {\"gone.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": ["
-        "{\"role\": \"web\", \"path\": \"index@web/gone.jpg\"},"
-        "{\"role\": \"web\", \"path\": \"../victim.txt\"},"
-        "{\"role\": \"web\", \"path\": \"victim.txt\"},"
-        "{\"role\": \"web\", \"path\": \"index/../../../outside.txt\"},"
-        "{\"role\": \"web\", \"path\": \"/etc/hostname\"}]},");
+        "\"photos\": {\"gone.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": [" + entries
+            + "]},");
     writeFile(album + AlbumManifestName, manifest);
 
     ASSERT_TRUE(publish().written);
@@ -342,4 +358,154 @@ TEST_F(TreeTest, ImagesSharingAThumbnailNameAreToldAndListedByName)
     const Result<Picture> web = LoadPictureFile(folder + QStringLiteral("index@web/e.jpg"));
     ASSERT_TRUE(web.ok());
     EXPECT_EQ(web->size(), QSize(64, 48));
+}
+
+// A link planted where a folder or file of an album belongs: nothing is
+// written through it, and where a folder of the album would be reached
+// through it, that album is refused (and named) while the others publish.
+TEST_F(TreeTest, NothingIsWrittenThroughALinkPlantedWhereTheAlbumsFilesGo)
+{
+    struct Case
+    {
+        const char *link; // below the library
+        const char *target; // below the outside folder
+        bool refused; // the album of 2025 is not published
+    };
+    const Case cases[] = {
+        { "2025/index", "", true },
+        { "2025/index@2x", "", true },
+        { "2025/index@web", "", true },
+        { "2025/index/d.jpg", "d.jpg", false },
+        { "2025/index/.orvella-album", "record", false },
+        { "2025/index.html", "page", false },
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString top = m_dir.filePath(QStringLiteral("case%1/Library").arg(++n));
+        photo(QStringLiteral("2024/a.jpg"), Qt::red, top);
+        photo(QStringLiteral("2025/d.jpg"), Qt::yellow, top);
+        const QString outside = m_dir.filePath(QStringLiteral("case%1/outside").arg(n));
+        QDir().mkpath(outside);
+        for (const char *name : { "d.jpg", "record", "page" })
+            writeFile(outside + QLatin1Char('/') + QLatin1String(name), "not the program's");
+        const QString link = top + QLatin1Char('/') + QLatin1String(c.link);
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(outside + QLatin1Char('/') + QLatin1String(c.target), link));
+        host.messages.clear();
+
+        const AlbumResult result = publish(top);
+
+        EXPECT_EQ(contents(outside).keys(), QStringList({ "d.jpg", "page", "record" }));
+        for (const QByteArray &bytes : contents(outside))
+            EXPECT_EQ(bytes, "not the program's");
+        EXPECT_TRUE(QFileInfo::exists(top + QStringLiteral("/2024/index/a.jpg")));
+        EXPECT_TRUE(QFileInfo::exists(top + QStringLiteral("/2024/index.html")));
+        EXPECT_TRUE(result.written);
+        if (c.refused) {
+            EXPECT_FALSE(result.thumbnailsSaved());
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_FALSE(QFileInfo::exists(top + QStringLiteral("/2025/index.html")));
+            EXPECT_EQ(host.texts(),
+                QStringList({ albumsRefusedMessage(
+                    { failureText(Error { .kind = Error::LinkInTree, .path = link }) }) }));
+        } else {
+            EXPECT_TRUE(result.thumbnailsSaved()) << qPrintable(host.texts().join('|'));
+            EXPECT_FALSE(QFileInfo(link).isSymLink()); // replaced by the program's own file
+            EXPECT_TRUE(QFileInfo(top + QStringLiteral("/2025/index.html")).isFile());
+            EXPECT_TRUE(QFileInfo(top + QStringLiteral("/2025/index/d.jpg")).isFile());
+        }
+    }
+}
+
+// Deleting follows the same rule: a link planted since the last run in
+// place of an album's folder leads to nothing being deleted, even where
+// what it points at is byte for byte what the album made.
+TEST_F(TreeTest, NothingIsDeletedThroughALinkPlantedSinceTheLastRun)
+{
+    struct Case
+    {
+        const char *folder; // replaced by a link to a copy of itself
+        const char *photo; // then removed from the library
+    };
+    const Case cases[] = {
+        { "2025/index@web", "2025/d.jpg" }, { "2025/index", "2025/d.jpg" },
+        { "2024/winter/index", "2024/winter/c.jpg" }, // a folder left without photos
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString top = m_dir.filePath(QStringLiteral("case%1/Library").arg(++n));
+        photo(QStringLiteral("2024/winter/c.jpg"), Qt::blue, top);
+        photo(QStringLiteral("2024/summer/a.jpg"), Qt::red, top);
+        photo(QStringLiteral("2025/d.jpg"), Qt::yellow, top);
+        ASSERT_TRUE(publish(top).written);
+        const QString folder = top + QLatin1Char('/') + QLatin1String(c.folder);
+        const QString outside = m_dir.filePath(QStringLiteral("case%1/outside").arg(n));
+        ASSERT_TRUE(QDir().rename(folder, outside));
+        ASSERT_TRUE(QFile::link(outside, folder));
+        const QMap<QString, QByteArray> before = contents(outside);
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(QFile::remove(top + QLatin1Char('/') + QLatin1String(c.photo)));
+        host.messages.clear();
+
+        publish(top);
+
+        EXPECT_EQ(contents(outside), before);
+        EXPECT_TRUE(QFileInfo(folder).isSymLink());
+        EXPECT_EQ(host.texts().size(), 1);
+        EXPECT_TRUE(host.texts().value(0).contains(folder)) << qPrintable(host.texts().join('|'));
+    }
+}
+
+// Only a file that is still what the album wrote is deleted: one the user
+// put in its place, one a record names that the album never wrote (a record
+// copied from another tree, an entry added by hand) and anything outside the
+// folders the album names stay, and the files left are named.
+TEST_F(TreeTest, TheRecordDeletesOnlyFilesTheAlbumCanShowItWrote)
+{
+    ASSERT_TRUE(publish().written);
+    const QString album = root() + QStringLiteral("/2025/");
+    writeFile(album + QStringLiteral("index@web/d.jpg"), "the user's own picture");
+    writeFile(album + QStringLiteral("index/mine.jpg"), "the user's");
+    QDir().mkpath(album + QStringLiteral("index@mine"));
+    writeFile(album + QStringLiteral("index@mine/own.jpg"), "the user's");
+    // The record of the same folder of another tree, where mine.jpg was a
+    // photo; and an entry for own.jpg with the very digest of the file.
+    const auto entry = [](const char *path, const QByteArray &bytes) {
+        return "{\"role\": \"web\", \"path\": \"" + QByteArray(path) + "\", \"sha1\": \""
+            + sha1(bytes) + "\", \"bytes\": " + QByteArray::number(bytes.size()) + "}";
+    };
+    QByteArray manifest = readFile(album + AlbumManifestName);
+    manifest.replace("\"photos\": {",
+        "\"photos\": {\"mine.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": ["
+            + entry("index/mine.jpg", "another tree's thumbnail") + ","
+            + entry("index@mine/own.jpg", "the user's") + "]},");
+    writeFile(album + AlbumManifestName, manifest);
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("d.jpg")));
+    // A folder emptied of its photos whose page the user made their own.
+    ASSERT_TRUE(QFile::remove(root() + QStringLiteral("/2024/winter/c.jpg")));
+    const QString page = root() + QStringLiteral("/2024/winter/index.html");
+    writeFile(page, "<p>the user's page</p>");
+
+    const AlbumResult again = publish();
+
+    EXPECT_TRUE(again.written);
+    EXPECT_EQ(readFile(album + QStringLiteral("index@web/d.jpg")), "the user's own picture");
+    EXPECT_EQ(readFile(album + QStringLiteral("index/mine.jpg")), "the user's");
+    EXPECT_EQ(readFile(album + QStringLiteral("index@mine/own.jpg")), "the user's");
+    EXPECT_EQ(readFile(page), "<p>the user's page</p>");
+    // What the album did make of d.jpg and of winter's photo is gone.
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index/d.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@2x/d.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2024/winter/index/c.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2024/winter/") + AlbumManifestName));
+    QStringList leftAlone { album + QStringLiteral("index/mine.jpg"),
+        album + QStringLiteral("index@web/d.jpg"), page };
+    const QStringList texts = host.texts();
+    ASSERT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+    for (const QString &path : leftAlone)
+        EXPECT_TRUE(texts[0].contains(path)) << qPrintable(path);
+    EXPECT_TRUE(texts[0].startsWith(filesLeftAloneMessage({})));
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("own.jpg")));
 }
