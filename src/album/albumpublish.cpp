@@ -599,7 +599,7 @@ private:
         auto build = [&](const QDateTime &compiled) {
             const AlbumPageInput input { m_settings, titleOf(f), images, background, compiled,
                 QLocale::system(), modernPage ? trail : QList<TrailStep>(),
-                modernPage ? below : QList<SubAlbum>() };
+                modernPage ? below : QList<SubAlbum>(), f > 0 };
             return modernPage ? buildModernAlbumPage(input).toUtf8()
                               : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
         };

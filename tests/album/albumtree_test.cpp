@@ -67,6 +67,8 @@ protected:
         settings.CurDir = (top.isEmpty() ? root() : top) + QLatin1Char('/');
         settings.albumStyle = style;
         settings.allFormats = allFormats;
+        if (adjust)
+            adjust(settings);
         RunMemory run;
         WorkingPictures pictures;
         JobContext job { settings, QString(), pictures, host, run, program() };
@@ -102,6 +104,7 @@ protected:
 
     QTemporaryDir m_dir;
     RecordingHost host;
+    std::function<void(Settings &)> adjust; // the settings of every publish
 };
 
 QByteArray sha1(const QByteArray &bytes)
@@ -508,4 +511,49 @@ TEST_F(TreeTest, TheRecordDeletesOnlyFilesTheAlbumCanShowItWrote)
         EXPECT_TRUE(texts[0].contains(path)) << qPrintable(path);
     EXPECT_TRUE(texts[0].startsWith(filesLeftAloneMessage({})));
     EXPECT_FALSE(texts[0].contains(QStringLiteral("own.jpg")));
+}
+
+// Names on disk and settings that are text become text on every page: a
+// folder, photo, background or font named like markup adds none, on the
+// album, classic and overview pages alike, whichever title mode.
+TEST_F(TreeTest, NamesAndSettingsShapedLikeMarkupAddNoneToAnyPage)
+{
+    const QString folder = QStringLiteral("<img src=x onerror=alert(1)>");
+    const QString photoName = QStringLiteral("\"><svg onload=alert(2)>.jpg");
+    const QString background = QStringLiteral("sky\"><svg onload=alert(3)>.gif");
+    photo(folder + QStringLiteral("/") + photoName, Qt::red);
+    photo(QStringLiteral("2025/") + folder + QStringLiteral("/x.jpg"), Qt::red);
+    QDir().mkpath(program() + QStringLiteral("/Backgrounds"));
+    writeFile(program() + QStringLiteral("/Backgrounds/") + background,
+        makeGif(8, 8, Qt::yellow, Qt::white, false));
+
+    for (const AlbumStyle style : { AlbumStyle::Classic, AlbumStyle::Modern }) {
+        for (const int titleMode : { 0, 2 }) {
+            SCOPED_TRACE(QStringLiteral("style %1, title mode %2")
+                             .arg(int(style))
+                             .arg(titleMode)
+                             .toStdString());
+            adjust = [&](Settings &settings) {
+                settings.HtmlTitleMode = qint16(titleMode);
+                settings.HtmlTitle = QStringLiteral("Trip");
+                settings.HtmlTitleFont = QStringLiteral("Arial\"><svg onload=alert(4)>");
+                settings.HtmlBackImage = background;
+                settings.HtmlAddNames = 1;
+            };
+
+            ASSERT_TRUE(publish(QString(), true, style).written)
+                << qPrintable(host.texts().join('|'));
+
+            for (const QString &page : pages()) {
+                SCOPED_TRACE(page.toStdString());
+                const QString html
+                    = QString::fromLatin1(readFile(root() + QLatin1Char('/') + page));
+                EXPECT_FALSE(html.contains(QStringLiteral("<img src=x")));
+                EXPECT_FALSE(html.contains(QStringLiteral("<svg onload")));
+            }
+            const QString album = QString::fromUtf8(
+                readFile(root() + QLatin1Char('/') + folder + QStringLiteral("/index.html")));
+            EXPECT_TRUE(album.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;")));
+        }
+    }
 }
