@@ -113,6 +113,10 @@ AlbumManifest manifestOf(const QByteArray &text)
         if (valid)
             manifest.leftovers.append(file);
     }
+    for (const QJsonValue value : root.value(QLatin1String("pending")).toArray()) {
+        if (isAlbumOutputPath(value.toString()))
+            manifest.pending.append(value.toString());
+    }
     return manifest;
 }
 
@@ -161,6 +165,8 @@ Result<void> writeAlbumManifest(
             leftovers.append(madeFileEntry(file));
         root.insert(QLatin1String("leftovers"), leftovers);
     }
+    if (!manifest.pending.isEmpty())
+        root.insert(QLatin1String("pending"), QJsonArray::fromStringList(manifest.pending));
     const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // A record that says the same is left as it is: a run that changed
     // nothing writes nothing.

@@ -56,6 +56,10 @@ struct AlbumManifest
     // a run could not delete yet: a page that was not written (a stopped
     // run, a failure) still shows them.
     QList<MadeFile> leftovers;
+    // Files a run set out to make where there was none: written before the
+    // run begins, so a run that is killed leaves nothing the next cannot
+    // tell as its own (those no photo claims then are deleted).
+    QStringList pending;
 };
 
 inline const QString AlbumManifestName = QStringLiteral("index/.orvella-album");

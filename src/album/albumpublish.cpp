@@ -268,6 +268,7 @@ private:
                 continue;
             const QSet<QString> makers = makersOfTheirNames(folder.photos);
             QStringList shadowed;
+            QStringList toMake;
             for (const QString &name : folder.photos) {
                 if (!makers.contains(name)) {
                     shadowed << name;
@@ -277,11 +278,14 @@ private:
                 const auto made = old.photos.constFind(name);
                 const bool current = old.outputsKey == m_outputsKey && made != old.photos.cend()
                     && made->isVersionOf(file.bytes, file.modified) && m_there[f].contains(name);
-                if (current)
+                if (current) {
                     ++m_result.photosKept;
-                else
+                } else {
                     work << folder.relative + name;
+                    toMake << name;
+                }
             }
+            recordIntent(f, toMake);
             if (!shadowed.isEmpty())
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedNamesInAlbumMessage(folderPath(folder), shadowed));
@@ -304,6 +308,28 @@ private:
             m_options);
         m_result.stopped = m_result.photos.stopped;
         m_result.failed = m_result.photos.failed;
+    }
+
+    // Before any picture of these photos is made, the record says which
+    // files may appear where there are none now.
+    void recordIntent(qsizetype f, const QStringList &photos)
+    {
+        AlbumManifest &old = m_old[f];
+        const QString relative = m_tree.folders[f].relative;
+        QStringList folders { QStringLiteral("index") };
+        if (m_modern)
+            folders = albumOutputFolders();
+        const qsizetype before = old.pending.size();
+        for (const QString &name : photos) {
+            for (const QString &folder : std::as_const(folders)) {
+                const QString path = folder + QLatin1Char('/') + thumbnailName(name);
+                if (!old.pending.contains(path)
+                    && m_files.entry(relative + path) == TreeFiles::Entry::Missing)
+                    old.pending << path;
+            }
+        }
+        if (old.pending.size() > before)
+            writeAlbumManifest(m_files, relative, old);
     }
 
     // What each album folder holds now: the photos kept, those made (every
@@ -360,6 +386,7 @@ private:
     // run could not delete yet.
     static QList<MadeFile> leftovers(const AlbumManifest &old, const AlbumManifest &now)
     {
+        // (Files set out for and never claimed: see deletePending.)
         QSet<QString> kept;
         for (const MadePhoto &photo : now.photos)
             for (const MadeFile &file : photo.files)
@@ -383,11 +410,39 @@ private:
     void deleteLeftovers()
     {
         for (qsizetype f = 0; f < m_new.size(); ++f) {
-            if (m_result.stopped || !m_pageCurrent.value(f)) {
-                m_new[f].leftovers = m_leftovers[f];
+            if (m_refused[f])
                 continue;
-            }
-            deleteMadeFiles(m_tree.folders[f].relative, m_leftovers[f]);
+            if (m_result.stopped || !m_pageCurrent.value(f))
+                m_new[f].leftovers = m_leftovers[f];
+            else
+                deleteMadeFiles(m_tree.folders[f].relative, m_leftovers[f]);
+            deletePending(f, m_old[f], m_new[f]);
+        }
+    }
+
+    // Files a run set out to make where there was none, that no photo of
+    // the new record claims: half of a photo's pictures, made before a run
+    // was stopped or killed. No page shows them.
+    void deletePending(qsizetype f, const AlbumManifest &old, const AlbumManifest &now)
+    {
+        QSet<QString> claimed;
+        for (const MadePhoto &photo : now.photos)
+            for (const MadeFile &file : photo.files)
+                claimed.insert(file.path);
+        for (const MadeFile &file : now.leftovers)
+            claimed.insert(file.path);
+        const QString relative = m_tree.folders[f].relative;
+        QSet<QString> folders;
+        for (const QString &path : old.pending) {
+            if (claimed.contains(path) || m_files.entry(relative + path) != TreeFiles::Entry::File)
+                continue;
+            folders.insert(folderOf(path));
+            if (m_files.removeFile(relative + path))
+                ++m_result.filesDeleted;
+        }
+        for (const QString &folder : std::as_const(folders)) {
+            if (folder != QLatin1String("index"))
+                m_files.removeEmptyFolder(relative + folder);
         }
     }
 
@@ -687,6 +742,11 @@ private:
             for (const MadePhoto &photo : old->photos)
                 files += photo.files;
             deleteMadeFiles(relative, files);
+            for (const QString &path : old->pending) {
+                if (m_files.entry(relative + path) == TreeFiles::Entry::File
+                    && m_files.removeFile(relative + path))
+                    ++m_result.filesDeleted;
+            }
             if (old->pageMade)
                 deleteMadeFile(relative + QStringLiteral("index.html"), old->pageDigest, -1);
             m_files.removeFile(relative + AlbumManifestName);

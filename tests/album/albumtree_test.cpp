@@ -557,3 +557,67 @@ TEST_F(TreeTest, NamesAndSettingsShapedLikeMarkupAddNoneToAnyPage)
         }
     }
 }
+
+// A run cut short leaves nothing a fresh run would not make: our temporary
+// files (and only ours) are cleared by the next run, the pictures of a
+// photo that is gone stay while a page still shows them, and half of a
+// photo's pictures, made before the run was stopped, go with it.
+TEST_F(TreeTest, WhatARunCutShortLeftIsClearedByTheNext)
+{
+    ASSERT_TRUE(publish().written);
+    const QString album = root() + QStringLiteral("/2025/");
+    const QStringList temporaries { album + QStringLiteral("index/d.jpg.abc1234.part"),
+        album + QStringLiteral("index@2x/d.jpg.0000000.part"),
+        album + QStringLiteral("index/.orvella-album.zzzzzzz.part"),
+        album + QStringLiteral("index.html.0a0a0a0.part") };
+    for (const QString &path : temporaries)
+        writeFile(path, "half written");
+    writeFile(album + QStringLiteral("notes.1234567.part"), "the user's");
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("d.jpg")));
+    photo(QStringLiteral("2025/f.jpg"), Qt::magenta);
+    // A run stopped at once: no page is written, so the old one, which
+    // shows d.jpg, keeps its pictures.
+    host.requestStop();
+
+    const AlbumResult stopped = publish();
+
+    EXPECT_FALSE(stopped.written);
+    for (const QString &path : temporaries)
+        EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+    EXPECT_EQ(readFile(album + QStringLiteral("notes.1234567.part")), "the user's");
+    const QString page = QString::fromUtf8(readFile(album + QStringLiteral("index.html")));
+    ASSERT_TRUE(page.contains(QStringLiteral("index@web/d.jpg")));
+    for (const QString &address : localAddresses(page)) {
+        if (address.startsWith(QStringLiteral("index")))
+            EXPECT_TRUE(QFileInfo(album + QUrl::fromPercentEncoding(address.toUtf8())).isFile())
+                << qPrintable(address);
+    }
+    EXPECT_FALSE(readAlbumManifest(album).leftovers.isEmpty());
+    // Half of f's pictures, as a run killed in between leaves them: the
+    // record it wrote before it began says they were to be made.
+    QDir().mkpath(album + QStringLiteral("index@4x"));
+    writeFile(album + QStringLiteral("index@4x/f.jpg"), "made before the run was killed");
+    QByteArray manifest = readFile(album + AlbumManifestName);
+    manifest.replace("\"pageMade\"", "\"pending\": [\"index@4x/f.jpg\"], \"pageMade\"");
+    writeFile(album + AlbumManifestName, manifest);
+
+    RecordingHost fresh;
+    Settings settings = defaultSettings(program(), QString());
+    settings.CurDir = root() + QLatin1Char('/');
+    RunMemory run;
+    WorkingPictures pictures;
+    JobContext job { settings, QString(), pictures, fresh, run, program() };
+    AlbumOptions options;
+    options.recursive = true;
+    // The photo is gone again before the next run.
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("f.jpg")));
+    const AlbumResult finished = makeAlbum(job, options);
+
+    EXPECT_TRUE(finished.thumbnailsSaved()) << qPrintable(fresh.texts().join('|'));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@web/d.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@4x/f.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@4x")));
+    const AlbumManifest record = readAlbumManifest(album);
+    EXPECT_TRUE(record.leftovers.isEmpty());
+    EXPECT_TRUE(record.pending.isEmpty());
+}
