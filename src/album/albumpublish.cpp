@@ -174,7 +174,8 @@ private:
                 .path = path,
                 .reason = QString::fromLocal8Bit(std::strerror(errno)) };
         };
-        if (std::optional<Error> error = unwritable(album->get(), m_root + relative))
+        if (std::optional<Error> error
+            = unwritable(album->get(), QDir::cleanPath(m_root + relative)))
             return error;
         if (m_settings.HtmlMakeThumbs != 1)
             return std::nullopt;
@@ -634,6 +635,8 @@ private:
         }
         QList<SubAlbum> below;
         for (const int child : folder.children) {
+            if (m_refused[child])
+                continue; // no page to lead to
             const AlbumFolder &sub = m_tree.folders[child];
             SubAlbum album { sub.name, sub.name + QStringLiteral("/index.html"), sub.photosBelow,
                 {}, {} };
@@ -757,6 +760,21 @@ private:
     // What the walk and the checks found about the tree itself.
     void tellAboutTheTree()
     {
+        if (!m_tree.unreadable.isEmpty()) {
+            QStringList reasons;
+            for (const Error &error : std::as_const(m_tree.unreadable))
+                reasons << failureText(error);
+            m_job.host.showMessage(MessageIcon::Exclamation, foldersUnreadableMessage(reasons));
+            m_result.problems += int(reasons.size());
+        }
+        if (!m_tree.tooDeep.isEmpty()) {
+            QStringList folders;
+            for (const QString &relative : std::as_const(m_tree.tooDeep))
+                folders << m_root + relative;
+            m_job.host.showMessage(
+                MessageIcon::Exclamation, foldersTooDeepMessage(MaxAlbumTreeDepth, folders));
+            m_result.problems += int(folders.size());
+        }
         if (!m_refusals.isEmpty())
             m_job.host.showMessage(MessageIcon::Exclamation, albumsRefusedMessage(m_refusals));
         if (!m_recordsRefused.isEmpty())

@@ -57,9 +57,17 @@ TreeFiles::TreeFiles(const QString &root)
     , m_root(::open(QFile::encodeName(m_rootPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 { }
 
+QString TreeFiles::pathOf(const QString &relative) const
+{
+    QString path = m_rootPath + relative;
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
 Error TreeFiles::linkRefused(const QString &relative) const
 {
-    return Error { .kind = Error::LinkInTree, .path = m_rootPath + relative };
+    return Error { .kind = Error::LinkInTree, .path = pathOf(relative) };
 }
 
 Result<FileHandle> TreeFiles::openFolder(const QString &relative, Resolution how) const
@@ -82,9 +90,9 @@ Result<FileHandle> TreeFiles::openFolder(const QString &relative, Resolution how
         if (error == ENOSYS || error == EPERM || error == E2BIG)
             kernelResolves = false;
         else if (error != ELOOP && error != EXDEV && error != ENOTDIR)
-            return Error { .kind = Error::ReadFailed,
-                .path = m_rootPath + relative,
-                .reason = systemReason(error) };
+            return Error {
+                .kind = Error::ReadFailed, .path = pathOf(relative), .reason = systemReason(error)
+            };
         // Refused, or no openat2: name by name, which also says which part.
     }
     FileHandle folder(::fcntl(m_root.get(), F_DUPFD_CLOEXEC, 0));
@@ -101,9 +109,9 @@ Result<FileHandle> TreeFiles::openFolder(const QString &relative, Resolution how
                 || (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
                     && !S_ISDIR(info.st_mode)))
                 return linkRefused(reached);
-            return Error { .kind = Error::ReadFailed,
-                .path = m_rootPath + reached,
-                .reason = systemReason(error) };
+            return Error {
+                .kind = Error::ReadFailed, .path = pathOf(reached), .reason = systemReason(error)
+            };
         }
         folder = FileHandle(fd);
         reached += QLatin1Char('/');
@@ -132,9 +140,9 @@ Result<FileHandle> TreeFiles::makeFolder(const QString &relative) const
         if (!parent)
             return parent.error();
         if (::mkdirat(parent->get(), name.constData(), 0777) != 0 && errno != EEXIST)
-            return Error { .kind = Error::WriteFailed,
-                .path = m_rootPath + reached.chopped(1),
-                .reason = systemReason(errno) };
+            return Error {
+                .kind = Error::WriteFailed, .path = pathOf(reached), .reason = systemReason(errno)
+            };
     }
     return openFolder(relative);
 }
@@ -161,7 +169,7 @@ Result<QStringList> TreeFiles::names(const QString &relative) const
         if (fd >= 0)
             ::close(fd);
         return Error {
-            .kind = Error::ReadFailed, .path = m_rootPath + relative, .reason = systemReason(error)
+            .kind = Error::ReadFailed, .path = pathOf(relative), .reason = systemReason(error)
         };
     }
     QStringList found;
@@ -201,7 +209,7 @@ Result<void> TreeFiles::writeFile(const QString &relative, const QByteArray &byt
     const Result<FileHandle> parent = openParent(relative, name);
     if (!parent)
         return parent.error();
-    return writeWholeFileAt(parent->get(), name, bytes, m_rootPath + relative);
+    return writeWholeFileAt(parent->get(), name, bytes, pathOf(relative));
 }
 
 Result<QByteArray> TreeFiles::readFile(const QString &relative, qint64 maxBytes) const
@@ -216,10 +224,10 @@ Result<QByteArray> TreeFiles::readFile(const QString &relative, qint64 maxBytes)
         if (errno == ELOOP)
             return linkRefused(relative);
         return Error {
-            .kind = Error::ReadFailed, .path = m_rootPath + relative, .reason = systemReason(errno)
+            .kind = Error::ReadFailed, .path = pathOf(relative), .reason = systemReason(errno)
         };
     }
-    return readOpenedSmallFile(file.get(), m_rootPath + relative, maxBytes);
+    return readOpenedSmallFile(file.get(), pathOf(relative), maxBytes);
 }
 
 Result<void> TreeFiles::removeFile(const QString &relative) const
@@ -230,7 +238,7 @@ Result<void> TreeFiles::removeFile(const QString &relative) const
         return parent.error();
     if (::unlinkat(parent->get(), name.constData(), 0) != 0 && errno != ENOENT)
         return Error {
-            .kind = Error::WriteFailed, .path = m_rootPath + relative, .reason = systemReason(errno)
+            .kind = Error::WriteFailed, .path = pathOf(relative), .reason = systemReason(errno)
         };
     return {};
 }

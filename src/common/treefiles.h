@@ -82,6 +82,7 @@ public:
     bool removeEmptyFolder(const QString &relative) const;
 
 private:
+    QString pathOf(const QString &relative) const; // for errors: without a trailing slash
     Error linkRefused(const QString &relative) const;
     Result<FileHandle> openParent(const QString &relative, QByteArray &name) const;
 

@@ -2,6 +2,7 @@
 // re-run does again, what it deletes and what it never touches.
 #include "album/album.h"
 #include "album/albummanifest.h"
+#include "album/albumtree.h"
 #include "imaging/exiforientation.h"
 #include "imaging/imageloader.h"
 #include "jobs/failuremessages.h"
@@ -41,7 +42,7 @@ protected:
         photo(QStringLiteral("2025/wedding/e.jpg"), Qt::cyan);
         // Never albums: hidden, our own output, empty, links out and back in.
         photo(QStringLiteral(".cache/x.jpg"), Qt::black);
-        photo(QStringLiteral("index-old/y.jpg"), Qt::black);
+        photo(QStringLiteral("index@2x/y.jpg"), Qt::black);
         QDir().mkpath(root() + QStringLiteral("/empty"));
         photo(QStringLiteral("../elsewhere/z.jpg"), Qt::black);
         QFile::link(m_dir.filePath(QStringLiteral("elsewhere")), root() + QStringLiteral("/out"));
@@ -211,7 +212,7 @@ TEST_F(TreeTest, AReRunAfterAddingChangingAndRemovingPhotosEqualsAFreshRun)
     ASSERT_TRUE(publish().written);
     QMap<QString, QByteArray> published = contents(root());
     for (const char *unpublished :
-        { "2024/summer/index/notes.txt", ".cache/x.jpg", "index-old/y.jpg" })
+        { "2024/summer/index/notes.txt", ".cache/x.jpg", "index@2x/y.jpg" })
         published.remove(QLatin1String(unpublished));
     EXPECT_EQ(published.keys(), contents(fresh).keys());
     for (const auto &[relative, bytes] : contents(fresh).asKeyValueRange())
@@ -472,9 +473,9 @@ TEST_F(TreeTest, TheRecordDeletesOnlyFilesTheAlbumCanShowItWrote)
     writeFile(album + QStringLiteral("index@web/d.jpg"), "the user's own picture");
     writeFile(album + QStringLiteral("index/mine.jpg"), "the user's");
     QDir().mkpath(album + QStringLiteral("index@mine"));
-    writeFile(album + QStringLiteral("index@mine/own.jpg"), "the user's");
+    writeFile(album + QStringLiteral("index@mine/own.txt"), "the user's");
     // The record of the same folder of another tree, where mine.jpg was a
-    // photo; and an entry for own.jpg with the very digest of the file.
+    // photo; and an entry for own.txt with the very digest of the file.
     const auto entry = [](const char *path, const QByteArray &bytes) {
         return "{\"role\": \"web\", \"path\": \"" + QByteArray(path) + "\", \"sha1\": \""
             + sha1(bytes) + "\", \"bytes\": " + QByteArray::number(bytes.size()) + "}";
@@ -483,7 +484,7 @@ TEST_F(TreeTest, TheRecordDeletesOnlyFilesTheAlbumCanShowItWrote)
     manifest.replace("\"photos\": {",
         "\"photos\": {\"mine.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": ["
             + entry("index/mine.jpg", "another tree's thumbnail") + ","
-            + entry("index@mine/own.jpg", "the user's") + "]},");
+            + entry("index@mine/own.txt", "the user's") + "]},");
     writeFile(album + AlbumManifestName, manifest);
     ASSERT_TRUE(QFile::remove(album + QStringLiteral("d.jpg")));
     // A folder emptied of its photos whose page the user made their own.
@@ -496,7 +497,7 @@ TEST_F(TreeTest, TheRecordDeletesOnlyFilesTheAlbumCanShowItWrote)
     EXPECT_TRUE(again.written);
     EXPECT_EQ(readFile(album + QStringLiteral("index@web/d.jpg")), "the user's own picture");
     EXPECT_EQ(readFile(album + QStringLiteral("index/mine.jpg")), "the user's");
-    EXPECT_EQ(readFile(album + QStringLiteral("index@mine/own.jpg")), "the user's");
+    EXPECT_EQ(readFile(album + QStringLiteral("index@mine/own.txt")), "the user's");
     EXPECT_EQ(readFile(page), "<p>the user's page</p>");
     // What the album did make of d.jpg and of winter's photo is gone.
     EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index/d.jpg")));
@@ -510,7 +511,7 @@ TEST_F(TreeTest, TheRecordDeletesOnlyFilesTheAlbumCanShowItWrote)
     for (const QString &path : leftAlone)
         EXPECT_TRUE(texts[0].contains(path)) << qPrintable(path);
     EXPECT_TRUE(texts[0].startsWith(filesLeftAloneMessage({})));
-    EXPECT_FALSE(texts[0].contains(QStringLiteral("own.jpg")));
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("own.txt")));
 }
 
 // Names on disk and settings that are text become text on every page: a
@@ -588,9 +589,10 @@ TEST_F(TreeTest, WhatARunCutShortLeftIsClearedByTheNext)
     const QString page = QString::fromUtf8(readFile(album + QStringLiteral("index.html")));
     ASSERT_TRUE(page.contains(QStringLiteral("index@web/d.jpg")));
     for (const QString &address : localAddresses(page)) {
-        if (address.startsWith(QStringLiteral("index")))
+        if (address.startsWith(QStringLiteral("index"))) {
             EXPECT_TRUE(QFileInfo(album + QUrl::fromPercentEncoding(address.toUtf8())).isFile())
                 << qPrintable(address);
+        }
     }
     EXPECT_FALSE(readAlbumManifest(album).leftovers.isEmpty());
     // Half of f's pictures, as a run killed in between leaves them: the
@@ -620,4 +622,54 @@ TEST_F(TreeTest, WhatARunCutShortLeftIsClearedByTheNext)
     const AlbumManifest record = readAlbumManifest(album);
     EXPECT_TRUE(record.leftovers.isEmpty());
     EXPECT_TRUE(record.pending.isEmpty());
+}
+
+// Only the album's own folders are left out silently; a folder of the
+// user's whose name merely begins with "index" is an album like any other,
+// and what the walk cannot reach is named.
+TEST_F(TreeTest, OnlyTheAlbumsOwnFoldersAreLeftOutWithoutAWord)
+{
+    photo(QStringLiteral("Index Cards/g.jpg"), Qt::red);
+    photo(QStringLiteral("indexed/h.jpg"), Qt::red);
+    photo(QStringLiteral("index@mine/i.jpg"), Qt::red);
+    QString deep = QStringLiteral("deep");
+    for (int level = 1; level < MaxAlbumTreeDepth; ++level)
+        deep += QStringLiteral("/d");
+    photo(deep + QStringLiteral("/last.jpg"), Qt::red); // at the limit: published
+    photo(deep + QStringLiteral("/d/beyond.jpg"), Qt::red);
+
+    const AlbumResult result = publish();
+
+    for (const char *page :
+        { "Index Cards/index.html", "indexed/index.html", "index@mine/index.html" })
+        EXPECT_TRUE(QFileInfo::exists(root() + QLatin1Char('/') + QLatin1String(page))) << page;
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/index@2x/index.html")));
+    EXPECT_TRUE(
+        QFileInfo::exists(root() + QLatin1Char('/') + deep + QStringLiteral("/index.html")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QLatin1Char('/') + deep + QStringLiteral("/d/index")));
+    EXPECT_EQ(host.texts(),
+        QStringList({ foldersTooDeepMessage(
+            MaxAlbumTreeDepth, { root() + QLatin1Char('/') + deep + QLatin1Char('/') }) }));
+    EXPECT_FALSE(result.thumbnailsSaved());
+}
+
+// A record larger than any album's is not read: it is said, and the album
+// is made again with a record of its own size.
+TEST_F(TreeTest, ARecordTooLargeToBeAnAlbumsIsRefusedAndRebuilt)
+{
+    ASSERT_TRUE(publish().written);
+    const QString album = root() + QStringLiteral("/2025/");
+    QByteArray padded = readFile(album + AlbumManifestName);
+    padded.insert(1, QByteArray(MaxAlbumManifestBytes, ' '));
+    writeFile(album + AlbumManifestName, padded);
+
+    const AlbumResult again = publish();
+
+    EXPECT_TRUE(again.written);
+    EXPECT_EQ(host.texts(),
+        QStringList({ recordsRefusedMessage({ failureText(Error { .kind = Error::FileTooLarge,
+            .path = album + AlbumManifestName,
+            .limit = MaxAlbumManifestBytes }) }) }));
+    EXPECT_LT(QFileInfo(album + AlbumManifestName).size(), 100 * 1024);
+    EXPECT_EQ(readAlbumManifest(album).photos.size(), 1);
 }
