@@ -26,6 +26,10 @@
 
 namespace Orvella {
 
+// Of a run's budget, what the workers' reservations leave to the program
+// itself and to the encoded pictures waiting to be saved.
+constexpr qint64 RunMemoryAllowance = 64 * 1024 * 1024;
+
 namespace {
 
 // The host of one image on a worker thread: keeps the image's messages until
@@ -228,7 +232,17 @@ private:
                     return;
                 index = m_next++;
             }
-            ImageOutcome outcome = makeThumbnail(index, pictures);
+            ImageOutcome outcome;
+            {
+                // The image's share of the budget, from its decoding until
+                // the pictures made of it are done; besides what its decoder
+                // counts, its file's bytes and about as much again for what
+                // is made of it.
+                const qint64 fileBytes
+                    = QFileInfo(joinPath(m_job.settings.CurDir, m_names[index])).size();
+                const MemoryBudget::Hold hold(m_memory.get(), 2 * fileBytes);
+                outcome = makeThumbnail(index, pictures);
+            }
             {
                 const std::lock_guard lock(m_mutex);
                 m_outcomes[std::size_t(index)] = std::move(outcome);
@@ -312,7 +326,7 @@ private:
     // One budget for every worker's decoding: the run as a whole stays
     // within it, however many large images come together.
     const std::shared_ptr<MemoryBudget> m_memory
-        = std::make_shared<MemoryBudget>(DecoderMemoryLimit);
+        = std::make_shared<MemoryBudget>(DecoderMemoryLimit, RunMemoryAllowance);
 };
 
 // A folder run's work on an image: its thumbnail through the effect chain,
