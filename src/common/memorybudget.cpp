@@ -52,6 +52,14 @@ MemoryBudget::Hold::Hold(MemoryBudget *budget, qint64 extra)
     }
 }
 
+qint64 MemoryBudget::Hold::kept() const
+{
+    if (!m_budget)
+        return 0;
+    const std::lock_guard lock(m_budget->m_mutex);
+    return m_budget->m_held.at(std::this_thread::get_id()).kept;
+}
+
 MemoryBudget::Hold::~Hold()
 {
     if (!m_budget)

@@ -72,6 +72,8 @@ public:
         Hold &operator=(const Hold &) = delete;
         ~Hold();
 
+        qint64 kept() const; // what it holds now
+
     private:
         MemoryBudget *m_budget;
     };

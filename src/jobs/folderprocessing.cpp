@@ -24,13 +24,33 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
+
 namespace Orvella {
 
-// Of a run's budget, what the workers' reservations leave to the program
-// itself and to the encoded pictures waiting to be saved.
-constexpr qint64 RunMemoryAllowance = 64 * 1024 * 1024;
-
 namespace {
+
+// Of a run's budget, what the workers' reservations leave to the program
+// itself and to what each worker keeps between its images (its working
+// pictures) and has made but not yet saved: measured on up to fifteen
+// workers with large progressive photos, whose modern album then stays
+// under the budget. At most three quarters of the budget, so that images still go
+// side by side.
+qint64 runMemoryAllowance(int workers)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    return std::min(64 * MiB + workers * 16 * MiB, DecoderMemoryLimit / 4 * 3);
+}
+
+// Images whose work held this much have their freed memory given back.
+constexpr qint64 TrimAfterBytes = 32 * 1024 * 1024;
+
+void giveFreedMemoryBack()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
 
 // The host of one image on a worker thread: keeps the image's messages until
 // the run reaches that image, and asks the run's host about Stop.
@@ -242,6 +262,11 @@ private:
                     = QFileInfo(joinPath(m_job.settings.CurDir, m_names[index])).size();
                 const MemoryBudget::Hold hold(m_memory.get(), 2 * fileBytes);
                 outcome = makeThumbnail(index, pictures);
+                // What a large image's work freed stays with this thread's
+                // share of the allocator unless it is given back: the next
+                // image on another thread could not use it.
+                if (hold.kept() >= TrimAfterBytes)
+                    giveFreedMemoryBack();
             }
             {
                 const std::lock_guard lock(m_mutex);
@@ -326,7 +351,7 @@ private:
     // One budget for every worker's decoding: the run as a whole stays
     // within it, however many large images come together.
     const std::shared_ptr<MemoryBudget> m_memory
-        = std::make_shared<MemoryBudget>(DecoderMemoryLimit, RunMemoryAllowance);
+        = std::make_shared<MemoryBudget>(DecoderMemoryLimit, runMemoryAllowance(m_workerCount));
 };
 
 // A folder run's work on an image: its thumbnail through the effect chain,
