@@ -44,7 +44,8 @@ struct MadePhoto
 
 // What an album folder's last publication made: every file the program may
 // delete again, and what its outputs and page were made with. Kept as
-// index/.orvella-album, written whole after the files it lists.
+// index/.orvella-album, written whole after the files it lists (and, with
+// what a run sets out to make, before it begins).
 struct AlbumManifest
 {
     QString outputsKey; // the settings that shape the pictures

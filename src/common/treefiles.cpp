@@ -72,6 +72,14 @@ Error TreeFiles::linkRefused(const QString &relative) const
 
 Result<FileHandle> TreeFiles::openFolder(const QString &relative, Resolution how) const
 {
+    int systemError = 0;
+    return openFolder(relative, how, systemError);
+}
+
+Result<FileHandle> TreeFiles::openFolder(
+    const QString &relative, Resolution how, int &systemError) const
+{
+    systemError = ENOENT;
     if (!isOpen())
         return Error {
             .kind = Error::ReadFailed, .path = m_rootPath, .reason = systemReason(ENOENT)
@@ -87,6 +95,7 @@ Result<FileHandle> TreeFiles::openFolder(const QString &relative, Resolution how
         if (fd >= 0)
             return FileHandle(fd);
         const int error = errno;
+        systemError = error;
         if (error == ENOSYS || error == EPERM || error == E2BIG)
             kernelResolves = false;
         else if (error != ELOOP && error != EXDEV && error != ENOTDIR)
@@ -104,6 +113,7 @@ Result<FileHandle> TreeFiles::openFolder(const QString &relative, Resolution how
             folder.get(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
+            systemError = error;
             struct stat info;
             if (error == ELOOP || error == ENOTDIR
                 || (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
@@ -121,8 +131,9 @@ Result<FileHandle> TreeFiles::openFolder(const QString &relative, Resolution how
 
 Result<FileHandle> TreeFiles::makeFolder(const QString &relative) const
 {
-    Result<FileHandle> folder = openFolder(relative);
-    if (folder || folder.error().kind != Error::ReadFailed)
+    int systemError = 0;
+    Result<FileHandle> folder = openFolder(relative, Resolution::Best, systemError);
+    if (folder || systemError != ENOENT || folder.error().kind != Error::ReadFailed)
         return folder;
     // Made part by part, each one opened again without following a link,
     // so a link planted in between is refused as well.
@@ -130,10 +141,10 @@ Result<FileHandle> TreeFiles::makeFolder(const QString &relative) const
     QString reached;
     for (const QString &part : parts) {
         reached += part + QLatin1Char('/');
-        Result<FileHandle> opened = openFolder(reached);
+        Result<FileHandle> opened = openFolder(reached, Resolution::Best, systemError);
         if (opened)
             continue;
-        if (opened.error().kind != Error::ReadFailed)
+        if (systemError != ENOENT || opened.error().kind != Error::ReadFailed)
             return opened;
         QByteArray name;
         const Result<FileHandle> parent = openParent(reached.chopped(1), name);
@@ -149,12 +160,20 @@ Result<FileHandle> TreeFiles::makeFolder(const QString &relative) const
 
 Result<FileHandle> TreeFiles::openParent(const QString &relative, QByteArray &name) const
 {
+    int systemError = 0;
+    return openParent(relative, name, systemError);
+}
+
+Result<FileHandle> TreeFiles::openParent(
+    const QString &relative, QByteArray &name, int &systemError) const
+{
     const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
     const QString last = relative.mid(slash + 1);
+    systemError = 0;
     if (!isPlainName(last))
         return linkRefused(relative);
     name = QFile::encodeName(last);
-    return openFolder(slash < 0 ? QString() : relative.left(slash));
+    return openFolder(slash < 0 ? QString() : relative.left(slash), Resolution::Best, systemError);
 }
 
 Result<QStringList> TreeFiles::names(const QString &relative) const
@@ -186,12 +205,11 @@ Result<QStringList> TreeFiles::names(const QString &relative) const
 TreeFiles::Entry TreeFiles::entry(const QString &relative) const
 {
     QByteArray name;
-    const Result<FileHandle> parent = openParent(relative, name);
+    int systemError = 0;
+    const Result<FileHandle> parent = openParent(relative, name, systemError);
     if (!parent) {
-        const Error &error = parent.error();
-        return error.kind == Error::ReadFailed && error.reason == systemReason(ENOENT)
-            ? Entry::Missing
-            : Entry::Unreachable;
+        const bool missing = parent.error().kind == Error::ReadFailed && systemError == ENOENT;
+        return missing ? Entry::Missing : Entry::Unreachable;
     }
     struct stat info;
     if (::fstatat(parent->get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)

@@ -84,7 +84,11 @@ public:
 private:
     QString pathOf(const QString &relative) const; // for errors: without a trailing slash
     Error linkRefused(const QString &relative) const;
+    // Each also says the system's error number where the system refused.
+    Result<FileHandle> openFolder(const QString &relative, Resolution how, int &systemError) const;
     Result<FileHandle> openParent(const QString &relative, QByteArray &name) const;
+    Result<FileHandle> openParent(
+        const QString &relative, QByteArray &name, int &systemError) const;
 
     QString m_rootPath;
     FileHandle m_root;
