@@ -673,3 +673,21 @@ TEST_F(TreeTest, ARecordTooLargeToBeAnAlbumsIsRefusedAndRebuilt)
     EXPECT_LT(QFileInfo(album + AlbumManifestName).size(), 100 * 1024);
     EXPECT_EQ(readAlbumManifest(album).photos.size(), 1);
 }
+
+// A photo whose name is as long as a file name may be gets every picture:
+// the temporary files they are written through fit too.
+TEST_F(TreeTest, APhotoWithTheLongestNameGetsItsPictures)
+{
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".jpg");
+    photo(QStringLiteral("2025/wedding/") + name, Qt::magenta);
+
+    const AlbumResult result = publish();
+
+    EXPECT_TRUE(result.thumbnailsSaved()) << qPrintable(host.texts().join('|'));
+    for (const char *folder : { "index", "index@2x", "index@web" }) {
+        EXPECT_TRUE(QFileInfo(root() + QStringLiteral("/2025/wedding/") + QLatin1String(folder)
+            + QLatin1Char('/') + name)
+                        .isFile())
+            << folder;
+    }
+}
