@@ -204,11 +204,9 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
             return;
         }
         const QString target = folder + subfolder + QLatin1Char('/');
-        outcome.outputs.append({ target + fileName, *jpeg, target, size });
+        outcome.outputs.append({ target + fileName, *jpeg, target, size, plan.tree });
         made.append({ role, subfolder + QLatin1Char('/') + fileName, size,
-            role == MadeFile::Thumbnail
-                ? QCryptographicHash::hash(*jpeg, QCryptographicHash::Sha1).toHex()
-                : QByteArray() });
+            QCryptographicHash::hash(*jpeg, QCryptographicHash::Sha1).toHex(), jpeg->size() });
     };
     // Each picture through the effect chain at its own scale; noise that
     // depends on the photo's name alone, so a photo made again comes out
