@@ -103,7 +103,7 @@ public:
             m_result.failed = true;
             return m_result;
         }
-        m_tree = walkAlbumTree(m_root, m_settings.allFormats, m_recursive);
+        m_tree = walkAlbumTree(m_root, m_settings.allFormats, m_recursive, m_job.programFolder);
         m_modern = m_settings.albumStyle == AlbumStyle::Modern;
         m_pictures.thumbnails = m_settings;
         m_pictures.thumbnails.OutPrefix.clear();
@@ -753,6 +753,10 @@ private:
             m_job.host.showMessage(
                 MessageIcon::Exclamation, foldersTooDeepMessage(MaxAlbumTreeDepth, folders));
             m_result.problems += int(folders.size());
+        }
+        if (!m_tree.programFolderLeftOut.isEmpty()) {
+            m_job.host.showMessage(MessageIcon::Information,
+                programFolderLeftOutMessage(QDir::cleanPath(m_tree.programFolderLeftOut)));
         }
         if (!m_refusals.isEmpty())
             m_job.host.showMessage(MessageIcon::Exclamation, albumsRefusedMessage(m_refusals));

@@ -23,15 +23,22 @@ struct Walker
     TreeFiles files;
     bool allFormats;
     bool recursive;
+    QString programFolder; // resolved, with its slash; empty for none
     AlbumTree tree;
 
     // The folders directly below `relative` the walk enters, in name order.
-    QStringList subfolders(const QString &relative, const QStringList &names) const
+    QStringList subfolders(const QString &relative, const QStringList &names)
     {
         QStringList found;
         for (const QString &name : names) {
-            if (!isOwnOrHidden(name) && files.entry(relative + name) == TreeFiles::Entry::Folder)
-                found << name;
+            if (isOwnOrHidden(name) || files.entry(relative + name) != TreeFiles::Entry::Folder)
+                continue;
+            if (!programFolder.isEmpty()
+                && withTrailingSlash(resolvedPath(root + relative + name)) == programFolder) {
+                tree.programFolderLeftOut = programFolder;
+                continue;
+            }
+            found << name;
         }
         sortNamesIgnoringCase(found);
         return found;
@@ -80,9 +87,13 @@ struct Walker
 
 } // namespace
 
-AlbumTree walkAlbumTree(const QString &root, bool allFormats, bool recursive)
+AlbumTree walkAlbumTree(
+    const QString &root, bool allFormats, bool recursive, const QString &programFolder)
 {
-    Walker walker { withTrailingSlash(root), TreeFiles(root), allFormats, recursive, {} };
+    // Compared with links on the way resolved alike on both sides.
+    const QString own
+        = programFolder.isEmpty() ? QString() : withTrailingSlash(resolvedPath(programFolder));
+    Walker walker { withTrailingSlash(root), TreeFiles(root), allFormats, recursive, own, {} };
     walker.walk(QString(), QDir(walker.root).dirName(), 0);
     return walker.tree;
 }

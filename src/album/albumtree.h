@@ -33,6 +33,8 @@ struct AlbumTree
     // Folders at the walk's depth limit that have folders below them, which
     // are not looked at (relative paths).
     QStringList tooDeep;
+    // The program folder, when it lies below the root: never published.
+    QString programFolderLeftOut;
 };
 
 // How many folders below the root the walk goes: deep enough for any real
@@ -44,7 +46,9 @@ inline constexpr int MaxAlbumTreeDepth = 64;
 // output folders (index/ and the siblings it names) are skipped, and so is
 // every link to a folder: it leads out of the root or back into it, where
 // the tree already is. Names that are no UTF-8 text are left alone. With
-// `recursive` false only the root is looked at.
-AlbumTree walkAlbumTree(const QString &root, bool allFormats, bool recursive);
+// `recursive` false only the root is looked at. The program folder (its
+// frames are images too) is left out wherever it is met.
+AlbumTree walkAlbumTree(
+    const QString &root, bool allFormats, bool recursive, const QString &programFolder = {});
 
 } // namespace Orvella

@@ -46,4 +46,11 @@ QString foldersTooDeepMessage(int depth, const QStringList &folders)
         + lines(folders);
 }
 
+QString programFolderLeftOutMessage(const QString &folder)
+{
+    return QStringLiteral("The folder %1 is Orvella's own (its frames and settings): it is left "
+                          "out of the album, and nothing is written into it.")
+        .arg(folder);
+}
+
 } // namespace Orvella

@@ -29,4 +29,8 @@ QString foldersUnreadableMessage(const QStringList &reasons);
 // is below them is not published.
 QString foldersTooDeepMessage(int depth, const QStringList &folders);
 
+// The program's own folder (frames, settings) lies inside the tree: it is
+// no album, and nothing is written into it.
+QString programFolderLeftOutMessage(const QString &folder);
+
 } // namespace Orvella

@@ -72,7 +72,8 @@ protected:
             adjust(settings);
         RunMemory run;
         WorkingPictures pictures;
-        JobContext job { settings, QString(), pictures, host, run, program() };
+        JobContext job { settings, QString(), pictures, host, run,
+            programFolder.isEmpty() ? program() : programFolder };
         AlbumOptions options;
         options.recursive = recursive;
         options.compiled = Compiled;
@@ -106,6 +107,7 @@ protected:
     QTemporaryDir m_dir;
     RecordingHost host;
     std::function<void(Settings &)> adjust; // the settings of every publish
+    QString programFolder; // where the program keeps its files, when not program()
 };
 
 QByteArray sha1(const QByteArray &bytes)
@@ -651,6 +653,22 @@ TEST_F(TreeTest, OnlyTheAlbumsOwnFoldersAreLeftOutWithoutAWord)
         QStringList({ foldersTooDeepMessage(
             MaxAlbumTreeDepth, { root() + QLatin1Char('/') + deep + QLatin1Char('/') }) }));
     EXPECT_FALSE(result.thumbnailsSaved());
+}
+
+// Run from a folder inside the library (a portable copy), the program's own
+// folder holds images too, its frames: it is no album, and is said to be
+// left out.
+TEST_F(TreeTest, TheProgramsOwnFolderInsideTheLibraryIsLeftOut)
+{
+    programFolder = root() + QStringLiteral("/2025/orvella");
+    photo(QStringLiteral("2025/orvella/Frames/Modern/Lace/TP.jpg"), Qt::white);
+
+    publish();
+
+    EXPECT_FALSE(QFileInfo::exists(programFolder + QStringLiteral("/index.html")));
+    EXPECT_FALSE(QFileInfo::exists(programFolder + QStringLiteral("/Frames/Modern/Lace/index")));
+    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/2025/wedding/index.html")));
+    EXPECT_EQ(host.texts(), QStringList({ programFolderLeftOutMessage(programFolder) }));
 }
 
 // A record larger than any album's is not read: it is said, and the album
