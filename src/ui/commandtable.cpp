@@ -290,7 +290,7 @@ std::span<const CommandEntry> commandEntries()
             .button = { "AppPBord", 11, "Apply Colored Border", "Border" },
             .setting = &Settings::UseBorder },
         { .command = FrameBrowserToggle,
-            .menu = { "showfrms", "Show Frames Browser", "Ctrl+F" },
+            .menu = { "showfrms", "&Show Frames Browser", "Ctrl+F" },
             .button = { "FrmeBrws", 14, "Open Frame Browser", "Browser", "view-list" },
             .setting = &Settings::ShowFrameBrowser,
             .toggle = Toggle::Pane },

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -156,6 +157,51 @@ private Q_SLOTS:
         QVERIFY(window->settings().FramePath.endsWith(QStringLiteral("/Frames/Alpha/Frame 1/")));
         QCOMPARE(window->settings().UseFrame, 1);
         QCOMPARE(window->library().CurFrame(), 1);
+    }
+
+    void theFramesMenuUnderlinesALetterOfItsOwnInEachCategoryAndFrame()
+    {
+        addFrames(QStringLiteral("Frames"), 3);
+        addFrames(QStringLiteral("Fine & Dandy"), 2);
+        addFrames(QStringLiteral("Fancy"), 1);
+        auto window = startWindow();
+        // What a menu shows: "&&" is an ampersand, a single '&' underlines.
+        auto shown = [](QString text) {
+            return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                .remove(QLatin1Char('&'))
+                .replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        };
+        auto underlined = [](const QString &text) {
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text[i] == QLatin1Char('&') && text[i + 1] != QLatin1Char('&'))
+                    return text[i + 1].toLower();
+                if (text[i] == QLatin1Char('&'))
+                    ++i;
+            }
+            return QChar();
+        };
+        QMenu *frames = window->findChild<QMenu *>(QStringLiteral("mnuBorder"));
+        QList<QMenu *> menus { frames };
+        for (QAction *category : window->frameMenus())
+            menus << category->menu();
+
+        QStringList categories;
+        for (QAction *category : window->frameMenus())
+            categories << shown(category->text());
+        QCOMPARE(categories, (QStringList { "Fancy", "Fine & Dandy", "Frames" }));
+        for (QMenu *menu : std::as_const(menus)) {
+            QHash<QChar, QString> letters;
+            for (QAction *item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QChar letter = underlined(item->text());
+                const bool named = !letter.isNull();
+                QVERIFY2(named, qPrintable(item->text()));
+                QVERIFY2(!letters.contains(letter),
+                    qPrintable(letters.value(letter) + QStringLiteral(" and ") + item->text()));
+                letters.insert(letter, item->text());
+            }
+        }
     }
 
     void theKeyboardMovesAMarkOverThePreviewsAndSpaceAndEnterChoose()
