@@ -8,6 +8,7 @@
 #include "jobs/startup.h"
 #include "ui/backgroundwork.h"
 #include "ui/buttonicons.h"
+#include "ui/controlaccess.h"
 #include "ui/dialogs/extractdialog.h"
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
@@ -137,7 +138,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     m_host->setPatternChooser([this](const QString &current) { return choosePattern(current); });
     connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
     connect(m_host, &WindowHost::progressFinished, this, [this] {
-        m_progress->setValue(0);
+        m_progress->reset();
         setWindowTitle(JobHost::defaultTitle());
     });
 }
@@ -214,6 +215,9 @@ void MainWindow::BuildToolbars()
     m_progress->setAccessibleName(tr("Progress"));
     m_progress->setFixedHeight(17);
     m_progress->setTextVisible(false);
+    // Reset, it shows no progress, and a screen reader hears no value.
+    installControlAccess();
+    m_progress->reset();
     toolBar(ToolBarId::Progress)->addWidget(m_progress);
     applyBands();
 }
