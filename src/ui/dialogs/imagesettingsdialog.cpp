@@ -1,6 +1,7 @@
 #include "ui/dialogs/imagesettingsdialog.h"
 
 #include "common/settingsranges.h"
+#include "ui/dialogs/dialoghelp.h"
 #include "ui/dialogs/wrappedlabel.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     , m_upDown(SettingRanges::ThumbSize.held(settings.ThumbSize))
 {
     setObjectName(QStringLiteral("frmImageSet"));
+    setHelpPage(this, QStringLiteral("imagesettings.html"));
     setWindowTitle(tr("Image Settings"));
     setModal(true);
     m_check->setObjectName(QStringLiteral("Check1"));
