@@ -90,6 +90,12 @@ void FolderList::show(const QString &folder)
         auto *item = above ? new QTreeWidgetItem(above) : new QTreeWidgetItem(this);
         item->setText(0, label);
         item->setData(0, FolderPathRole, target);
+        // Qt tells a screen reader on Linux that this is a tree, not how deep
+        // an entry stands: the level is said in words.
+        int level = 1;
+        for (const QTreeWidgetItem *up = above; up; up = up->parent())
+            ++level;
+        item->setData(0, Qt::AccessibleDescriptionRole, tr("Level %1").arg(level));
         item->setIcon(0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
         return item;
     };

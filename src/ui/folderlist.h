@@ -27,6 +27,10 @@ public:
 Q_SIGNALS:
     void folderRequested(const QString &folder);
 
+protected:
+    // No arrows: every level is always open, so there is nothing to unfold.
+    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override { }
+
 private:
     QString m_shown;
     QStringList m_subfolders;

@@ -228,8 +228,11 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < folders->childCount(); ++i) {
             QAccessibleInterface *item = folders->child(i);
-            if (item->role() == QAccessible::TreeItem)
-                names << item->text(QAccessible::Name);
+            if (item->role() != QAccessible::TreeItem)
+                continue;
+            names << item->text(QAccessible::Name);
+            QCOMPARE(
+                item->text(QAccessible::Description), QStringLiteral("Level %1").arg(names.size()));
         }
         QCOMPARE(names, QStringList { QStringLiteral("/") } + parts + QStringList { "sub" });
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("Dir1"));
