@@ -107,7 +107,10 @@ void FolderList::show(const QString &folder)
     }
     for (const QString &name : std::as_const(m_subfolders))
         add(current, name, shown + name + QLatin1Char('/'), false);
-    expandAll();
+    // Open down to the shown folder; a folder without subfolders is not
+    // "open" to a screen reader.
+    for (QTreeWidgetItem *up = current; up; up = up->parent())
+        up->setExpanded(up->childCount() > 0);
     setCurrentItem(current);
 }
 

@@ -233,6 +233,8 @@ private Q_SLOTS:
             names << item->text(QAccessible::Name);
             QCOMPARE(
                 item->text(QAccessible::Description), QStringLiteral("Level %1").arg(names.size()));
+            // Open down to the shown folder; its subfolder is not.
+            QCOMPARE(item->state().expanded, names.last() != QLatin1String("sub"));
         }
         QCOMPARE(names, QStringList { QStringLiteral("/") } + parts + QStringList { "sub" });
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("Dir1"));
