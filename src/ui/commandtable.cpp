@@ -350,7 +350,7 @@ std::span<const CommandEntry> commandEntries()
             = { "AppPBord", ButtonPicture::ColouredBorder, "Apply Colored Border", "Border" },
             .setting = &Settings::UseBorder },
         { .command = FrameBrowserToggle,
-            .menu = { "showfrms", "Show Frames Browser", "Ctrl+F" },
+            .menu = { "showfrms", "&Show Frames Browser", "Ctrl+F" },
             .button = { "FrmeBrws", ButtonPicture::FrameBrowser, "Open Frame Browser", "Browser" },
             .setting = &Settings::ShowFrameBrowser,
             .toggle = Toggle::Pane,

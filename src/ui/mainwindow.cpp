@@ -8,10 +8,12 @@
 #include "jobs/startup.h"
 #include "ui/backgroundwork.h"
 #include "ui/buttonicons.h"
+#include "ui/controlaccess.h"
 #include "ui/dialogs/extractdialog.h"
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
+#include "ui/menumnemonics.h"
 #include "ui/panerow.h"
 #include "ui/statusreport.h"
 #include "ui/toolbarbands.h"
@@ -139,7 +141,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     m_host->setPatternChooser([this](const QString &current) { return choosePattern(current); });
     connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
     connect(m_host, &WindowHost::progressFinished, this, [this] {
-        m_progress->setValue(0);
+        m_progress->reset();
         setWindowTitle(JobHost::defaultTitle());
     });
 }
@@ -218,6 +220,9 @@ void MainWindow::BuildToolbars()
     m_progress->setAccessibleName(tr("Progress"));
     m_progress->setFixedHeight(17);
     m_progress->setTextVisible(false);
+    // Reset, it shows no progress, and a screen reader hears no value.
+    installControlAccess();
+    m_progress->reset();
     toolBar(ToolBarId::Progress)->addWidget(m_progress);
     applyBands();
 }
@@ -396,15 +401,28 @@ void MainWindow::buildFramesMenu()
         delete old->menu();
     }
     m_frameMenus.clear();
-    // A submenu for each numbered category that holds frames.
+    // A submenu for each numbered category that holds frames, each entry
+    // with an underlined letter of its own in its menu.
+    QStringList fixed;
+    for (const QAction *item : frames->actions())
+        fixed << item->text();
+    QList<int> shown;
+    QStringList names;
     for (int category = 1; category <= m_library.numberedCategoryCount(); ++category) {
+        if (!m_library.category(category).frames.isEmpty()) {
+            shown << category;
+            names << m_library.category(category).name;
+        }
+    }
+    const QStringList titles = withMnemonics(names, mnemonicsOf(fixed));
+    for (qsizetype n = 0; n < shown.size(); ++n) {
+        const int category = shown[n];
         const FrameLibrary::Category &c = m_library.category(category);
-        if (c.frames.isEmpty())
-            continue;
-        auto *submenu = new QMenu(c.name, frames);
+        auto *submenu = new QMenu(titles[n], frames);
         submenu->setObjectName(QStringLiteral("FrameCat%1").arg(category));
+        const QStringList entries = withMnemonics(c.frames);
         for (int position = 0; position < c.frames.size(); ++position) {
-            QAction *item = submenu->addAction(c.frames[position]);
+            QAction *item = submenu->addAction(entries[position]);
             item->setObjectName(QStringLiteral("mnuBorder%1").arg(category));
             item->setCheckable(true);
             item->setData(QPoint(category, position));

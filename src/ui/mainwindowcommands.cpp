@@ -104,6 +104,11 @@ void MainWindow::print()
         reportError(failureText(printed.error()));
 }
 
+QString MainWindow::helpPagesFolder() const
+{
+    return helpFolder(m_programFolder);
+}
+
 void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
 {
     if (!m_help)

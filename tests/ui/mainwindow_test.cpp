@@ -568,7 +568,7 @@ private Q_SLOTS:
                 caption.arg(2).arg(barBefore),
             }));
         QCOMPARE(window->windowTitle(), QStringLiteral("Orvella"));
-        QCOMPARE(bar->value(), 0);
+        QVERIFY(bar->value() < bar->minimum()); // reset: empty, and no value to say
         QCOMPARE(window->statusText(), QStringLiteral("Ready"));
     }
 
