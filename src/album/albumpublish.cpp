@@ -114,6 +114,8 @@ public:
         m_outputsKey = m_pictures.outputsKey();
 
         readManifests();
+        if (!m_modern)
+            m_pictures.covers = coverPhotos();
         makePhotos();
         if (m_result.failed)
             return m_result;
@@ -244,6 +246,43 @@ private:
         }
     }
 
+    // The photo the card of this folder's album will show, as far as can be
+    // told before anything is made: its first photo that has the pictures
+    // (see cover()), else the cover of its first album.
+    QString coverPhoto(qsizetype f) const
+    {
+        const AlbumFolder &folder = m_tree.folders[f];
+        if (!m_refused[f] && !folder.photos.isEmpty()) {
+            const QSet<QString> makers = makersOfTheirNames(folder.photos);
+            for (const QString &name : folder.photos) {
+                if (makers.contains(name))
+                    return folder.relative + name;
+            }
+        }
+        for (const int child : folder.children) {
+            if (QString found = coverPhoto(child); !found.isEmpty())
+                return found;
+        }
+        return QString();
+    }
+
+    // The covers of every card: each album below the root has one, on the
+    // overview above it.
+    QSet<QString> coverPhotos() const
+    {
+        QSet<QString> covers;
+        for (qsizetype f = 1; f < m_tree.folders.size(); ++f) {
+            if (QString found = coverPhoto(f); !found.isEmpty())
+                covers.insert(found);
+        }
+        return covers;
+    }
+
+    bool isCover(const AlbumFolder &folder, const QString &name) const
+    {
+        return m_pictures.covers.contains(folder.relative + name);
+    }
+
     // The photos whose pictures are missing or out of date, made in one run.
     void makePhotos()
     {
@@ -265,8 +304,11 @@ private:
                 }
                 const PhotoFile file = m_photoFiles[f].value(name);
                 const auto made = old.photos.constFind(name);
+                // A classic cover made without its larger sizes is made again;
+                // the larger ones of a photo no longer a cover just go.
                 const bool current = old.outputsKey == m_outputsKey && made != old.photos.cend()
-                    && made->isVersionOf(file.bytes, file.modified) && m_there[f].contains(name);
+                    && made->isVersionOf(file.bytes, file.modified) && m_there[f].contains(name)
+                    && (m_modern || made->madeAsCover || !isCover(folder, name));
                 if (current) {
                     ++m_result.photosKept;
                 } else {
@@ -307,9 +349,13 @@ private:
         QStringList folders { QStringLiteral("index") };
         if (m_modern)
             folders = albumOutputFolders();
+        QStringList coverFolders = folders;
+        for (const int factor : LargerThumbnailFactors)
+            coverFolders << largerThumbnailFolder(factor);
         const qsizetype before = old.pending.size();
         for (const QString &name : photos) {
-            for (const QString &folder : std::as_const(folders)) {
+            const bool cover = !m_modern && isCover(m_tree.folders[f], name);
+            for (const QString &folder : cover ? coverFolders : folders) {
                 const QString path = folder + QLatin1Char('/') + thumbnailName(name);
                 if (!old.pending.contains(path)
                     && m_files.entry(relative + path) == TreeFiles::Entry::Missing)
@@ -350,8 +396,9 @@ private:
                        });
                 const auto previous = old.photos.constFind(name);
                 if (madeNow) {
-                    now.photos.insert(
-                        name, { file.bytes, file.modified, m_log.taken(relative), files });
+                    now.photos.insert(name,
+                        { file.bytes, file.modified, m_log.taken(relative), files,
+                            !m_modern && isCover(folder, name) });
                     m_there[f].insert(name);
                 } else if (previous != old.photos.cend()) {
                     MadePhoto kept = *previous;
@@ -361,6 +408,14 @@ private:
                     // its old pictures show another version of it.
                     if (making && !current)
                         kept.bytes = -1;
+                    // No longer a card's cover: its larger thumbnails become
+                    // leftovers, deleted once no page shows them.
+                    if (!m_modern && kept.madeAsCover && !isCover(folder, name)) {
+                        kept.files.removeIf([](const MadeFile &made) {
+                            return made.role == MadeFile::LargerThumbnail;
+                        });
+                        kept.madeAsCover = false;
+                    }
                     now.photos.insert(name, kept);
                 }
             }
@@ -392,7 +447,19 @@ private:
         return files;
     }
 
-    // Leftovers go once no page shows them any more: where the page was not
+    // The pages that may show this folder's pictures are current: its own
+    // and those of the overviews above it (their cards show covers from
+    // below).
+    bool pagesShowingCurrent(qsizetype f) const
+    {
+        for (qsizetype a = f; a >= 0; a = m_tree.folders[a].parent) {
+            if (!m_pageCurrent.value(a))
+                return false;
+        }
+        return true;
+    }
+
+    // Leftovers go once no page shows them any more: where a page was not
     // written (a stopped run, a failure), the record keeps them for the next
     // run.
     void deleteLeftovers()
@@ -400,7 +467,7 @@ private:
         for (qsizetype f = 0; f < m_new.size(); ++f) {
             if (m_refused[f])
                 continue;
-            if (m_result.stopped || !m_pageCurrent.value(f))
+            if (m_result.stopped || !pagesShowingCurrent(f))
                 m_new[f].leftovers = m_leftovers[f];
             else
                 deleteMadeFiles(m_tree.folders[f].relative, m_leftovers[f]);
@@ -639,8 +706,7 @@ private:
         const bool modernPage = m_modern || folder.photos.isEmpty() || !folder.children.isEmpty();
         auto build = [&](const QDateTime &compiled) {
             const AlbumPageInput input { m_settings, titleOf(f), images, background, compiled,
-                QLocale::system(), modernPage ? trail : QList<TrailStep>(),
-                modernPage ? below : QList<SubAlbum>(), f > 0 };
+                QLocale::system(), trail, modernPage ? below : QList<SubAlbum>(), f > 0 };
             return modernPage ? buildModernAlbumPage(input).toUtf8()
                               : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
         };
