@@ -815,3 +815,27 @@ TEST_F(TreeTest, AClassicTreesAlbumPagesLeadUpToTheRoot)
     EXPECT_FALSE(single.contains("&gt;"));
     EXPECT_EQ(QByteArray(inTree).replace(trail, ""), single);
 }
+
+// A cover's larger thumbnails stay while any overview above may still show
+// them: here the root's, which could not be written.
+TEST_F(TreeTest, AFormerCoverKeepsItsPicturesUntilEveryOverviewShowingItIsWritten)
+{
+    ASSERT_TRUE(publish(QString(), true, AlbumStyle::Classic).written);
+    photo(QStringLiteral("2024/summer/0.jpg"), Qt::magenta);
+    const QString rootPage = root() + QStringLiteral("/index.html");
+    ASSERT_TRUE(QFile::remove(rootPage));
+    ASSERT_TRUE(QDir().mkdir(rootPage)); // no page can be written there
+
+    EXPECT_FALSE(publish(QString(), true, AlbumStyle::Classic).written);
+    const QString former = root() + QStringLiteral("/2024/summer/index@4x/a.jpg");
+    EXPECT_TRUE(QFileInfo::exists(former));
+    const QList<MadeFile> kept
+        = readAlbumManifest(root() + QStringLiteral("/2024/summer/")).leftovers;
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+        [](const MadeFile &file) { return file.path == QLatin1String("index@4x/a.jpg"); }));
+
+    ASSERT_TRUE(QDir().rmdir(rootPage));
+    EXPECT_TRUE(publish(QString(), true, AlbumStyle::Classic).written);
+    EXPECT_FALSE(QFileInfo::exists(former));
+    EXPECT_TRUE(readAlbumManifest(root() + QStringLiteral("/2024/summer/")).leftovers.isEmpty());
+}
