@@ -120,6 +120,9 @@ public:
         if (m_result.failed)
             return m_result;
         updateManifests();
+        settleCovers();
+        if (m_result.failed)
+            return m_result;
         if (!m_result.stopped)
             writePages();
         // Only once the pages no longer show them.
@@ -321,23 +324,123 @@ private:
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedNamesInAlbumMessage(folderPath(folder), shadowed));
         }
-        if (work.isEmpty())
-            return;
+        if (!work.isEmpty())
+            m_result.photos = runPhotos(work);
+    }
+
+    // One folder run over these photos (paths below the root).
+    FolderRunSummary runPhotos(const QStringList &work)
+    {
+        if (!m_result.photosMade)
+            prepareEffectChain(m_pictures.thumbnails, m_job.host, m_job.run);
         m_result.photosMade = true;
-        prepareEffectChain(m_pictures.thumbnails, m_job.host, m_job.run);
         Settings runSettings = m_pictures.thumbnails;
         runSettings.CurDir = m_root;
         JobContext run = jobPart(m_job, { .settings = &runSettings, .file = QString() });
         const AlbumPictures &pictures = m_pictures;
         AlbumPhotoLog &log = m_log;
-        m_result.photos = runImageWork(
+        const FolderRunSummary summary = runImageWork(
             run, work,
             [&pictures, &log](JobContext &photo, HeldMessagesHost &host, ImageOutcome &outcome) {
                 makeAlbumPhoto(pictures, log, photo, host, outcome);
             },
             m_options);
-        m_result.stopped = m_result.photos.stopped;
-        m_result.failed = m_result.photos.failed;
+        m_result.stopped = summary.stopped;
+        m_result.failed = summary.failed;
+        return summary;
+    }
+
+    // The photo the card of this folder's album shows now that the photos
+    // are made: as coverPhoto, its first photo whose pictures are there.
+    QString madeCover(qsizetype f) const
+    {
+        const AlbumFolder &folder = m_tree.folders[f];
+        if (!m_refused[f] && !folder.photos.isEmpty()) {
+            const QSet<QString> makers = makersOfTheirNames(folder.photos);
+            for (const QString &name : folder.photos) {
+                const auto made = m_new[f].photos.constFind(name);
+                if (makers.contains(name) && made != m_new[f].photos.cend() && made->bytes >= 0
+                    && m_there[f].contains(name))
+                    return folder.relative + name;
+            }
+        }
+        for (const int child : folder.children) {
+            if (QString found = madeCover(child); !found.isEmpty())
+                return found;
+        }
+        return QString();
+    }
+
+    // In the classic style, once the photos are made: a photo no longer a
+    // cover loses its larger thumbnails (leftovers, deleted once no page
+    // shows them), and a cover that was not foreseen (the photo before it
+    // could not be made) gets them in a second, short run.
+    void settleCovers()
+    {
+        if (m_modern || m_settings.HtmlMakeThumbs != 1 || m_result.stopped)
+            return;
+        QSet<QString> covers;
+        for (qsizetype f = 1; f < m_tree.folders.size(); ++f) {
+            if (QString found = madeCover(f); !found.isEmpty())
+                covers.insert(found);
+        }
+        m_pictures.covers = covers;
+        QStringList work;
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
+            if (m_refused[f])
+                continue;
+            const AlbumFolder &folder = m_tree.folders[f];
+            QStringList toMake;
+            for (auto it = m_new[f].photos.begin(); it != m_new[f].photos.end(); ++it) {
+                const bool cover = covers.contains(folder.relative + it.key());
+                if (it->madeAsCover && !cover) {
+                    it->files.removeIf([](const MadeFile &made) {
+                        return made.role == MadeFile::LargerThumbnail;
+                    });
+                    it->madeAsCover = false;
+                } else if (cover && !it->madeAsCover) {
+                    toMake << it.key();
+                    work << folder.relative + it.key();
+                }
+            }
+            if (!toMake.isEmpty())
+                recordIntent(f, toMake);
+            m_leftovers[f] = leftovers(m_old[f], m_new[f]);
+        }
+        if (work.isEmpty())
+            return;
+        const FolderRunSummary second = runPhotos(work);
+        FolderRunSummary &photos = m_result.photos;
+        photos.total += second.total;
+        photos.outputs += second.outputs;
+        photos.saved += second.saved;
+        photos.notRead += second.notRead;
+        photos.notSaved += second.notSaved;
+        photos.untextual += second.untextual;
+        photos.madeFrom.insert(second.madeFrom);
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
+            const AlbumFolder &folder = m_tree.folders[f];
+            for (auto it = m_new[f].photos.begin(); it != m_new[f].photos.end(); ++it) {
+                const QString relative = folder.relative + it.key();
+                if (!work.contains(relative))
+                    continue;
+                const QList<MadeFile> files = m_log.files(relative);
+                if (madeNow(folderPath(folder), relative, files)) {
+                    it->files = files;
+                    it->madeAsCover = true;
+                }
+            }
+            m_leftovers[f] = leftovers(m_old[f], m_new[f]);
+        }
+    }
+
+    // Every file of this photo's pictures was written by this run.
+    bool madeNow(const QString &path, const QString &relative, const QList<MadeFile> &files) const
+    {
+        return !files.isEmpty()
+            && std::all_of(files.begin(), files.end(), [&](const MadeFile &made) {
+                   return m_result.photos.madeFrom.value(path + made.path) == relative;
+               });
     }
 
     // Before any picture of these photos is made, the record says which
@@ -390,12 +493,8 @@ private:
                 const PhotoFile file = m_photoFiles[f].value(name);
                 const QString relative = folder.relative + name;
                 const QList<MadeFile> files = m_log.files(relative);
-                const bool madeNow = !files.isEmpty()
-                    && std::all_of(files.begin(), files.end(), [&](const MadeFile &made) {
-                           return m_result.photos.madeFrom.value(path + made.path) == relative;
-                       });
                 const auto previous = old.photos.constFind(name);
-                if (madeNow) {
+                if (madeNow(path, relative, files)) {
                     now.photos.insert(name,
                         { file.bytes, file.modified, m_log.taken(relative), files,
                             !m_modern && isCover(folder, name) });
@@ -408,14 +507,6 @@ private:
                     // its old pictures show another version of it.
                     if (making && !current)
                         kept.bytes = -1;
-                    // No longer a card's cover: its larger thumbnails become
-                    // leftovers, deleted once no page shows them.
-                    if (!m_modern && kept.madeAsCover && !isCover(folder, name)) {
-                        kept.files.removeIf([](const MadeFile &made) {
-                            return made.role == MadeFile::LargerThumbnail;
-                        });
-                        kept.madeAsCover = false;
-                    }
                     now.photos.insert(name, kept);
                 }
             }

@@ -839,3 +839,25 @@ TEST_F(TreeTest, AFormerCoverKeepsItsPicturesUntilEveryOverviewShowingItIsWritte
     EXPECT_FALSE(QFileInfo::exists(former));
     EXPECT_TRUE(readAlbumManifest(root() + QStringLiteral("/2024/summer/")).leftovers.isEmpty());
 }
+
+// The first photo cannot be made: the next is the cover, and it gets its
+// larger thumbnails in the same publication, once.
+TEST_F(TreeTest, WhenTheFirstPhotoFailsTheNextIsAClassicCoverAtTheCardsSize)
+{
+    writeFile(root() + QStringLiteral("/2025/wedding/0.jpg"), "not a photo");
+
+    publish(QString(), true, AlbumStyle::Classic);
+
+    const QString wedding = root() + QStringLiteral("/2025/wedding/");
+    EXPECT_TRUE(QFileInfo::exists(wedding + QStringLiteral("index@4x/e.jpg")));
+    EXPECT_TRUE(readAlbumManifest(wedding).photos.value(QStringLiteral("e.jpg")).madeAsCover);
+    EXPECT_TRUE(readFile(root() + QStringLiteral("/2025/index.html"))
+                    .contains("wedding/index@4x/e.jpg 480w"));
+    const QMap<QString, QByteArray> before = contents(root());
+
+    const AlbumResult again = publish(QString(), true, AlbumStyle::Classic);
+
+    EXPECT_EQ(again.thumbnails.total, 1); // the broken one, tried again
+    EXPECT_EQ(again.tree.pagesWritten, 0);
+    EXPECT_EQ(contents(root()), before);
+}
