@@ -99,6 +99,7 @@ AlbumManifest manifestOf(const QByteArray &text)
         photo.modified = entry.value(QLatin1String("modified")).toInteger();
         photo.taken
             = QDateTime::fromString(entry.value(QLatin1String("taken")).toString(), Qt::ISODate);
+        photo.madeAsCover = entry.value(QLatin1String("cover")).toBool();
         for (const QJsonValue value : entry.value(QLatin1String("files")).toArray()) {
             bool valid = false;
             const MadeFile file = madeFileOf(value.toObject(), valid);
@@ -152,6 +153,8 @@ Result<void> writeAlbumManifest(
             { QLatin1String("modified"), it->modified }, { QLatin1String("files"), files } };
         if (it->taken.isValid())
             entry.insert(QLatin1String("taken"), it->taken.toString(Qt::ISODate));
+        if (it->madeAsCover)
+            entry.insert(QLatin1String("cover"), true);
         photos.insert(it.key(), entry);
     }
     QJsonObject root { { QLatin1String("version"), ManifestVersion },

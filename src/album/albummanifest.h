@@ -35,6 +35,10 @@ struct MadePhoto
     qint64 modified = 0; // milliseconds since the epoch, UTC
     QDateTime taken; // its EXIF date, when it has one
     QList<MadeFile> files;
+    // In the classic style only the cover of an overview's card gets its
+    // thumbnail at larger sizes too (a card is wider than a thumbnail): made
+    // so, its larger ones are among `files`.
+    bool madeAsCover = false;
 
     bool isVersionOf(qint64 photoBytes, qint64 photoModified) const
     {

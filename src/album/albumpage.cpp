@@ -32,6 +32,19 @@ QString cell(const AlbumImage &image, const Settings &settings, const QString &t
     return text + QStringLiteral("</font></td>") + crlf;
 }
 
+// In a published tree, the way up: a line of links from the root to the
+// album above, closed by this album's own name.
+QString trailLine(const QList<TrailStep> &steps, const QString &current, const QString &textColour)
+{
+    QString text = QStringLiteral("<font face=\"Arial\" size=\"2\" color=\"") + textColour
+        + QStringLiteral("\">");
+    for (const TrailStep &step : steps) {
+        text += QStringLiteral("<a href=\"") + escapedHtml(step.address) + QStringLiteral("\">")
+            + escapedHtml(step.name) + QStringLiteral("</a> &gt; ");
+    }
+    return text + current + QStringLiteral("</font>") + crlf;
+}
+
 } // namespace
 
 QString buildAlbumPage(const AlbumPageInput &input)
@@ -65,6 +78,8 @@ QString buildAlbumPage(const AlbumPageInput &input)
     page += QStringLiteral(">") + crlf;
     if (s.HtmlUseHeader == 1)
         page += s.HtmlHeader + crlf;
+    if (!input.trail.isEmpty())
+        page += trailLine(input.trail, title, textColour);
     page += QStringLiteral("<br><font face=\"") + escapedHtml(s.HtmlTitleFont)
         + QStringLiteral("\" color=\"") + textColour + QStringLiteral("\">");
     if (showsTitle) {

@@ -81,8 +81,8 @@ struct AlbumPageInput
     QString backgroundFile; // as placed in index/, or empty for none
     QDateTime compiled; // when the album is made
     QLocale locale = QLocale::system();
-    // In a published tree (the modern page only; empty for a single album):
-    // the way up from the root, the root first, and the albums below.
+    // In a published tree (empty for a single album): the way up from the
+    // root, the root first, and the albums below (the modern page only).
     QList<TrailStep> trail {};
     QList<SubAlbum> subAlbums {};
     // In mode 2 the title is the user's answer unless this says it is a
@@ -93,7 +93,8 @@ struct AlbumPageInput
 // The album page, with CR LF line breaks. File and folder names and the
 // title font are escaped, so they show as themselves and add no markup; the
 // user's own header, footer and typed title are HTML by design and stand
-// verbatim.
+// verbatim. In a published tree a line of links up to the root stands above
+// the title.
 QString buildAlbumPage(const AlbumPageInput &input);
 
 // The page as the bytes it declares (iso-8859-1, read by browsers as

@@ -178,13 +178,16 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
     const int makeThumb = thumbnails.MakeThumb;
     const int thumbSize = thumbnails.ThumbSize;
     const bool modern = plan.modern;
+    const bool larger = modern || plan.covers.contains(job.CurFile);
     const Result<void, ThumbError> loaded
-        = loadSourcePicture(job.pictures, thumbnails, name, [=](QSize full) {
+        = loadSourcePicture(job.pictures, thumbnails, name, [&](QSize full) {
               const QSize thumbnail = thumbnailSize(full, makeThumb, thumbSize);
-              if (!modern)
-                  return thumbnail;
-              const QSize web = webImageSize(full);
-              return longerSide(thumbnail) > longerSide(web) ? thumbnail : web;
+              QSize needed = thumbnail;
+              if (modern)
+                  needed = webImageSize(full);
+              else if (const auto sizes = largerSizes(thumbnails, full); larger && !sizes.isEmpty())
+                  needed = sizes.last().second;
+              return longerSide(thumbnail) > longerSide(needed) ? thumbnail : needed;
           });
     if (!loaded) {
         reportThumbError(host, loaded.error());
@@ -238,8 +241,10 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
         smallest = reduced(source, web);
         add(compressJpeg(smallest, thumbnails.JpegQuality, JpegPurpose::WebPhoto),
             MadeFile::WebImage, WebImageFolder, web);
-        const QList<std::pair<int, QSize>> larger = largerSizes(thumbnails, full);
-        for (auto it = larger.rbegin(); it != larger.rend(); ++it) {
+    }
+    if (larger) {
+        const QList<std::pair<int, QSize>> sizes = largerSizes(thumbnails, full);
+        for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
             smallest = reduced(smallest, it->second);
             thumbnail(smallest, scaledThumbnailSettings(thumbnails, it->first),
                 MadeFile::LargerThumbnail, largerThumbnailFolder(it->first), it->second);

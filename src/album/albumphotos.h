@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
 namespace Orvella {
@@ -18,6 +19,10 @@ struct AlbumPictures
     Settings thumbnails; // the effect chain prepared, output into index/
     bool modern = false;
     const TreeFiles *tree = nullptr; // the published tree the files go below
+    // Photos (paths below the root) that are the covers of overview cards:
+    // in the classic style these alone get the larger thumbnails, so a card
+    // has a picture as wide as itself.
+    QSet<QString> covers {};
 
     // A short digest of everything that shapes the pictures (the thumbnail's
     // size and quality and every setting of the effect chain, on or off): a

@@ -114,10 +114,15 @@ public:
         m_outputsKey = m_pictures.outputsKey();
 
         readManifests();
+        if (!m_modern)
+            m_pictures.covers = coverPhotos();
         makePhotos();
         if (m_result.failed)
             return m_result;
         updateManifests();
+        settleCovers();
+        if (m_result.failed)
+            return m_result;
         if (!m_result.stopped)
             writePages();
         // Only once the pages no longer show them.
@@ -244,6 +249,43 @@ private:
         }
     }
 
+    // The photo the card of this folder's album will show, as far as can be
+    // told before anything is made: its first photo that has the pictures
+    // (see cover()), else the cover of its first album.
+    QString coverPhoto(qsizetype f) const
+    {
+        const AlbumFolder &folder = m_tree.folders[f];
+        if (!m_refused[f] && !folder.photos.isEmpty()) {
+            const QSet<QString> makers = makersOfTheirNames(folder.photos);
+            for (const QString &name : folder.photos) {
+                if (makers.contains(name))
+                    return folder.relative + name;
+            }
+        }
+        for (const int child : folder.children) {
+            if (QString found = coverPhoto(child); !found.isEmpty())
+                return found;
+        }
+        return QString();
+    }
+
+    // The covers of every card: each album below the root has one, on the
+    // overview above it.
+    QSet<QString> coverPhotos() const
+    {
+        QSet<QString> covers;
+        for (qsizetype f = 1; f < m_tree.folders.size(); ++f) {
+            if (QString found = coverPhoto(f); !found.isEmpty())
+                covers.insert(found);
+        }
+        return covers;
+    }
+
+    bool isCover(const AlbumFolder &folder, const QString &name) const
+    {
+        return m_pictures.covers.contains(folder.relative + name);
+    }
+
     // The photos whose pictures are missing or out of date, made in one run.
     void makePhotos()
     {
@@ -265,8 +307,11 @@ private:
                 }
                 const PhotoFile file = m_photoFiles[f].value(name);
                 const auto made = old.photos.constFind(name);
+                // A classic cover made without its larger sizes is made again;
+                // the larger ones of a photo no longer a cover just go.
                 const bool current = old.outputsKey == m_outputsKey && made != old.photos.cend()
-                    && made->isVersionOf(file.bytes, file.modified) && m_there[f].contains(name);
+                    && made->isVersionOf(file.bytes, file.modified) && m_there[f].contains(name)
+                    && (m_modern || made->madeAsCover || !isCover(folder, name));
                 if (current) {
                     ++m_result.photosKept;
                 } else {
@@ -279,23 +324,123 @@ private:
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedNamesInAlbumMessage(folderPath(folder), shadowed));
         }
-        if (work.isEmpty())
-            return;
+        if (!work.isEmpty())
+            m_result.photos = runPhotos(work);
+    }
+
+    // One folder run over these photos (paths below the root).
+    FolderRunSummary runPhotos(const QStringList &work)
+    {
+        if (!m_result.photosMade)
+            prepareEffectChain(m_pictures.thumbnails, m_job.host, m_job.run);
         m_result.photosMade = true;
-        prepareEffectChain(m_pictures.thumbnails, m_job.host, m_job.run);
         Settings runSettings = m_pictures.thumbnails;
         runSettings.CurDir = m_root;
         JobContext run = jobPart(m_job, { .settings = &runSettings, .file = QString() });
         const AlbumPictures &pictures = m_pictures;
         AlbumPhotoLog &log = m_log;
-        m_result.photos = runImageWork(
+        const FolderRunSummary summary = runImageWork(
             run, work,
             [&pictures, &log](JobContext &photo, HeldMessagesHost &host, ImageOutcome &outcome) {
                 makeAlbumPhoto(pictures, log, photo, host, outcome);
             },
             m_options);
-        m_result.stopped = m_result.photos.stopped;
-        m_result.failed = m_result.photos.failed;
+        m_result.stopped = summary.stopped;
+        m_result.failed = summary.failed;
+        return summary;
+    }
+
+    // The photo the card of this folder's album shows now that the photos
+    // are made: as coverPhoto, its first photo whose pictures are there.
+    QString madeCover(qsizetype f) const
+    {
+        const AlbumFolder &folder = m_tree.folders[f];
+        if (!m_refused[f] && !folder.photos.isEmpty()) {
+            const QSet<QString> makers = makersOfTheirNames(folder.photos);
+            for (const QString &name : folder.photos) {
+                const auto made = m_new[f].photos.constFind(name);
+                if (makers.contains(name) && made != m_new[f].photos.cend() && made->bytes >= 0
+                    && m_there[f].contains(name))
+                    return folder.relative + name;
+            }
+        }
+        for (const int child : folder.children) {
+            if (QString found = madeCover(child); !found.isEmpty())
+                return found;
+        }
+        return QString();
+    }
+
+    // In the classic style, once the photos are made: a photo no longer a
+    // cover loses its larger thumbnails (leftovers, deleted once no page
+    // shows them), and a cover that was not foreseen (the photo before it
+    // could not be made) gets them in a second, short run.
+    void settleCovers()
+    {
+        if (m_modern || m_settings.HtmlMakeThumbs != 1 || m_result.stopped)
+            return;
+        QSet<QString> covers;
+        for (qsizetype f = 1; f < m_tree.folders.size(); ++f) {
+            if (QString found = madeCover(f); !found.isEmpty())
+                covers.insert(found);
+        }
+        m_pictures.covers = covers;
+        QStringList work;
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
+            if (m_refused[f])
+                continue;
+            const AlbumFolder &folder = m_tree.folders[f];
+            QStringList toMake;
+            for (auto it = m_new[f].photos.begin(); it != m_new[f].photos.end(); ++it) {
+                const bool cover = covers.contains(folder.relative + it.key());
+                if (it->madeAsCover && !cover) {
+                    it->files.removeIf([](const MadeFile &made) {
+                        return made.role == MadeFile::LargerThumbnail;
+                    });
+                    it->madeAsCover = false;
+                } else if (cover && !it->madeAsCover) {
+                    toMake << it.key();
+                    work << folder.relative + it.key();
+                }
+            }
+            if (!toMake.isEmpty())
+                recordIntent(f, toMake);
+            m_leftovers[f] = leftovers(m_old[f], m_new[f]);
+        }
+        if (work.isEmpty())
+            return;
+        const FolderRunSummary second = runPhotos(work);
+        FolderRunSummary &photos = m_result.photos;
+        photos.total += second.total;
+        photos.outputs += second.outputs;
+        photos.saved += second.saved;
+        photos.notRead += second.notRead;
+        photos.notSaved += second.notSaved;
+        photos.untextual += second.untextual;
+        photos.madeFrom.insert(second.madeFrom);
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
+            const AlbumFolder &folder = m_tree.folders[f];
+            for (auto it = m_new[f].photos.begin(); it != m_new[f].photos.end(); ++it) {
+                const QString relative = folder.relative + it.key();
+                if (!work.contains(relative))
+                    continue;
+                const QList<MadeFile> files = m_log.files(relative);
+                if (madeNow(folderPath(folder), relative, files)) {
+                    it->files = files;
+                    it->madeAsCover = true;
+                }
+            }
+            m_leftovers[f] = leftovers(m_old[f], m_new[f]);
+        }
+    }
+
+    // Every file of this photo's pictures was written by this run.
+    bool madeNow(const QString &path, const QString &relative, const QList<MadeFile> &files) const
+    {
+        return !files.isEmpty()
+            && std::all_of(files.begin(), files.end(), [&](const MadeFile &made) {
+                   return m_result.photos.madeFrom.value(path + made.path) == relative;
+               });
     }
 
     // Before any picture of these photos is made, the record says which
@@ -307,9 +452,13 @@ private:
         QStringList folders { QStringLiteral("index") };
         if (m_modern)
             folders = albumOutputFolders();
+        QStringList coverFolders = folders;
+        for (const int factor : LargerThumbnailFactors)
+            coverFolders << largerThumbnailFolder(factor);
         const qsizetype before = old.pending.size();
         for (const QString &name : photos) {
-            for (const QString &folder : std::as_const(folders)) {
+            const bool cover = !m_modern && isCover(m_tree.folders[f], name);
+            for (const QString &folder : cover ? coverFolders : folders) {
                 const QString path = folder + QLatin1Char('/') + thumbnailName(name);
                 if (!old.pending.contains(path)
                     && m_files.entry(relative + path) == TreeFiles::Entry::Missing)
@@ -344,14 +493,11 @@ private:
                 const PhotoFile file = m_photoFiles[f].value(name);
                 const QString relative = folder.relative + name;
                 const QList<MadeFile> files = m_log.files(relative);
-                const bool madeNow = !files.isEmpty()
-                    && std::all_of(files.begin(), files.end(), [&](const MadeFile &made) {
-                           return m_result.photos.madeFrom.value(path + made.path) == relative;
-                       });
                 const auto previous = old.photos.constFind(name);
-                if (madeNow) {
-                    now.photos.insert(
-                        name, { file.bytes, file.modified, m_log.taken(relative), files });
+                if (madeNow(path, relative, files)) {
+                    now.photos.insert(name,
+                        { file.bytes, file.modified, m_log.taken(relative), files,
+                            !m_modern && isCover(folder, name) });
                     m_there[f].insert(name);
                 } else if (previous != old.photos.cend()) {
                     MadePhoto kept = *previous;
@@ -392,7 +538,19 @@ private:
         return files;
     }
 
-    // Leftovers go once no page shows them any more: where the page was not
+    // The pages that may show this folder's pictures are current: its own
+    // and those of the overviews above it (their cards show covers from
+    // below).
+    bool pagesShowingCurrent(qsizetype f) const
+    {
+        for (qsizetype a = f; a >= 0; a = m_tree.folders[a].parent) {
+            if (!m_pageCurrent.value(a))
+                return false;
+        }
+        return true;
+    }
+
+    // Leftovers go once no page shows them any more: where a page was not
     // written (a stopped run, a failure), the record keeps them for the next
     // run.
     void deleteLeftovers()
@@ -400,7 +558,7 @@ private:
         for (qsizetype f = 0; f < m_new.size(); ++f) {
             if (m_refused[f])
                 continue;
-            if (m_result.stopped || !m_pageCurrent.value(f))
+            if (m_result.stopped || !pagesShowingCurrent(f))
                 m_new[f].leftovers = m_leftovers[f];
             else
                 deleteMadeFiles(m_tree.folders[f].relative, m_leftovers[f]);
@@ -639,8 +797,7 @@ private:
         const bool modernPage = m_modern || folder.photos.isEmpty() || !folder.children.isEmpty();
         auto build = [&](const QDateTime &compiled) {
             const AlbumPageInput input { m_settings, titleOf(f), images, background, compiled,
-                QLocale::system(), modernPage ? trail : QList<TrailStep>(),
-                modernPage ? below : QList<SubAlbum>(), f > 0 };
+                QLocale::system(), trail, modernPage ? below : QList<SubAlbum>(), f > 0 };
             return modernPage ? buildModernAlbumPage(input).toUtf8()
                               : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
         };

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -708,4 +709,155 @@ TEST_F(TreeTest, APhotoWithTheLongestNameGetsItsPictures)
                         .isFile())
             << folder;
     }
+}
+
+// The cards of a classic tree's overviews: each cover offered at least as
+// wide as the widest card (the page's --tile-max, see modernalbum.css), from
+// larger thumbnails made for the covers alone and kept by the records.
+TEST_F(TreeTest, AClassicTreesCoversAreAsWideAsTheirCardsAndKeptAsLongAsTheyAreCovers)
+{
+    ASSERT_TRUE(publish(QString(), true, AlbumStyle::Classic).written);
+
+    const auto widestCovers = [&](const QString &page) {
+        const QString html = QString::fromUtf8(readFile(root() + QLatin1Char('/') + page));
+        const QRegularExpressionMatch tile
+            = QRegularExpression(QStringLiteral("--tile-max: (\\d+)px")).match(html);
+        EXPECT_TRUE(tile.hasMatch()) << qPrintable(page);
+        static const QRegularExpression cover(
+            QStringLiteral("<span class=\"cover\"><img src=\"[^\"]*\" srcset=\"([^\"]*)\""));
+        QList<int> widths;
+        for (auto m = cover.globalMatch(html); m.hasNext();) {
+            const QString folder = QFileInfo(root() + QLatin1Char('/') + page).path();
+            int widest = 0;
+            QString file;
+            for (const QString &candidate : m.next().captured(1).split(QStringLiteral(", "))) {
+                const int width = candidate.section(QLatin1Char(' '), 1).chopped(1).toInt();
+                if (width > widest) {
+                    widest = width;
+                    file = folder + QLatin1Char('/') + candidate.section(QLatin1Char(' '), 0, 0);
+                }
+            }
+            EXPECT_EQ(QImageReader(file).size().width(), widest) << qPrintable(file);
+            EXPECT_GE(widest, tile.captured(1).toInt()) << qPrintable(page + ": " + file);
+            widths << widest;
+        }
+        return widths;
+    };
+    EXPECT_EQ(widestCovers(QStringLiteral("index.html")).size(), 2); // 2024, 2025
+    EXPECT_EQ(widestCovers(QStringLiteral("2024/index.html")).size(), 2); // summer, winter
+    EXPECT_EQ(widestCovers(QStringLiteral("2025/index.html")).size(), 1); // wedding
+    // Only the covers have them; no browser-ready photos in the classic style.
+    const QMap<QString, QByteArray> before = contents(root());
+    QStringList larger;
+    for (const QString &file : before.keys()) {
+        if (file.contains(QStringLiteral("/index@")))
+            larger << file;
+    }
+    EXPECT_EQ(larger,
+        QStringList({ "2024/summer/index@2x/a.jpg", "2024/summer/index@4x/a.jpg",
+            "2024/winter/index@2x/c.jpg", "2024/winter/index@4x/c.jpg", "2025/index@2x/d.jpg",
+            "2025/index@4x/d.jpg", "2025/wedding/index@2x/e.jpg", "2025/wedding/index@4x/e.jpg" }));
+
+    // A re-run neither makes them again nor forgets them.
+    const AlbumResult again = publish(QString(), true, AlbumStyle::Classic);
+    EXPECT_FALSE(again.thumbnailsMade);
+    EXPECT_EQ(again.tree.pagesWritten, 0);
+    EXPECT_EQ(contents(root()), before);
+
+    // A photo that comes first takes over the cover: it alone is made, and
+    // the old cover's larger thumbnails go, its thumbnail stays.
+    photo(QStringLiteral("2024/summer/0.jpg"), Qt::magenta);
+    const AlbumResult taken = publish(QString(), true, AlbumStyle::Classic);
+    ASSERT_TRUE(taken.written);
+    EXPECT_EQ(taken.thumbnails.total, 1);
+    const QString summer = root() + QStringLiteral("/2024/summer/");
+    EXPECT_TRUE(QFileInfo::exists(summer + QStringLiteral("index@4x/0.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(summer + QStringLiteral("index@4x/a.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(summer + QStringLiteral("index/a.jpg")));
+    const MadePhoto a = readAlbumManifest(summer).photos.value(QStringLiteral("a.jpg"));
+    EXPECT_FALSE(a.madeAsCover);
+    EXPECT_EQ(a.files.size(), 1);
+    EXPECT_EQ(widestCovers(QStringLiteral("2024/index.html")).size(), 2);
+    EXPECT_TRUE(
+        readFile(root() + QStringLiteral("/2024/index.html")).contains("summer/index@4x/0.jpg"));
+}
+
+// Each classic album page of a tree leads back up; without the line that
+// does it, it is the page the folder's single album makes.
+TEST_F(TreeTest, AClassicTreesAlbumPagesLeadUpToTheRoot)
+{
+    ASSERT_TRUE(publish(QString(), true, AlbumStyle::Classic).written);
+
+    const auto page = [&](const char *relative) {
+        return readFile(root() + QLatin1Char('/') + QLatin1String(relative));
+    };
+    for (const char *album :
+        { "2024/summer/index.html", "2024/winter/index.html", "2025/wedding/index.html" }) {
+        const QByteArray html = page(album);
+        EXPECT_TRUE(html.startsWith("<!DOCTYPE HTML PUBLIC")) << album;
+        EXPECT_TRUE(html.contains("<a href=\"../../index.html\">Library</a> &gt; <a "
+                                  "href=\"../index.html\">"))
+            << album;
+        const QString folder = QFileInfo(root() + QLatin1Char('/') + QLatin1String(album)).path();
+        for (const QString &address : localAddresses(QString::fromLatin1(html)))
+            EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + address).isFile())
+                << album << ": " << qPrintable(address);
+    }
+    const QByteArray inTree = page("2024/summer/index.html");
+
+    // The folder alone: the same page without the trail.
+    ASSERT_TRUE(
+        publish(root() + QStringLiteral("/2024/summer"), false, AlbumStyle::Classic).written);
+    const QByteArray single = page("2024/summer/index.html");
+    const QByteArray trail = "<font face=\"Arial\" size=\"2\" color=\"#000000\"><a "
+                             "href=\"../../index.html\">Library</a> &gt; <a "
+                             "href=\"../index.html\">2024</a> &gt; summer</font>\r\n";
+    EXPECT_FALSE(single.contains("&gt;"));
+    EXPECT_EQ(QByteArray(inTree).replace(trail, ""), single);
+}
+
+// A cover's larger thumbnails stay while any overview above may still show
+// them: here the root's, which could not be written.
+TEST_F(TreeTest, AFormerCoverKeepsItsPicturesUntilEveryOverviewShowingItIsWritten)
+{
+    ASSERT_TRUE(publish(QString(), true, AlbumStyle::Classic).written);
+    photo(QStringLiteral("2024/summer/0.jpg"), Qt::magenta);
+    const QString rootPage = root() + QStringLiteral("/index.html");
+    ASSERT_TRUE(QFile::remove(rootPage));
+    ASSERT_TRUE(QDir().mkdir(rootPage)); // no page can be written there
+
+    EXPECT_FALSE(publish(QString(), true, AlbumStyle::Classic).written);
+    const QString former = root() + QStringLiteral("/2024/summer/index@4x/a.jpg");
+    EXPECT_TRUE(QFileInfo::exists(former));
+    const QList<MadeFile> kept
+        = readAlbumManifest(root() + QStringLiteral("/2024/summer/")).leftovers;
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(),
+        [](const MadeFile &file) { return file.path == QLatin1String("index@4x/a.jpg"); }));
+
+    ASSERT_TRUE(QDir().rmdir(rootPage));
+    EXPECT_TRUE(publish(QString(), true, AlbumStyle::Classic).written);
+    EXPECT_FALSE(QFileInfo::exists(former));
+    EXPECT_TRUE(readAlbumManifest(root() + QStringLiteral("/2024/summer/")).leftovers.isEmpty());
+}
+
+// The first photo cannot be made: the next is the cover, and it gets its
+// larger thumbnails in the same publication, once.
+TEST_F(TreeTest, WhenTheFirstPhotoFailsTheNextIsAClassicCoverAtTheCardsSize)
+{
+    writeFile(root() + QStringLiteral("/2025/wedding/0.jpg"), "not a photo");
+
+    publish(QString(), true, AlbumStyle::Classic);
+
+    const QString wedding = root() + QStringLiteral("/2025/wedding/");
+    EXPECT_TRUE(QFileInfo::exists(wedding + QStringLiteral("index@4x/e.jpg")));
+    EXPECT_TRUE(readAlbumManifest(wedding).photos.value(QStringLiteral("e.jpg")).madeAsCover);
+    EXPECT_TRUE(readFile(root() + QStringLiteral("/2025/index.html"))
+                    .contains("wedding/index@4x/e.jpg 480w"));
+    const QMap<QString, QByteArray> before = contents(root());
+
+    const AlbumResult again = publish(QString(), true, AlbumStyle::Classic);
+
+    EXPECT_EQ(again.thumbnails.total, 1); // the broken one, tried again
+    EXPECT_EQ(again.tree.pagesWritten, 0);
+    EXPECT_EQ(contents(root()), before);
 }
