@@ -1,7 +1,5 @@
 #include "jobs/formatnames.h"
 
-#include "imaging/imageformats.h"
-
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,19 +16,19 @@ QString listed(const QStringList &words, const QString &lastJoin)
     return words.first(words.size() - 1).join(QStringLiteral(", ")) + lastJoin + words.last();
 }
 
-QStringList namesReadOnRequest()
+QStringList namesReadOnRequest(const QList<ImageFormat> &formats)
 {
     QStringList names;
-    for (const ImageFormat &format : imageFormats())
+    for (const ImageFormat &format : formats)
         if (format.readOnRequest())
             names << format.name;
     return names;
 }
 
-QStringList namesReadAlways()
+QStringList namesReadAlways(const QList<ImageFormat> &formats)
 {
     QStringList names;
-    for (const ImageFormat &format : imageFormats())
+    for (const ImageFormat &format : formats)
         if (!format.readOnRequest())
             names << format.name;
     return names;
@@ -38,18 +36,18 @@ QStringList namesReadAlways()
 
 // The extensions taken always, or those taken only with the switch: first
 // the formats read only then, then the other names of formats read always.
-QStringList extensionsTaken(bool onRequest)
+QStringList extensionsTaken(const QList<ImageFormat> &formats, bool onRequest)
 {
     QStringList extensions;
     if (!onRequest) {
-        for (const ImageFormat &format : imageFormats())
+        for (const ImageFormat &format : formats)
             extensions << format.extensions;
         return extensions;
     }
-    for (const ImageFormat &format : imageFormats())
+    for (const ImageFormat &format : formats)
         if (format.readOnRequest())
             extensions << format.extensionsOnRequest;
-    for (const ImageFormat &format : imageFormats())
+    for (const ImageFormat &format : formats)
         if (!format.readOnRequest())
             extensions << format.extensionsOnRequest;
     return extensions;
@@ -76,10 +74,10 @@ QStringList manItalics(const QStringList &words)
 // The formats read only with the switch and the other names of those read
 // always, for the manual page: "PNG (*.png), ..." with the patterns when
 // asked, "PNG, ... and JPEGs named .jpeg, .jpe, .jfif" without.
-QString manReadOnRequest(bool withPatterns)
+QString manReadOnRequest(const QList<ImageFormat> &formats, bool withPatterns)
 {
     QStringList parts;
-    for (const ImageFormat &format : imageFormats()) {
+    for (const ImageFormat &format : formats) {
         if (!format.readOnRequest())
             continue;
         const QStringList patterns
@@ -88,7 +86,7 @@ QString manReadOnRequest(bool withPatterns)
                 ? QStringLiteral("%1 (%2)").arg(format.name, patterns.join(QStringLiteral(", ")))
                 : format.name);
     }
-    for (const ImageFormat &format : imageFormats()) {
+    for (const ImageFormat &format : formats) {
         if (format.readOnRequest() || format.extensionsOnRequest.isEmpty())
             continue;
         const QStringList names = manItalics(wrapped(format.extensionsOnRequest,
@@ -101,10 +99,10 @@ QString manReadOnRequest(bool withPatterns)
     return listed(parts, QStringLiteral(" and "));
 }
 
-QString mimeTypesReadAlways()
+QString mimeTypesReadAlways(const QList<ImageFormat> &formats)
 {
     QString types;
-    for (const ImageFormat &format : imageFormats())
+    for (const ImageFormat &format : formats)
         if (!format.readOnRequest())
             types += format.mimeType + QLatin1Char(';');
     return types;
@@ -112,25 +110,25 @@ QString mimeTypesReadAlways()
 
 } // namespace
 
-QString formatsReadOnRequest()
+QString formatsReadOnRequest(const QList<ImageFormat> &formats)
 {
-    return listed(namesReadOnRequest(), QStringLiteral(" and "));
+    return listed(namesReadOnRequest(formats), QStringLiteral(" and "));
 }
 
-QString formatsReadOnRequestAsChoice()
+QString formatsReadOnRequestAsChoice(const QList<ImageFormat> &formats)
 {
-    return listed(namesReadOnRequest(), QStringLiteral(" or "));
+    return listed(namesReadOnRequest(formats), QStringLiteral(" or "));
 }
 
-QString allFormatsSwitchText()
+QString allFormatsSwitchText(const QList<ImageFormat> &formats)
 {
-    return QStringLiteral("Also read %1 photos").arg(formatsReadOnRequest());
+    return QStringLiteral("Also read %1 photos").arg(formatsReadOnRequest(formats));
 }
 
-QString otherNamesReadOnRequest()
+QString otherNamesReadOnRequest(const QList<ImageFormat> &formats)
 {
     QStringList parts;
-    for (const ImageFormat &format : imageFormats()) {
+    for (const ImageFormat &format : formats) {
         if (format.readOnRequest() || format.extensionsOnRequest.isEmpty())
             continue;
         QStringList names;
@@ -141,28 +139,29 @@ QString otherNamesReadOnRequest()
     return listed(parts, QStringLiteral(" and "));
 }
 
-QString withFormatNames(const QString &document, QStringList *unknown)
+QString withFormatNames(
+    const QString &document, QStringList *unknown, const QList<ImageFormat> &formats)
 {
     const QString code = QStringLiteral("<code>");
     const QString codeEnd = QStringLiteral("</code>");
     const QHash<QString, QString> values {
         { QStringLiteral("FORMATS_READ_ALWAYS"),
-            listed(namesReadAlways(), QStringLiteral(" and ")) },
+            listed(namesReadAlways(formats), QStringLiteral(" and ")) },
         { QStringLiteral("FORMATS_READ_ALWAYS_AS_CHOICE"),
-            listed(namesReadAlways(), QStringLiteral(" or ")) },
-        { QStringLiteral("ALL_FORMATS_SWITCH"), allFormatsSwitchText() },
+            listed(namesReadAlways(formats), QStringLiteral(" or ")) },
+        { QStringLiteral("ALL_FORMATS_SWITCH"), allFormatsSwitchText(formats) },
         { QStringLiteral("HTML_EXTENSIONS_READ_ALWAYS"),
-            listed(
-                wrapped(withDots(extensionsTaken(false)), code, codeEnd), QStringLiteral(" or ")) },
+            listed(wrapped(withDots(extensionsTaken(formats, false)), code, codeEnd),
+                QStringLiteral(" or ")) },
         { QStringLiteral("HTML_EXTENSIONS_ON_REQUEST"),
-            listed(
-                wrapped(withDots(extensionsTaken(true)), code, codeEnd), QStringLiteral(" and ")) },
-        { QStringLiteral("MIME_TYPES_READ_ALWAYS"), mimeTypesReadAlways() },
+            listed(wrapped(withDots(extensionsTaken(formats, true)), code, codeEnd),
+                QStringLiteral(" and ")) },
+        { QStringLiteral("MIME_TYPES_READ_ALWAYS"), mimeTypesReadAlways(formats) },
         { QStringLiteral("MAN_PATTERNS_READ_ALWAYS"),
-            manItalics(wrapped(extensionsTaken(false), QStringLiteral("*."), QString()))
+            manItalics(wrapped(extensionsTaken(formats, false), QStringLiteral("*."), QString()))
                 .join(QStringLiteral(", ")) },
-        { QStringLiteral("MAN_READ_ON_REQUEST"), manReadOnRequest(false) },
-        { QStringLiteral("MAN_TAKEN_ON_REQUEST"), manReadOnRequest(true) },
+        { QStringLiteral("MAN_READ_ON_REQUEST"), manReadOnRequest(formats, false) },
+        { QStringLiteral("MAN_TAKEN_ON_REQUEST"), manReadOnRequest(formats, true) },
     };
     static const QRegularExpression placeholder(QStringLiteral("@([A-Z][A-Z_]*)@"));
     QString out;

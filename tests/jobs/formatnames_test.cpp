@@ -84,19 +84,35 @@ QStringList withDots(QStringList extensions)
     return extensions;
 }
 
+// The rows the program read when its texts were written by hand, as the
+// table holds them: worded, they must give those texts. A row added to the
+// table is not among them, so it changes none of these checks.
+QList<ImageFormat> rowsOnceNamedByHand()
+{
+    const QStringList names { "JPEG", "BMP", "GIF", "PNG", "TIFF", "WebP", "HEIC", "AVIF" };
+    QList<ImageFormat> rows;
+    for (const ImageFormat &format : imageFormats())
+        if (names.contains(format.name))
+            rows << format;
+    EXPECT_EQ(rows.size(), names.size());
+    return rows;
+}
+
 } // namespace
 
 TEST(FormatNames, TheSwitchAndTheHintNameTheFormatsReadOnRequest)
 {
-    EXPECT_EQ(allFormatsSwitchText(), "Also read PNG, TIFF, WebP, HEIC and AVIF photos");
-    EXPECT_EQ(formatsReadOnRequestAsChoice(), "PNG, TIFF, WebP, HEIC or AVIF");
-    EXPECT_EQ(otherNamesReadOnRequest(), "JPEGs named .jpeg, .jpe, .jfif");
+    const QList<ImageFormat> rows = rowsOnceNamedByHand();
+    EXPECT_EQ(allFormatsSwitchText(rows), "Also read PNG, TIFF, WebP, HEIC and AVIF photos");
+    EXPECT_EQ(formatsReadOnRequestAsChoice(rows), "PNG, TIFF, WebP, HEIC or AVIF");
+    EXPECT_EQ(otherNamesReadOnRequest(rows), "JPEGs named .jpeg, .jpe, .jfif");
 }
 
-// What the placeholders become for the table as it is: the words the
-// documents said when they were written by hand.
+// What the placeholders become: the words the documents said when they were
+// written by hand.
 TEST(FormatNames, PlaceholdersBecomeTheTablesFormats)
 {
+    const QList<ImageFormat> rows = rowsOnceNamedByHand();
     const struct
     {
         const char *document;
@@ -127,7 +143,7 @@ TEST(FormatNames, PlaceholdersBecomeTheTablesFormats)
     };
     for (const auto &c : cases) {
         QStringList unknown;
-        EXPECT_EQ(withFormatNames(QString::fromUtf8(c.document), &unknown), c.filled);
+        EXPECT_EQ(withFormatNames(QString::fromUtf8(c.document), &unknown, rows), c.filled);
         EXPECT_EQ(unknown, QStringList()) << c.document;
     }
 
