@@ -8,6 +8,7 @@
 #include "imaging/imageformats.h"
 #include "support/qtprinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
