@@ -21,9 +21,10 @@ set -euo pipefail
 folders=(common imaging effects frames jobs album)
 
 # Where the sentences live: skipped. (heldmessages.cpp keeps messages, it
-# words none.)
+# words none; the effect chain's table words what users read of an effect it
+# adds with a key: its captions and its line of help.)
 messageFiles=(jobs/failuremessages.cpp jobs/jobmessages.cpp jobs/albummessages.cpp jobs/formatnames.cpp
-    jobs/packagemessages.cpp)
+    jobs/packagemessages.cpp jobs/effectchain.cpp jobs/treemessages.cpp)
 
 # The files that write the album's pages.
 pages=(album/albumpage.cpp album/albummodernpage.cpp)

@@ -1,19 +1,19 @@
 #include "album/albummanifest.h"
 
-#include "common/filereading.h"
-#include "common/filewriting.h"
+#include "album/albumfolders.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace Orvella {
 
 namespace {
 
-constexpr int ManifestVersion = 1;
-// Far above any real album's; a bound on what is read.
-constexpr qint64 MaxManifestBytes = 64 * 1024 * 1024;
+// 2: every file with its digest and length.
+constexpr int ManifestVersion = 2;
 
 const char *roleName(MadeFile::Role role)
 {
@@ -40,23 +40,51 @@ std::optional<MadeFile::Role> roleOf(const QString &name)
 
 } // namespace
 
+bool isAlbumOutputFolder(const QString &name)
+{
+    if (name == QLatin1String("index") || name == WebImageFolder)
+        return true;
+    return std::any_of(std::begin(LargerThumbnailFactors), std::end(LargerThumbnailFactors),
+        [&](int factor) { return name == largerThumbnailFolder(factor); });
+}
+
 bool isAlbumOutputPath(const QString &relative)
 {
     const QStringList parts = relative.split(QLatin1Char('/'));
     if (parts.size() != 2 || parts[1].isEmpty() || parts[1] == QLatin1String(".")
         || parts[1] == QLatin1String("..") || parts[1].contains(QLatin1Char('\\')))
         return false;
-    return parts[0] == QLatin1String("index") || parts[0].startsWith(QLatin1String("index@"));
+    return isAlbumOutputFolder(parts[0]);
 }
 
-AlbumManifest readAlbumManifest(const QString &albumFolder)
+namespace {
+
+MadeFile madeFileOf(const QJsonObject &file, bool &valid)
+{
+    const QString path = file.value(QLatin1String("path")).toString();
+    const std::optional<MadeFile::Role> role = roleOf(file.value(QLatin1String("role")).toString());
+    const QByteArray digest = file.value(QLatin1String("sha1")).toString().toLatin1();
+    const qint64 bytes = file.value(QLatin1String("bytes")).toInteger(-1);
+    valid = role && isAlbumOutputPath(path) && digest.size() == 40 && bytes >= 0;
+    return { role.value_or(MadeFile::Thumbnail), path,
+        QSize(file.value(QLatin1String("width")).toInt(),
+            file.value(QLatin1String("height")).toInt()),
+        digest, bytes };
+}
+
+QJsonObject madeFileEntry(const MadeFile &file)
+{
+    return { { QLatin1String("role"), QLatin1String(roleName(file.role)) },
+        { QLatin1String("path"), file.path }, { QLatin1String("width"), file.size.width() },
+        { QLatin1String("height"), file.size.height() },
+        { QLatin1String("sha1"), QString::fromLatin1(file.digest) },
+        { QLatin1String("bytes"), file.bytes } };
+}
+
+AlbumManifest manifestOf(const QByteArray &text)
 {
     AlbumManifest manifest;
-    const Result<QByteArray> text
-        = readSmallFile(albumFolder + AlbumManifestName, MaxManifestBytes);
-    if (!text)
-        return manifest;
-    const QJsonObject root = QJsonDocument::fromJson(*text).object();
+    const QJsonObject root = QJsonDocument::fromJson(text).object();
     if (root.value(QLatin1String("version")).toInt() != ManifestVersion)
         return manifest;
     manifest.outputsKey = root.value(QLatin1String("outputs")).toString();
@@ -72,53 +100,81 @@ AlbumManifest readAlbumManifest(const QString &albumFolder)
         photo.taken
             = QDateTime::fromString(entry.value(QLatin1String("taken")).toString(), Qt::ISODate);
         for (const QJsonValue value : entry.value(QLatin1String("files")).toArray()) {
-            const QJsonObject file = value.toObject();
-            const QString path = file.value(QLatin1String("path")).toString();
-            const std::optional<MadeFile::Role> role
-                = roleOf(file.value(QLatin1String("role")).toString());
-            if (!role || !isAlbumOutputPath(path))
-                continue;
-            photo.files.append({ *role, path,
-                QSize(file.value(QLatin1String("width")).toInt(),
-                    file.value(QLatin1String("height")).toInt()),
-                file.value(QLatin1String("sha1")).toString().toLatin1() });
+            bool valid = false;
+            const MadeFile file = madeFileOf(value.toObject(), valid);
+            if (valid)
+                photo.files.append(file);
         }
         manifest.photos.insert(it.key(), photo);
+    }
+    for (const QJsonValue value : root.value(QLatin1String("leftovers")).toArray()) {
+        bool valid = false;
+        const MadeFile file = madeFileOf(value.toObject(), valid);
+        if (valid)
+            manifest.leftovers.append(file);
+    }
+    for (const QJsonValue value : root.value(QLatin1String("pending")).toArray()) {
+        if (isAlbumOutputPath(value.toString()))
+            manifest.pending.append(value.toString());
     }
     return manifest;
 }
 
-Result<void> writeAlbumManifest(const QString &albumFolder, const AlbumManifest &manifest)
+} // namespace
+
+Result<AlbumManifest> readAlbumManifest(const TreeFiles &tree, const QString &relative)
+{
+    const Result<QByteArray> text
+        = tree.readFile(relative + AlbumManifestName, MaxAlbumManifestBytes);
+    if (text)
+        return manifestOf(*text);
+    const Error::Kind kind = text.error().kind;
+    if (kind == Error::FileTooLarge || kind == Error::LinkInTree || kind == Error::NotRegularFile)
+        return text.error();
+    return AlbumManifest {};
+}
+
+AlbumManifest readAlbumManifest(const QString &albumFolder)
+{
+    const Result<AlbumManifest> manifest = readAlbumManifest(TreeFiles(albumFolder), QString());
+    return manifest ? *manifest : AlbumManifest {};
+}
+
+Result<void> writeAlbumManifest(
+    const TreeFiles &tree, const QString &relative, const AlbumManifest &manifest)
 {
     QJsonObject photos;
     for (auto it = manifest.photos.begin(); it != manifest.photos.end(); ++it) {
         QJsonArray files;
-        for (const MadeFile &file : it->files) {
-            QJsonObject entry { { QLatin1String("role"), QLatin1String(roleName(file.role)) },
-                { QLatin1String("path"), file.path }, { QLatin1String("width"), file.size.width() },
-                { QLatin1String("height"), file.size.height() } };
-            if (!file.digest.isEmpty())
-                entry.insert(QLatin1String("sha1"), QString::fromLatin1(file.digest));
-            files.append(entry);
-        }
+        for (const MadeFile &file : it->files)
+            files.append(madeFileEntry(file));
         QJsonObject entry { { QLatin1String("bytes"), it->bytes },
             { QLatin1String("modified"), it->modified }, { QLatin1String("files"), files } };
         if (it->taken.isValid())
             entry.insert(QLatin1String("taken"), it->taken.toString(Qt::ISODate));
         photos.insert(it.key(), entry);
     }
-    const QJsonObject root { { QLatin1String("version"), ManifestVersion },
+    QJsonObject root { { QLatin1String("version"), ManifestVersion },
         { QLatin1String("outputs"), manifest.outputsKey },
         { QLatin1String("page"), QString::fromLatin1(manifest.pageKey) },
         { QLatin1String("pageFile"), QString::fromLatin1(manifest.pageDigest) },
         { QLatin1String("pageMade"), manifest.pageMade }, { QLatin1String("photos"), photos } };
+    if (!manifest.leftovers.isEmpty()) {
+        QJsonArray leftovers;
+        for (const MadeFile &file : manifest.leftovers)
+            leftovers.append(madeFileEntry(file));
+        root.insert(QLatin1String("leftovers"), leftovers);
+    }
+    if (!manifest.pending.isEmpty())
+        root.insert(QLatin1String("pending"), QJsonArray::fromStringList(manifest.pending));
     const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // A record that says the same is left as it is: a run that changed
     // nothing writes nothing.
-    const Result<QByteArray> old = readSmallFile(albumFolder + AlbumManifestName, MaxManifestBytes);
+    const QString path = relative + AlbumManifestName;
+    const Result<QByteArray> old = tree.readFile(path, MaxAlbumManifestBytes);
     if (old && *old == text)
         return {};
-    return writeWholeFile(albumFolder + AlbumManifestName, text);
+    return tree.writeFile(path, text);
 }
 
 } // namespace Orvella

@@ -357,7 +357,8 @@ QString buildModernAlbumPage(const AlbumPageInput &input)
     const bool showsTitle = mode == 0 || mode == 2;
     // The folder name comes from the disk and is escaped; the user's typed
     // title is their own HTML.
-    const QString title = mode == 0 ? escapedHtml(input.title) : input.title;
+    const bool typed = mode == 2 && !input.titleIsFolderName;
+    const QString title = typed ? input.title : escapedHtml(input.title);
     const TileSizes tiles = tileSizes(input);
     const int columns = SettingRanges::HtmlPerRow.held(s.HtmlPerRow);
     const QString widths = tileWidths(tiles, columns);
@@ -392,7 +393,7 @@ QString buildModernAlbumPage(const AlbumPageInput &input)
     if (showsTitle)
         page += QStringLiteral("<h1 class=\"title\">") + title + QStringLiteral("</h1>\n");
     if (!input.trail.isEmpty())
-        page += trail(input, mode == 2 ? plainTitle(title) : escapedHtml(input.title));
+        page += trail(input, typed ? plainTitle(title) : escapedHtml(input.title));
     page += QStringLiteral("<main>\n");
     if (!input.subAlbums.isEmpty())
         page += subAlbumCards(input.subAlbums, widths);

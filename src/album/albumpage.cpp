@@ -42,7 +42,8 @@ QString buildAlbumPage(const AlbumPageInput &input)
     const bool showsTitle = mode == 0 || mode == 2;
     // The folder name comes from the disk and is escaped; the user's typed
     // title is their own HTML.
-    const QString title = mode == 0 ? escapedHtml(input.title) : input.title;
+    const QString title
+        = mode == 0 || input.titleIsFolderName ? escapedHtml(input.title) : input.title;
 
     QString page;
     page += QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"><html>") + crlf;
@@ -64,8 +65,8 @@ QString buildAlbumPage(const AlbumPageInput &input)
     page += QStringLiteral(">") + crlf;
     if (s.HtmlUseHeader == 1)
         page += s.HtmlHeader + crlf;
-    page += QStringLiteral("<br><font face=\"") + s.HtmlTitleFont + QStringLiteral("\" color=\"")
-        + textColour + QStringLiteral("\">");
+    page += QStringLiteral("<br><font face=\"") + escapedHtml(s.HtmlTitleFont)
+        + QStringLiteral("\" color=\"") + textColour + QStringLiteral("\">");
     if (showsTitle) {
         page += QStringLiteral("<p align=\"center\"><font size=\"6\"><i><b>") + title
             + QStringLiteral("</b></i></font></p>");

@@ -85,11 +85,15 @@ struct AlbumPageInput
     // the way up from the root, the root first, and the albums below.
     QList<TrailStep> trail {};
     QList<SubAlbum> subAlbums {};
+    // In mode 2 the title is the user's answer unless this says it is a
+    // folder's name (the albums below the root of a published tree).
+    bool titleIsFolderName = false;
 };
 
-// The album page, with CR LF line breaks. File and folder names are escaped,
-// so they show as themselves and add no markup; the user's own header, footer
-// and typed title are HTML by design and stand verbatim.
+// The album page, with CR LF line breaks. File and folder names and the
+// title font are escaped, so they show as themselves and add no markup; the
+// user's own header, footer and typed title are HTML by design and stand
+// verbatim.
 QString buildAlbumPage(const AlbumPageInput &input);
 
 // The page as the bytes it declares (iso-8859-1, read by browsers as

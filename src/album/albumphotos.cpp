@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Orvella {
 
@@ -102,14 +103,17 @@ QString AlbumPictures::outputsKey() const
     static const Settings probe;
     const auto place = [](const EffectSetting &setting) {
         const auto offset = std::visit(
-            [](auto field) {
-                return reinterpret_cast<const char *>(&(probe.*field))
-                    - reinterpret_cast<const char *>(&probe);
+            [](auto field) -> std::ptrdiff_t {
+                if constexpr (std::is_same_v<decltype(field), SwitchKey>)
+                    return 0; // the keys keep the order of the chain's rows
+                else
+                    return reinterpret_cast<const char *>(&(probe.*field))
+                        - reinterpret_cast<const char *>(&probe);
             },
             setting);
         return std::pair(setting.index(), offset);
     };
-    std::sort(shaping.begin(), shaping.end(),
+    std::stable_sort(shaping.begin(), shaping.end(),
         [&](const EffectSetting &a, const EffectSetting &b) { return place(a) < place(b); });
 
     const Settings &s = thumbnails;
@@ -119,8 +123,14 @@ QString AlbumPictures::outputsKey() const
             parts << QString::number(s.**whole);
         else if (const auto fraction = std::get_if<float Settings::*>(&setting))
             parts << QString::number(double(s.**fraction));
-        else
-            parts << s.*std::get<QString Settings::*>(setting);
+        else if (const auto text = std::get_if<QString Settings::*>(&setting))
+            parts << s.**text;
+        // An effect switched by a key counts while it is on, so an album made
+        // before the effect was added keeps its pictures while it is off.
+        else if (const SwitchKey key = std::get<SwitchKey>(setting);
+                 effectSwitchedOn(switchValue(s, key)))
+            parts << QLatin1String(key.name) + QStringLiteral("=")
+                    + QString::number(switchValue(s, key));
     }
     parts << QString::number(s.maxImagePixels);
     return QString::fromLatin1(
@@ -194,11 +204,9 @@ void makeAlbumPhoto(const AlbumPictures &plan, AlbumPhotoLog &log, JobContext &j
             return;
         }
         const QString target = folder + subfolder + QLatin1Char('/');
-        outcome.outputs.append({ target + fileName, *jpeg, target, size });
+        outcome.outputs.append({ target + fileName, *jpeg, target, size, plan.tree });
         made.append({ role, subfolder + QLatin1Char('/') + fileName, size,
-            role == MadeFile::Thumbnail
-                ? QCryptographicHash::hash(*jpeg, QCryptographicHash::Sha1).toHex()
-                : QByteArray() });
+            QCryptographicHash::hash(*jpeg, QCryptographicHash::Sha1).toHex(), jpeg->size() });
     };
     // Each picture through the effect chain at its own scale; noise that
     // depends on the photo's name alone, so a photo made again comes out

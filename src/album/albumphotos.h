@@ -17,6 +17,7 @@ struct AlbumPictures
 {
     Settings thumbnails; // the effect chain prepared, output into index/
     bool modern = false;
+    const TreeFiles *tree = nullptr; // the published tree the files go below
 
     // A short digest of everything that shapes the pictures (the thumbnail's
     // size and quality and every setting of the effect chain, on or off): a

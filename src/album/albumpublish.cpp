@@ -13,6 +13,7 @@
 #include "jobs/effectchain.h"
 #include "jobs/failuremessages.h"
 #include "jobs/jobmessages.h"
+#include "jobs/treemessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,7 +22,10 @@
 #include <QImageReader>
 #include <QSet>
 
-#include <dirent.h>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Orvella {
 
@@ -60,30 +64,21 @@ QString folderOf(const QString &path)
     return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 
-// The names in a folder, read without looking at each entry: an output
-// folder of thousands is listed in one go.
-QSet<QString> namesIn(const QString &folder)
-{
-    QSet<QString> names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir))
-        names.insert(QFile::decodeName(entry->d_name));
-    ::closedir(dir);
-    return names;
-}
+// Far above any page's size; a bound on what is read to compare it.
+constexpr qint64 MaxPageBytes = 256 * 1024 * 1024;
 
 QByteArray digest(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
 }
 
-bool isFileWithDigest(const QString &path, const QByteArray &expected)
+// The folders an album writes into, in the album folder.
+QStringList albumOutputFolders()
 {
-    QFile file(path);
-    return !expected.isEmpty() && file.open(QIODevice::ReadOnly)
-        && digest(file.readAll()) == expected;
+    QStringList names { QStringLiteral("index") };
+    for (const int factor : LargerThumbnailFactors)
+        names << largerThumbnailFolder(factor);
+    return names << WebImageFolder;
 }
 
 class TreePublisher
@@ -94,6 +89,7 @@ public:
         : m_job(job)
         , m_settings(job.settings)
         , m_root(withTrailingSlash(job.settings.CurDir))
+        , m_files(m_root)
         , m_recursive(recursive)
         , m_options(options)
         , m_compiled(compiled)
@@ -102,18 +98,19 @@ public:
     AlbumTreeResult publish()
     {
         m_result.rootPage = m_root + QStringLiteral("index.html");
-        if (!QFileInfo(m_root).isDir()) {
+        if (!QFileInfo(m_root).isDir() || !m_files.isOpen()) {
             m_job.host.showMessage(MessageIcon::Critical, folderNotFoundMessage(m_root));
             m_result.failed = true;
             return m_result;
         }
-        m_tree = walkAlbumTree(m_root, m_settings.allFormats, m_recursive);
+        m_tree = walkAlbumTree(m_root, m_settings.allFormats, m_recursive, m_job.programFolder);
         m_modern = m_settings.albumStyle == AlbumStyle::Modern;
         m_pictures.thumbnails = m_settings;
         m_pictures.thumbnails.OutPrefix.clear();
         m_pictures.thumbnails.OutSuffix.clear();
         m_pictures.thumbnails.OutDir = QStringLiteral("\\index\\");
         m_pictures.modern = m_modern;
+        m_pictures.tree = &m_files;
         m_outputsKey = m_pictures.outputsKey();
 
         readManifests();
@@ -123,8 +120,11 @@ public:
         updateManifests();
         if (!m_result.stopped)
             writePages();
-        saveManifests();
+        // Only once the pages no longer show them.
+        deleteLeftovers();
         forgetUnpublished();
+        saveManifests();
+        tellAboutTheTree();
         if (m_result.rootPageWritten && askToViewAlbum(m_job.host, m_result.rootPage))
             m_job.host.openDocument(m_result.rootPage);
         return m_result;
@@ -133,6 +133,70 @@ public:
 private:
     QString folderPath(const AlbumFolder &folder) const { return m_root + folder.relative; }
 
+    bool isFileWithDigest(const QString &relative, const QByteArray &expected) const
+    {
+        if (expected.isEmpty())
+            return false;
+        const Result<QByteArray> bytes = m_files.readFile(relative, MaxPageBytes);
+        return bytes && digest(*bytes) == expected;
+    }
+
+    // Why the album of this folder cannot be published: a link (or a file)
+    // where the folder or one of its own folders belongs, or a folder the
+    // user may not write. Its index/ is made here when the album makes
+    // pictures, as it would be for its first one.
+    std::optional<Error> refusal(const QString &relative) const
+    {
+        const Result<FileHandle> album = m_files.openFolder(relative);
+        if (!album)
+            return album.error();
+        for (const QString &name : albumOutputFolders()) {
+            const TreeFiles::Entry entry = m_files.entry(relative + name);
+            if (entry != TreeFiles::Entry::Missing && entry != TreeFiles::Entry::Folder)
+                return Error { .kind = Error::LinkInTree, .path = m_root + relative + name };
+        }
+        auto unwritable = [&](int folderFd, const QString &path) -> std::optional<Error> {
+            if (::faccessat(folderFd, ".", W_OK, AT_EACCESS) == 0)
+                return std::nullopt;
+            return Error { .kind = Error::WriteFailed,
+                .path = path,
+                .reason = QString::fromLocal8Bit(std::strerror(errno)) };
+        };
+        if (std::optional<Error> error
+            = unwritable(album->get(), QDir::cleanPath(m_root + relative)))
+            return error;
+        if (m_settings.HtmlMakeThumbs != 1)
+            return std::nullopt;
+        const QString index = relative + QStringLiteral("index");
+        const Result<FileHandle> made = m_files.makeFolder(index);
+        if (!made)
+            return made.error();
+        return unwritable(made->get(), m_root + index);
+    }
+
+    // What killed runs left: our temporary files in the album's own folders,
+    // and its page's beside it.
+    void clearTemporaries(const QString &relative) const
+    {
+        auto clear = [&](const QString &folder, auto ours) {
+            const Result<FileHandle> fd = m_files.openFolder(folder);
+            const Result<QStringList> names = m_files.names(folder);
+            if (!fd || !names)
+                return;
+            for (const QString &name : *names) {
+                const QByteArray encoded = QFile::encodeName(name);
+                if (isTemporaryFileName(encoded) && ours(name))
+                    removeAbandonedTemporary(fd->get(), encoded);
+            }
+        };
+        for (const QString &name : albumOutputFolders()) {
+            if (m_files.entry(relative + name) == TreeFiles::Entry::Folder)
+                clear(relative + name, [](const QString &) { return true; });
+        }
+        clear(relative,
+            [](const QString &name) { return name.startsWith(QLatin1String("index.html.")); });
+    }
+
     // The records, the photos as they are now, and which photos still have
     // every file their record lists (each output folder listed once, not
     // each file looked up: a run with nothing to do is mostly this).
@@ -140,11 +204,24 @@ private:
     {
         for (const AlbumFolder &folder : std::as_const(m_tree.folders)) {
             const QString path = folderPath(folder);
-            m_old.append(readAlbumManifest(path));
+            const std::optional<Error> refused = refusal(folder.relative);
+            m_refused.append(refused.has_value());
+            if (refused) {
+                m_refusals << failureText(*refused);
+                ++m_result.problems;
+            } else {
+                clearTemporaries(folder.relative);
+            }
+            const Result<AlbumManifest> record = refused
+                ? Result<AlbumManifest>(AlbumManifest {})
+                : readAlbumManifest(m_files, folder.relative);
+            if (!record)
+                m_recordsRefused << failureText(record.error());
+            m_old.append(record ? *record : AlbumManifest {});
             QHash<QString, PhotoFile> files;
             for (const QString &name : folder.photos)
                 files.insert(name, photoFile(path + name));
-            m_files.append(files);
+            m_photoFiles.append(files);
             QHash<QString, QSet<QString>> listed;
             QSet<QString> there;
             for (auto it = m_old.last().photos.cbegin(); it != m_old.last().photos.cend(); ++it) {
@@ -152,7 +229,11 @@ private:
                     && std::all_of(it->files.begin(), it->files.end(), [&](const MadeFile &file) {
                            const QString sub = folderOf(file.path);
                            if (!listed.contains(sub)) {
-                               listed.insert(sub, namesIn(path + sub));
+                               const Result<QStringList> names
+                                   = m_files.names(folder.relative + sub);
+                               listed.insert(sub,
+                                   names ? QSet<QString>(names->begin(), names->end())
+                                         : QSet<QString>());
                            }
                            return listed[sub].contains(file.path.mid(sub.size() + 1));
                        });
@@ -172,22 +253,28 @@ private:
         for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
             const AlbumFolder &folder = m_tree.folders[f];
             const AlbumManifest &old = m_old[f];
+            if (m_refused[f])
+                continue;
             const QSet<QString> makers = makersOfTheirNames(folder.photos);
             QStringList shadowed;
+            QStringList toMake;
             for (const QString &name : folder.photos) {
                 if (!makers.contains(name)) {
                     shadowed << name;
                     continue;
                 }
-                const PhotoFile file = m_files[f].value(name);
+                const PhotoFile file = m_photoFiles[f].value(name);
                 const auto made = old.photos.constFind(name);
                 const bool current = old.outputsKey == m_outputsKey && made != old.photos.cend()
                     && made->isVersionOf(file.bytes, file.modified) && m_there[f].contains(name);
-                if (current)
+                if (current) {
                     ++m_result.photosKept;
-                else
+                } else {
                     work << folder.relative + name;
+                    toMake << name;
+                }
             }
+            recordIntent(f, toMake);
             if (!shadowed.isEmpty())
                 m_job.host.showMessage(MessageIcon::Exclamation,
                     sharedNamesInAlbumMessage(folderPath(folder), shadowed));
@@ -211,6 +298,28 @@ private:
         m_result.failed = m_result.photos.failed;
     }
 
+    // Before any picture of these photos is made, the record says which
+    // files may appear where there are none now.
+    void recordIntent(qsizetype f, const QStringList &photos)
+    {
+        AlbumManifest &old = m_old[f];
+        const QString relative = m_tree.folders[f].relative;
+        QStringList folders { QStringLiteral("index") };
+        if (m_modern)
+            folders = albumOutputFolders();
+        const qsizetype before = old.pending.size();
+        for (const QString &name : photos) {
+            for (const QString &folder : std::as_const(folders)) {
+                const QString path = folder + QLatin1Char('/') + thumbnailName(name);
+                if (!old.pending.contains(path)
+                    && m_files.entry(relative + path) == TreeFiles::Entry::Missing)
+                    old.pending << path;
+            }
+        }
+        if (old.pending.size() > before)
+            writeAlbumManifest(m_files, relative, old);
+    }
+
     // What each album folder holds now: the photos kept, those made (every
     // file written), and, for photos that could not be made, the old files
     // kept only to be deleted later (their version is not the photo's).
@@ -220,6 +329,11 @@ private:
             const AlbumFolder &folder = m_tree.folders[f];
             const QString path = folderPath(folder);
             const AlbumManifest &old = m_old[f];
+            if (m_refused[f]) {
+                m_new.append(old); // nothing in it changes
+                m_leftovers.append(QList<MadeFile>());
+                continue;
+            }
             AlbumManifest now;
             now.outputsKey = m_outputsKey;
             now.pageKey = old.pageKey;
@@ -227,7 +341,7 @@ private:
             now.pageMade = old.pageMade;
             const bool making = m_settings.HtmlMakeThumbs == 1;
             for (const QString &name : folder.photos) {
-                const PhotoFile file = m_files[f].value(name);
+                const PhotoFile file = m_photoFiles[f].value(name);
                 const QString relative = folder.relative + name;
                 const QList<MadeFile> files = m_log.files(relative);
                 const bool madeNow = !files.isEmpty()
@@ -251,44 +365,110 @@ private:
                 }
             }
             m_new.append(now);
-            deleteLeftovers(path, old, now);
+            m_leftovers.append(leftovers(old, now));
         }
     }
 
     // The files the old manifest lists that the new one does not: pictures
-    // of photos that are gone, or of sizes no longer made.
-    void deleteLeftovers(const QString &path, const AlbumManifest &old, const AlbumManifest &now)
+    // of photos that are gone, of sizes no longer made, and those an earlier
+    // run could not delete yet.
+    static QList<MadeFile> leftovers(const AlbumManifest &old, const AlbumManifest &now)
     {
+        // (Files set out for and never claimed: see deletePending.)
         QSet<QString> kept;
         for (const MadePhoto &photo : now.photos)
             for (const MadeFile &file : photo.files)
                 kept.insert(file.path);
-        QSet<QString> folders;
-        for (const MadePhoto &photo : old.photos) {
-            for (const MadeFile &file : photo.files) {
-                if (kept.contains(file.path))
-                    continue;
-                folders.insert(folderOf(file.path));
-                deleteMadeFile(path + file.path);
+        QList<MadeFile> files;
+        auto add = [&](const MadeFile &file) {
+            if (!kept.contains(file.path)) {
+                kept.insert(file.path);
+                files.append(file);
             }
+        };
+        for (const MadePhoto &photo : old.photos)
+            std::for_each(photo.files.begin(), photo.files.end(), add);
+        std::for_each(old.leftovers.begin(), old.leftovers.end(), add);
+        return files;
+    }
+
+    // Leftovers go once no page shows them any more: where the page was not
+    // written (a stopped run, a failure), the record keeps them for the next
+    // run.
+    void deleteLeftovers()
+    {
+        for (qsizetype f = 0; f < m_new.size(); ++f) {
+            if (m_refused[f])
+                continue;
+            if (m_result.stopped || !m_pageCurrent.value(f))
+                m_new[f].leftovers = m_leftovers[f];
+            else
+                deleteMadeFiles(m_tree.folders[f].relative, m_leftovers[f]);
+            deletePending(f, m_old[f], m_new[f]);
+        }
+    }
+
+    // Files a run set out to make where there was none, that no photo of
+    // the new record claims: half of a photo's pictures, made before a run
+    // was stopped or killed. No page shows them.
+    void deletePending(qsizetype f, const AlbumManifest &old, const AlbumManifest &now)
+    {
+        QSet<QString> claimed;
+        for (const MadePhoto &photo : now.photos)
+            for (const MadeFile &file : photo.files)
+                claimed.insert(file.path);
+        for (const MadeFile &file : now.leftovers)
+            claimed.insert(file.path);
+        const QString relative = m_tree.folders[f].relative;
+        QSet<QString> folders;
+        for (const QString &path : old.pending) {
+            if (claimed.contains(path) || m_files.entry(relative + path) != TreeFiles::Entry::File)
+                continue;
+            folders.insert(folderOf(path));
+            if (m_files.removeFile(relative + path))
+                ++m_result.filesDeleted;
+        }
+        for (const QString &folder : std::as_const(folders)) {
+            if (folder != QLatin1String("index"))
+                m_files.removeEmptyFolder(relative + folder);
+        }
+    }
+
+    void deleteMadeFiles(const QString &relative, const QList<MadeFile> &files)
+    {
+        QSet<QString> folders;
+        for (const MadeFile &file : files) {
+            folders.insert(folderOf(file.path));
+            deleteMadeFile(relative + file.path, file.digest, file.bytes);
         }
         // Folders of ours that are left empty go too (one holding anything
         // else stays).
         for (const QString &folder : std::as_const(folders)) {
-            if (folder != QLatin1String("index"))
-                QDir().rmdir(path + folder);
+            if (folder != QLatin1String("index") && isAlbumOutputFolder(folder))
+                m_files.removeEmptyFolder(relative + folder);
         }
     }
 
-    void deleteMadeFile(const QString &path)
+    // Deletes the file only when it is still what the program wrote there:
+    // its length and digest as recorded. Any other file, or a link, in its
+    // place is the user's and is left alone (and said).
+    void deleteMadeFile(const QString &relative, const QByteArray &expected, qint64 bytes)
     {
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
+        const TreeFiles::Entry entry = m_files.entry(relative);
+        if (entry == TreeFiles::Entry::Missing)
             return;
-        if (QFile::remove(path))
+        const Result<QByteArray> now = entry == TreeFiles::Entry::File
+            ? m_files.readFile(relative, bytes < 0 ? MaxPageBytes : bytes)
+            : Result<QByteArray>(Error { .kind = Error::LinkInTree });
+        if (!now || (bytes >= 0 && now->size() != bytes) || digest(*now) != expected) {
+            m_leftAlone << m_root + relative;
+            return;
+        }
+        const Result<void> removed = m_files.removeFile(relative);
+        if (removed)
             ++m_result.filesDeleted;
         else
-            m_notDeleted << path;
+            m_notDeleted << m_root + relative;
     }
 
     // The picture of the photo the page shows: the thumbnail and its
@@ -297,10 +477,10 @@ private:
     AlbumImage albumImage(qsizetype f, const QString &name, const QSet<QString> &makers) const
     {
         const AlbumFolder &folder = m_tree.folders[f];
-        const PhotoFile file = m_files[f].value(name);
+        const PhotoFile file = m_photoFiles[f].value(name);
         AlbumImage image { name, file.bytes, file.modifiedDate };
         image.hasThumbnail = false;
-        if (!makers.contains(name))
+        if (!makers.contains(name) || m_refused[f])
             return image;
         const auto made = m_new[f].photos.constFind(name);
         const bool usable
@@ -311,7 +491,7 @@ private:
         const bool replaced = usable && m_settings.HtmlMakeThumbs != 1
             && std::any_of(made->files.begin(), made->files.end(), [&](const MadeFile &file) {
                    return file.role == MadeFile::Thumbnail && !file.digest.isEmpty()
-                       && !isFileWithDigest(folderPath(folder) + file.path, file.digest);
+                       && !isFileWithDigest(folder.relative + file.path, file.digest);
                });
         if (usable && !replaced) {
             image.taken = made->taken;
@@ -338,11 +518,10 @@ private:
         }
         if (m_settings.HtmlMakeThumbs == 1)
             return image;
-        const QString thumbnail
-            = folderPath(folder) + QStringLiteral("index/") + thumbnailName(name);
-        if (QFileInfo(thumbnail).isFile()) {
+        const QString thumbnail = QStringLiteral("index/") + thumbnailName(name);
+        if (m_files.entry(folder.relative + thumbnail) == TreeFiles::Entry::File) {
             image.hasThumbnail = true;
-            image.thumbnail = QImageReader(thumbnail).size();
+            image.thumbnail = QImageReader(folderPath(folder) + thumbnail).size();
         }
         return image;
     }
@@ -387,8 +566,11 @@ private:
     {
         if (m_settings.HtmlTitleMode == 2)
             m_typedTitle = askAlbumTitle(m_job.host, m_settings.HtmlTitle);
-        for (qsizetype f = 0; f < m_tree.folders.size(); ++f)
-            writePage(f);
+        m_pageCurrent.fill(false, m_tree.folders.size());
+        for (qsizetype f = 0; f < m_tree.folders.size(); ++f) {
+            if (!m_refused[f])
+                writePage(f);
+        }
         if (!m_notWritten.isEmpty()) {
             m_job.host.showMessage(MessageIcon::Critical,
                 albumNotWrittenMessage(m_notWritten.join(QLatin1Char('\r'))));
@@ -415,7 +597,8 @@ private:
             // now fails: not shown, and not ours to remove.
             if (!images.last().hasThumbnail && makers.contains(name)
                 && m_settings.HtmlMakeThumbs == 1
-                && QFileInfo(path + QStringLiteral("index/") + thumbnailName(name)).isFile())
+                && m_files.entry(folder.relative + QStringLiteral("index/") + thumbnailName(name))
+                    == TreeFiles::Entry::File)
                 stale << name;
         }
         if (!stale.isEmpty())
@@ -435,6 +618,8 @@ private:
         }
         QList<SubAlbum> below;
         for (const int child : folder.children) {
+            if (m_refused[child])
+                continue; // no page to lead to
             const AlbumFolder &sub = m_tree.folders[child];
             SubAlbum album { sub.name, sub.name + QStringLiteral("/index.html"), sub.photosBelow,
                 {}, {} };
@@ -455,24 +640,25 @@ private:
         auto build = [&](const QDateTime &compiled) {
             const AlbumPageInput input { m_settings, titleOf(f), images, background, compiled,
                 QLocale::system(), modernPage ? trail : QList<TrailStep>(),
-                modernPage ? below : QList<SubAlbum>() };
+                modernPage ? below : QList<SubAlbum>(), f > 0 };
             return modernPage ? buildModernAlbumPage(input).toUtf8()
                               : encodeAlbumPage(buildAlbumPage(input)) + "\r\n";
         };
         // The page without its time stamp says whether anything changed.
         const QByteArray key = digest(build(QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
         AlbumManifest &manifest = m_new[f];
-        const QString page = path + QStringLiteral("index.html");
+        const QString page = folder.relative + QStringLiteral("index.html");
         // Unchanged, and still the page this program wrote (a single classic
         // album of the folder may have replaced it since).
         if (manifest.pageMade && manifest.pageKey == key
             && isFileWithDigest(page, manifest.pageDigest)) {
+            m_pageCurrent[f] = true;
             if (f == 0)
                 m_result.rootPageWritten = true;
             return;
         }
         const QByteArray text = build(m_compiled);
-        const Result<void> written = writeWholeFile(page, text);
+        const Result<void> written = m_files.writeFile(page, text);
         if (!written) {
             m_notWritten << failureText(written.error());
             ++m_result.problems;
@@ -481,6 +667,7 @@ private:
         manifest.pageKey = key;
         manifest.pageDigest = digest(text);
         manifest.pageMade = true;
+        m_pageCurrent[f] = true;
         ++m_result.pagesWritten;
         if (f == 0)
             m_result.rootPageWritten = true;
@@ -490,16 +677,20 @@ private:
     {
         QStringList failed;
         for (qsizetype f = 0; f < m_new.size(); ++f) {
-            const QString path = folderPath(m_tree.folders[f]);
-            // A folder where nothing was ever made needs no record.
-            if (m_new[f].photos.isEmpty() && !m_new[f].pageMade
-                && !QFileInfo::exists(path + AlbumManifestName))
+            const QString relative = m_tree.folders[f].relative;
+            if (m_refused[f])
                 continue;
-            if (!QDir().mkpath(path + QStringLiteral("index"))) {
-                failed << path + AlbumManifestName;
+            // A folder where nothing was ever made needs no record.
+            if (m_new[f].photos.isEmpty() && !m_new[f].pageMade && m_new[f].leftovers.isEmpty()
+                && m_files.entry(relative + AlbumManifestName) == TreeFiles::Entry::Missing)
+                continue;
+            if (const Result<FileHandle> index
+                = m_files.makeFolder(relative + QStringLiteral("index"));
+                !index) {
+                failed << failureText(index.error());
                 continue;
             }
-            const Result<void> written = writeAlbumManifest(path, m_new[f]);
+            const Result<void> written = writeAlbumManifest(m_files, relative, m_new[f]);
             if (!written)
                 failed << failureText(written.error());
         }
@@ -521,21 +712,65 @@ private:
         if (m_result.stopped)
             return;
         for (const QString &relative : std::as_const(m_tree.unpublished)) {
-            const QString path = m_root + relative;
-            if (!QFileInfo::exists(path + AlbumManifestName))
+            if (m_files.entry(relative + AlbumManifestName) == TreeFiles::Entry::Missing)
                 continue;
-            const AlbumManifest old = readAlbumManifest(path);
-            deleteLeftovers(path, old, {});
-            if (old.pageMade)
-                deleteMadeFile(path + QStringLiteral("index.html"));
-            QFile::remove(path + AlbumManifestName);
-            QDir().rmdir(path + QStringLiteral("index"));
+            const Result<AlbumManifest> old = readAlbumManifest(m_files, relative);
+            if (!old) {
+                m_refusals << failureText(old.error());
+                continue;
+            }
+            clearTemporaries(relative);
+            QList<MadeFile> files = old->leftovers;
+            for (const MadePhoto &photo : old->photos)
+                files += photo.files;
+            deleteMadeFiles(relative, files);
+            for (const QString &path : old->pending) {
+                if (m_files.entry(relative + path) == TreeFiles::Entry::File
+                    && m_files.removeFile(relative + path))
+                    ++m_result.filesDeleted;
+            }
+            if (old->pageMade)
+                deleteMadeFile(relative + QStringLiteral("index.html"), old->pageDigest, -1);
+            m_files.removeFile(relative + AlbumManifestName);
+            m_files.removeEmptyFolder(relative + QStringLiteral("index"));
         }
+    }
+
+    // What the walk and the checks found about the tree itself.
+    void tellAboutTheTree()
+    {
+        if (!m_tree.unreadable.isEmpty()) {
+            QStringList reasons;
+            for (const Error &error : std::as_const(m_tree.unreadable))
+                reasons << failureText(error);
+            m_job.host.showMessage(MessageIcon::Exclamation, foldersUnreadableMessage(reasons));
+            m_result.problems += int(reasons.size());
+        }
+        if (!m_tree.tooDeep.isEmpty()) {
+            QStringList folders;
+            for (const QString &relative : std::as_const(m_tree.tooDeep))
+                folders << m_root + relative;
+            m_job.host.showMessage(
+                MessageIcon::Exclamation, foldersTooDeepMessage(MaxAlbumTreeDepth, folders));
+            m_result.problems += int(folders.size());
+        }
+        if (!m_tree.programFolderLeftOut.isEmpty()) {
+            m_job.host.showMessage(MessageIcon::Information,
+                programFolderLeftOutMessage(QDir::cleanPath(m_tree.programFolderLeftOut)));
+        }
+        if (!m_refusals.isEmpty())
+            m_job.host.showMessage(MessageIcon::Exclamation, albumsRefusedMessage(m_refusals));
+        if (!m_recordsRefused.isEmpty())
+            m_job.host.showMessage(
+                MessageIcon::Exclamation, recordsRefusedMessage(m_recordsRefused));
+        if (!m_leftAlone.isEmpty())
+            m_job.host.showMessage(MessageIcon::Information, filesLeftAloneMessage(m_leftAlone));
     }
 
     JobContext &m_job;
     const Settings &m_settings;
     const QString m_root;
+    const TreeFiles m_files; // everything below the root goes through it
     const bool m_recursive;
     const FolderRunOptions m_options;
     const QDateTime m_compiled;
@@ -545,13 +780,19 @@ private:
     QString m_outputsKey;
     QList<AlbumManifest> m_old;
     QList<AlbumManifest> m_new;
-    QList<QHash<QString, PhotoFile>> m_files;
+    QList<QHash<QString, PhotoFile>> m_photoFiles;
     QList<QSet<QString>> m_there; // photos with every recorded file on disk
     AlbumPhotoLog m_log;
     QString m_typedTitle;
     QString m_background;
     QStringList m_notWritten;
     QStringList m_notDeleted;
+    QList<bool> m_refused; // per folder: its album is not published (told)
+    QList<bool> m_pageCurrent; // per folder: its page is the one written now
+    QList<QList<MadeFile>> m_leftovers; // per folder: made files no longer shown
+    QStringList m_refusals;
+    QStringList m_recordsRefused;
+    QStringList m_leftAlone;
     AlbumTreeResult m_result;
 };
 

@@ -35,10 +35,14 @@ struct AlbumTreeResult
 // album folder's manifest says: a photo's pictures are made again when the
 // photo or the settings that shape them changed or a file is missing; a page
 // is written when what it shows changed; the pictures of photos that are
-// gone (the manifest's files, nothing else) are deleted. Photos are made in
-// one folder run over the whole tree, with its progress, Stop and messages;
-// a stopped run writes no page. Finally asks the host whether to open the
-// root page.
+// gone are deleted once no page shows them, and only those still as the
+// manifest says they were written (length and digest; any other file is
+// left and named). Everything below the root is reached without following
+// a link (TreeFiles): an album whose folder or own output folder is a link,
+// or that the user may not write, is refused and named, and the others
+// publish. Photos are made in one folder run over the whole tree, with its
+// progress, Stop and messages; a stopped run writes no page. Finally asks
+// the host whether to open the root page.
 AlbumTreeResult publishAlbumTree(
     JobContext &job, bool recursive, const FolderRunOptions &options, const QDateTime &compiled);
 

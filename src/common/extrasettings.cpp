@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Orvella {
@@ -34,6 +35,7 @@ template<typename Keys, typename SettingsRecord> void forEachKey(Keys &keys, Set
     keys.albumStyle("AlbumStyle", s.albumStyle);
     keys.string(homePageKey, s.homePage);
     keys.folders("RecentFolder", s.recentFolders);
+    keys.switches("Use", s.effectSwitchesByKey);
 }
 
 // A value is one line: text that holds a line break cannot be kept.
@@ -70,6 +72,13 @@ struct Writer
             if (fitsOnALine(folder))
                 line((key + QByteArray::number(++number)).constData(), folder.toUtf8());
         }
+    }
+    // UseGreyscale=1, ...: the effects' switches Orvella.ini has no line for,
+    // each under its own key (beginning with `prefix`), in the keys' order.
+    void switches(const char *, const QMap<QString, qint16> &switches)
+    {
+        for (auto it = switches.cbegin(); it != switches.cend(); ++it)
+            line(it.key().toLatin1().constData(), QByteArray::number(it.value()));
     }
 };
 
@@ -117,6 +126,18 @@ struct Reader
         if (!read.isEmpty())
             folders = read;
     }
+    // Every key beginning with `prefix` whose value is a whole number: the
+    // keys are the effect chain's, and one of another version is kept too.
+    void switches(const char *prefix, QMap<QString, qint16> &switches) const
+    {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            bool ok = false;
+            const qint16 value = it.value().toShort(&ok);
+            if (ok && it.key().startsWith(prefix)
+                && it.key().size() > qsizetype(std::strlen(prefix)))
+                switches.insert(QString::fromLatin1(it.key()), value);
+        }
+    }
 };
 
 // The keys in file order; RecentFolder stands for its numbered lines.
@@ -129,6 +150,11 @@ struct KeyNames
     void albumStyle(const char *key, AlbumStyle) { names << key; }
     void string(const char *key, const QString &) { names << key; }
     void folders(const char *key, const QStringList &) { names << key; }
+    void switches(const char *, const QMap<QString, qint16> &switches)
+    {
+        for (auto it = switches.cbegin(); it != switches.cend(); ++it)
+            names << it.key().toLatin1();
+    }
 };
 
 // The lines of one setting in a file's text: its key, or its key and a number.

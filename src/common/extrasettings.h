@@ -9,7 +9,9 @@
 // The settings Orvella.ini has no line for (its 74 lines keep a fixed layout
 // that older versions read): Orvella-extra.ini beside it in the program
 // folder, UTF-8 text with one "Key=value" line per setting: MaxMegapixels,
-// AllFormats, AlbumStyle, HomePage and RecentFolder1 to RecentFolder8. A missing file, a
+// AllFormats, AlbumStyle, HomePage, RecentFolder1 to RecentFolder8 and the
+// switches of the effects Orvella.ini has no line for (UseGreyscale, ...,
+// a line each once switched; Settings::effectSwitchesByKey). A missing file, a
 // missing or unknown key and a value that does not convert all leave the
 // field as it was, so a damaged file never changes more than the line that is
 // damaged. Only these routines touch the file; they show nothing. Called on

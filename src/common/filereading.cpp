@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -65,8 +66,13 @@ Result<QByteArray> readSmallFile(const QString &path, qint64 maxBytes)
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         return unreadable(path, errno);
+    return readOpenedSmallFile(file.get(), path, maxBytes);
+}
+
+Result<QByteArray> readOpenedSmallFile(int fd, const QString &path, qint64 maxBytes)
+{
     struct stat opened = {};
-    if (::fstat(file.get(), &opened) != 0)
+    if (::fstat(fd, &opened) != 0)
         return unreadable(path, errno);
     if (!S_ISREG(opened.st_mode))
         return notRegular(path);
@@ -74,12 +80,16 @@ Result<QByteArray> readSmallFile(const QString &path, qint64 maxBytes)
         return tooLarge(path, maxBytes);
 
     // The file may still grow while it is read: one byte more than allowed
-    // tells.
-    QByteArray bytes(maxBytes + 1, Qt::Uninitialized);
+    // tells. The buffer starts at the size the file has.
+    QByteArray bytes(std::min<qint64>(maxBytes, opened.st_size) + 1, Qt::Uninitialized);
     qint64 filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got
-            = ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > maxBytes)
+                break;
+            bytes.resize(std::min<qint64>(maxBytes + 1, bytes.size() * 2));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

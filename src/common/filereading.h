@@ -16,4 +16,8 @@ namespace Orvella {
 // names the file and says why. Safe to call from any thread.
 Result<QByteArray> readSmallFile(const QString &path, qint64 maxBytes);
 
+// The same checks and read, on a file already opened (without blocking);
+// `path` names it in the error. The descriptor stays open.
+Result<QByteArray> readOpenedSmallFile(int fd, const QString &path, qint64 maxBytes);
+
 } // namespace Orvella

@@ -29,6 +29,8 @@ struct Error
         WriteFailed,
         WriteNotRegularFile,
         FolderNotCreated,
+        LinkInTree, // a link (or a file) at `path`, where a folder tree's own folder or file
+                    // belongs
         CopyFailed, // `path` to `otherPath`
         FileKeptAsItWas, // not written over, because of `cause`
         SeveralProblems, // `cause` is the first of `amount`

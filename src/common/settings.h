@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -123,6 +124,10 @@ struct Settings
     // The folders whose images were looked at last, most recent first, each
     // ending in '/'; at most MaxRecentFolders.
     QStringList recentFolders;
+    // The switches of the effects Orvella.ini has no line for, by their key
+    // ("UseGreyscale"; the effect chain's table names them): 0 off, and a
+    // key not held is off too.
+    QMap<QString, qint16> effectSwitchesByKey;
 
     friend bool operator==(const Settings &, const Settings &) = default;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace Orvella {
 
@@ -99,18 +100,18 @@ constexpr EffectSetting frameReads[] = { &Settings::FramePath };
 //
 // Adding an effect is adding its row here: its switch, its step, what it
 // settles before a run, the settings it reads and which of them are lengths
-// in pixels, and whether it keeps the photo's look. Folder runs, the command
-// line, the window's previews and the album then run it, an album made
-// before is made again when one of its settings changes, and its larger
-// thumbnails are drawn with its lengths scaled. What else it needs: the
-// effect itself in effects/ (listed in src/CMakeLists.txt); its switch and
-// parameters in common/settings.h with their defaults (settings.cpp), ranges
-// (settingsranges.h) and stored lines (extrasettings.cpp, as Orvella.ini's
-// lines are fixed); in the window, its switch and settings commands
-// (ui/commandtable.*; a test asks for the switch), its settings dialog
-// (ui/dialogs/), its button pictures (ui/buttonicons.cpp) and its help page
-// and keywords (assets/help/; a test asks for them).
-const EffectStep effectChain[] = {
+// in pixels, whether it keeps the photo's look, and what users read of it.
+// Folder runs, the command line, the window's previews and the album then run
+// it, an album made before is made again when one of its settings changes, and
+// its larger thumbnails are drawn with its lengths scaled. An effect without a
+// dialog then needs nothing else but its code (a file in effects/, or a step
+// here) and its test: its switch is a key of the extra-settings file
+// (SwitchKey), the window offers its command and the help describes it from
+// the row. An effect with settings of its own adds them to common/settings.h
+// (defaults in settings.cpp, ranges in settingsranges.h, stored lines in
+// extrasettings.cpp), its dialog (ui/dialogs/) with its command in
+// ui/commandtable.* and its help page (assets/help/).
+constexpr EffectStep effectChain[] = {
     { &Settings::UseSepia, sepiaStep, nullptr, sepiaReads },
     { &Settings::UseButtonizer, buttonizerStep, nullptr, buttonizerReads, buttonizerLengths },
     { &Settings::UsePattern, patternStep, preparePattern, patternReads, patternLengths },
@@ -119,7 +120,7 @@ const EffectStep effectChain[] = {
 };
 
 const auto switchesInOrder = [] {
-    std::array<qint16 Settings::*, std::size(effectChain)> switches {};
+    std::array<EffectSwitch, std::size(effectChain)> switches {};
     for (std::size_t i = 0; i < switches.size(); ++i)
         switches[i] = effectChain[i].useSwitch;
     return switches;
@@ -129,12 +130,53 @@ const auto switchesInOrder = [] {
 struct ChainInUse
 {
     std::span<const EffectStep> steps;
-    std::span<qint16 Settings::*const> switches;
+    std::span<const EffectSwitch> switches;
 };
 
 ChainInUse chainInUse { effectChain, switchesInOrder };
 
+// What the extra-settings file and the window need of a keyed row: a key of
+// its own, and what users read of it.
+constexpr bool keyedRowsAreComplete(std::span<const EffectStep> steps)
+{
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (steps[i].useSwitch == steps[j].useSwitch)
+                return false;
+        }
+    }
+    for (const EffectStep &step : steps) {
+        const SwitchKey *key = std::get_if<SwitchKey>(&step.useSwitch);
+        const bool named
+            = step.text.name && step.text.menuCaption && step.text.toolTip && step.text.help;
+        if (key ? !(key->name && std::string_view(key->name).starts_with("Use") && named)
+                : bool(step.text.name))
+            return false;
+    }
+    return true;
+}
+static_assert(keyedRowsAreComplete(effectChain),
+    "one row per switch; a key begins with Use and its row names what users read, a field's "
+    "row does not");
+
 } // namespace
+
+qint16 switchValue(const Settings &settings, const EffectSwitch &useSwitch)
+{
+    if (const auto field = std::get_if<qint16 Settings::*>(&useSwitch))
+        return settings.**field;
+    return settings.effectSwitchesByKey.value(
+        QString::fromLatin1(std::get<SwitchKey>(useSwitch).name), 0);
+}
+
+void setSwitch(Settings &settings, const EffectSwitch &useSwitch, qint16 value)
+{
+    if (const auto field = std::get_if<qint16 Settings::*>(&useSwitch))
+        settings.**field = value;
+    else
+        settings.effectSwitchesByKey.insert(
+            QString::fromLatin1(std::get<SwitchKey>(useSwitch).name), value);
+}
 
 bool effectSwitchedOn(qint16 useSwitch)
 {
@@ -144,34 +186,44 @@ bool effectSwitchedOn(qint16 useSwitch)
 void runEffectChain(JobContext &job)
 {
     for (const EffectStep &step : chainInUse.steps) {
-        if (effectSwitchedOn(job.settings.*step.useSwitch))
+        if (effectSwitchedOn(switchValue(job.settings, step.useSwitch)))
             step.apply(job);
     }
 }
 
-std::span<qint16 Settings::*const> effectSwitches()
+std::span<const EffectSwitch> effectSwitches()
 {
     return chainInUse.switches;
 }
 
 bool isEffectSwitch(qint16 Settings::*setting)
 {
-    const std::span<qint16 Settings::*const> switches = effectSwitches();
-    return std::find(switches.begin(), switches.end(), setting) != switches.end();
+    const std::span<const EffectSwitch> switches = effectSwitches();
+    return std::find(switches.begin(), switches.end(), EffectSwitch(setting)) != switches.end();
 }
 
-Settings withOnlyEffect(const Settings &settings, qint16 Settings::*useSwitch)
+QList<EffectStep> keyedEffectSteps()
+{
+    QList<EffectStep> keyed;
+    for (const EffectStep &step : chainInUse.steps) {
+        if (std::holds_alternative<SwitchKey>(step.useSwitch))
+            keyed.append(step);
+    }
+    return keyed;
+}
+
+Settings withOnlyEffect(const Settings &settings, const EffectSwitch &useSwitch)
 {
     Settings only = settings;
-    for (qint16 Settings::*flag : effectSwitches())
-        only.*flag = flag == useSwitch ? 1 : 0;
+    for (const EffectSwitch &flag : effectSwitches())
+        setSwitch(only, flag, flag == useSwitch ? 1 : 0);
     return only;
 }
 
 void prepareEffectChain(Settings &settings, JobHost &host, RunMemory &run)
 {
     for (const EffectStep &step : chainInUse.steps) {
-        if (step.prepare && effectSwitchedOn(settings.*step.useSwitch))
+        if (step.prepare && effectSwitchedOn(switchValue(settings, step.useSwitch)))
             step.prepare(settings, host, run);
     }
 }
@@ -184,7 +236,7 @@ QList<EffectSetting> effectChainSettings()
             settings.append(setting);
     };
     for (const EffectStep &step : chainInUse.steps) {
-        add(step.useSwitch);
+        std::visit([&add](auto useSwitch) { add(useSwitch); }, step.useSwitch);
         for (const EffectSetting &setting : step.reads)
             add(setting);
         for (const EffectLength &length : step.lengths)
@@ -197,7 +249,8 @@ bool effectsKeepThePhotosLook(const Settings &settings)
 {
     return std::all_of(
         chainInUse.steps.begin(), chainInUse.steps.end(), [&settings](const EffectStep &step) {
-            return step.keepsThePhotosLook || !effectSwitchedOn(settings.*step.useSwitch);
+            return step.keepsThePhotosLook
+                || !effectSwitchedOn(switchValue(settings, step.useSwitch));
         });
 }
 

@@ -48,6 +48,10 @@ QString failureText(const Error &e)
         return QStringLiteral("Could not write \"%1\": %2.").arg(e.path, e.reason);
     case Error::WriteNotRegularFile:
         return QStringLiteral("Could not write \"%1\": it is not a regular file.").arg(e.path);
+    case Error::LinkInTree:
+        return QStringLiteral("\"%1\" is a link or a file where a folder or file of the album "
+                              "belongs; nothing was written or deleted through it.")
+            .arg(e.path);
     case Error::FolderNotCreated:
         return QStringLiteral("Could not create the folder \"%1\".").arg(e.path);
     case Error::CopyFailed:

@@ -24,9 +24,33 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
+
 namespace Orvella {
 
 namespace {
+
+// Of a run's budget, what the workers' reservations leave to the program
+// itself and to what each worker keeps between its images (its working
+// pictures) and has made but not yet saved: measured on up to fifteen
+// workers with large progressive photos, whose modern album then stays
+// under the budget. At most three quarters of the budget, so that images still go
+// side by side.
+qint64 runMemoryAllowance(int workers)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    return std::min(64 * MiB + workers * 16 * MiB, DecoderMemoryLimit / 4 * 3);
+}
+
+// Images whose work held this much have their freed memory given back.
+constexpr qint64 TrimAfterBytes = 32 * 1024 * 1024;
+
+void giveFreedMemoryBack()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
 
 // The host of one image on a worker thread: keeps the image's messages until
 // the run reaches that image, and asks the run's host about Stop.
@@ -159,8 +183,10 @@ private:
             bool written = true;
             summary.outputs += int(outcome.outputs.size());
             for (const ImageOutput &output : outcome.outputs) {
-                const Result<SaveResult> saved
-                    = saveEncodedThumbnail(output.folder, output.path, output.bytes, m_job.host);
+                const Result<SaveResult> saved = output.beneath
+                    ? saveEncodedThumbnailBeneath(
+                        *output.beneath, output.folder, output.path, output.bytes, m_job.host)
+                    : saveEncodedThumbnail(output.folder, output.path, output.bytes, m_job.host);
                 if (!saved) {
                     m_job.host.showMessage(MessageIcon::Exclamation, failureText(saved.error()));
                     summary.failed = true;
@@ -205,7 +231,22 @@ private:
                     return;
                 index = m_next++;
             }
-            ImageOutcome outcome = makeThumbnail(index, pictures);
+            ImageOutcome outcome;
+            {
+                // The image's share of the budget, from its decoding until
+                // the pictures made of it are done; besides what its decoder
+                // counts, its file's bytes and about as much again for what
+                // is made of it.
+                const qint64 fileBytes
+                    = QFileInfo(joinPath(m_job.settings.CurDir, m_names[index])).size();
+                const MemoryBudget::Hold hold(m_memory.get(), 2 * fileBytes);
+                outcome = makeThumbnail(index, pictures);
+                // What a large image's work freed stays with this thread's
+                // share of the allocator unless it is given back: the next
+                // image on another thread could not use it.
+                if (hold.kept() >= TrimAfterBytes)
+                    giveFreedMemoryBack();
+            }
             {
                 const std::lock_guard lock(m_mutex);
                 m_outcomes[std::size_t(index)] = std::move(outcome);
@@ -285,7 +326,7 @@ private:
     // One budget for every worker's decoding: the run as a whole stays
     // within it, however many large images come together.
     const std::shared_ptr<MemoryBudget> m_memory
-        = std::make_shared<MemoryBudget>(DecoderMemoryLimit);
+        = std::make_shared<MemoryBudget>(DecoderMemoryLimit, runMemoryAllowance(m_workerCount));
 };
 
 // A folder run's work on an image: its thumbnail through the effect chain,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/treefiles.h"
 #include "jobs/heldmessages.h"
 #include "jobs/jobcontext.h"
 
@@ -57,6 +58,9 @@ struct ImageOutput
     QByteArray bytes;
     QString folder; // made when missing; a folder that cannot be made ends the run
     QSize size {}; // its pixels, for whoever lists what was made
+    // Set for a published tree's files (path and folder below its root):
+    // written without following links, a failure told and the run going on.
+    const TreeFiles *beneath = nullptr;
 };
 
 // What the work on one image came to, on a worker thread.

@@ -82,6 +82,19 @@ Result<SaveResult> saveEncodedThumbnail(
     return SaveResult::NotWritten;
 }
 
+SaveResult saveEncodedThumbnailBeneath(const TreeFiles &tree, const QString &folder,
+    const QString &path, const QByteArray &jpeg, JobHost &host)
+{
+    const qsizetype below = tree.root().size();
+    const Result<FileHandle> made = tree.makeFolder(folder.mid(below));
+    const Result<void> written
+        = made ? tree.writeFile(path.mid(below), jpeg) : Result<void>(made.error());
+    if (written)
+        return SaveResult::Saved;
+    reportJpegError(host, JpegError { JpegError::NotWritten, written.error() });
+    return SaveResult::NotWritten;
+}
+
 Result<SaveResult> SaveThumb(JobContext &job)
 {
     const QString folder = outputFolder(job.settings);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "common/treefiles.h"
 #include "imaging/jpegwriter.h"
 #include "jobs/jobcontext.h"
 
@@ -43,6 +44,14 @@ enum class SaveResult {
 // a file that cannot be written is told to the host.
 Result<SaveResult> saveEncodedThumbnail(
     const QString &folder, const QString &path, const QByteArray &jpeg, JobHost &host);
+
+// The same for a file below a folder tree the program publishes (`folder`
+// and `path` both below tree.root()): every folder on the way reached or
+// made without following a link, the file written whole in its place. Here
+// a folder that cannot be made (or a link where it belongs) is told to the
+// host as the file not written, and the run goes on.
+SaveResult saveEncodedThumbnailBeneath(const TreeFiles &tree, const QString &folder,
+    const QString &path, const QByteArray &jpeg, JobHost &host);
 
 // Saves the working picture as the current image's thumbnail: creates the
 // output folder, commits what is drawn, and writes the JPEG at JpegQuality

@@ -15,4 +15,8 @@ void prepareIconTheme();
 // always shows its own picture. Empty for None.
 QIcon buttonIcon(ButtonPicture picture);
 
+// The picture of the button of an effect added to the chain that names none
+// of its own: the small photograph with a spark on it.
+QIcon addedEffectIcon();
+
 } // namespace Orvella

@@ -15,8 +15,13 @@
 #include "ui/windowhost.h"
 #include "ui/windowopener.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orvella {
@@ -163,6 +168,10 @@ constexpr auto barLayout = [] {
     };
 }();
 
+// Where the switches of the effects added to the chain with a key go: after
+// this one, in the Create menu and on the style tool bar.
+constexpr Command lastEffectSwitch = Command::SwitchBorder;
+
 // The build's checks of the table and the layouts.
 constexpr bool oneEntryPerCommandInOrder(std::span<const CommandEntry> entries)
 {
@@ -280,7 +289,7 @@ std::span<const CommandEntry> commandEntries()
             .menu = { "mnuReload", "Reload &Current" },
             .handler = [](MainWindow &w) { w.reloadCurrent(); } },
         { .command = Save,
-            .menu = { "mnuSave", "&Save...", "Ctrl+S" },
+            .menu = { "mnuSave", "&Save", "Ctrl+S" },
             .button = { "FileSave", ButtonPicture::Save, "Save Image to file", "Save" },
             .handler = [](MainWindow &w) { w.save(); } },
         { .command = Print,
@@ -288,7 +297,9 @@ std::span<const CommandEntry> commandEntries()
             .button = { "Print", ButtonPicture::Print, "Print thumbnail.", "Print" },
             .handler = [](MainWindow &w) { w.print(); } },
         { .command = Exit,
-            .menu = { "mnuExit", "E&xit" },
+            .menu = { "mnuExit", "E&xit", "Ctrl+Q" },
+            // Closing stops a running job first, as the window's close box does.
+            .allowedWhileBusy = true,
             .handler = [](MainWindow &w) { w.close(); } },
         { .command = Copy,
             .menu = { "mnuCopy", "&Copy", "Ctrl+C" },
@@ -339,7 +350,7 @@ std::span<const CommandEntry> commandEntries()
             = { "AppPBord", ButtonPicture::ColouredBorder, "Apply Colored Border", "Border" },
             .setting = &Settings::UseBorder },
         { .command = FrameBrowserToggle,
-            .menu = { "showfrms", "Show Frames Browser", "Ctrl+F" },
+            .menu = { "showfrms", "&Show Frames Browser", "Ctrl+F" },
             .button = { "FrmeBrws", ButtonPicture::FrameBrowser, "Open Frame Browser", "Browser" },
             .setting = &Settings::ShowFrameBrowser,
             .toggle = Toggle::Pane,
@@ -437,17 +448,108 @@ std::span<const CommandEntry> commandEntries()
     return entries;
 }
 
+namespace {
+
+// The pictures an added effect's button may share with another effect's.
+constexpr std::pair<const char *, ButtonPicture> effectPictures[] = {
+    { "Buttonizer", ButtonPicture::Buttonizer },
+    { "Frame", ButtonPicture::Frame },
+    { "ColouredBorder", ButtonPicture::ColouredBorder },
+    { "PatternedBorder", ButtonPicture::PatternedBorder },
+    { "Sepia", ButtonPicture::Sepia },
+};
+
+// The commands of the keyed rows, made again whenever the chain's rows
+// change (a test may add one), so that the names they point at live as
+// long as they do.
+struct AddedCommands
+{
+    QList<EffectStep> steps;
+    std::vector<QByteArray> menuNames;
+    std::vector<CommandEntry> entries;
+};
+
+bool sameRows(const QList<EffectStep> &a, const QList<EffectStep> &b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const EffectStep &x, const EffectStep &y) {
+            return x.useSwitch == y.useSwitch && x.text.menuCaption == y.text.menuCaption
+                && x.text.toolTip == y.text.toolTip && x.text.picture == y.text.picture;
+        });
+}
+
+const AddedCommands &addedCommands()
+{
+    static AddedCommands added;
+    const QList<EffectStep> steps = keyedEffectSteps();
+    if (added.entries.size() == std::size_t(steps.size()) && sameRows(steps, added.steps))
+        return added;
+    added.steps = steps;
+    added.menuNames.clear();
+    added.entries.clear();
+    added.menuNames.reserve(std::size_t(steps.size()));
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const EffectStep &step = steps[i];
+        const char *key = std::get<SwitchKey>(step.useSwitch).name;
+        added.menuNames.push_back(QByteArray("mnu") + key);
+        added.entries.push_back({ .command = Command(int(Command::Count) + 1 + int(i)),
+            .menu = { added.menuNames.back().constData(), step.text.menuCaption },
+            .button = { key, addedEffectPicture(step.text.picture).value_or(ButtonPicture::None),
+                step.text.toolTip, step.text.name },
+            .effectKey = key });
+    }
+    return added;
+}
+
+} // namespace
+
+std::span<const CommandEntry> addedEffectCommands()
+{
+    return addedCommands().entries;
+}
+
+std::vector<CommandEntry> windowCommands()
+{
+    std::vector<CommandEntry> all(commandEntries().begin(), commandEntries().end());
+    const std::span<const CommandEntry> added = addedEffectCommands();
+    all.insert(all.end(), added.begin(), added.end());
+    return all;
+}
+
+std::optional<ButtonPicture> addedEffectPicture(const char *name)
+{
+    if (!name)
+        return ButtonPicture::None;
+    for (const auto &[pictureName, picture] : effectPictures) {
+        if (std::string_view(pictureName) == name)
+            return picture;
+    }
+    return std::nullopt;
+}
+
 const CommandEntry *commandEntry(Command command)
 {
     const std::span<const CommandEntry> entries = commandEntries();
     const int index = int(command) - 1;
+    if (index >= int(entries.size()) + 1) {
+        const std::span<const CommandEntry> added = addedEffectCommands();
+        const int addedIndex = int(command) - int(Command::Count) - 1;
+        return addedIndex < int(added.size()) ? &added[std::size_t(addedIndex)] : nullptr;
+    }
     if (index < 0 || index >= int(entries.size()))
         return nullptr;
     return &entries[std::size_t(index)];
 }
 
+bool switchesASetting(const CommandEntry &entry)
+{
+    return entry.setting || entry.effectKey;
+}
+
 Toggle toggleOf(const CommandEntry &entry)
 {
+    if (entry.effectKey)
+        return Toggle::Effect;
     if (!entry.setting)
         return Toggle::None;
     return isEffectSwitch(entry.setting) ? Toggle::Effect : entry.toggle;
@@ -455,6 +557,8 @@ Toggle toggleOf(const CommandEntry &entry)
 
 bool settingIsOn(const CommandEntry &entry, const Orvella::Settings &settings)
 {
+    if (entry.effectKey)
+        return effectSwitchedOn(switchValue(settings, SwitchKey { entry.effectKey }));
     if (!entry.setting)
         return false;
     const qint16 value = settings.*entry.setting;
@@ -488,43 +592,49 @@ const CommandEntry &captionSwitch()
         [](const CommandEntry &e) { return e.toggle == Toggle::Captions; });
 }
 
-std::span<const MenuEntry> menuEntries()
+std::vector<MenuEntry> menuEntries()
 {
-    static const std::vector<MenuEntry> menus = [] {
-        std::vector<MenuEntry> list;
-        for (const MenuLine &line : menuLayout) {
-            if (line.kind != MenuEntryKind::Item) {
-                list.push_back(
-                    { line.kind, line.name, line.caption, nullptr, line.command, false });
-                continue;
-            }
-            const CommandEntry &e = *commandEntry(line.command);
-            list.push_back({ line.kind, e.menu.name, e.menu.caption, e.menu.shortcut, e.command,
-                e.setting != nullptr });
+    std::vector<MenuEntry> list;
+    const auto add = [&list](const CommandEntry &e) {
+        list.push_back({ MenuEntryKind::Item, e.menu.name, e.menu.caption, e.menu.shortcut,
+            e.command, switchesASetting(e) });
+    };
+    for (const MenuLine &line : menuLayout) {
+        if (line.kind != MenuEntryKind::Item) {
+            list.push_back({ line.kind, line.name, line.caption, nullptr, line.command, false });
+            continue;
         }
-        return list;
-    }();
-    return menus;
+        add(*commandEntry(line.command));
+        // The added effects' switches follow the last of the others.
+        if (line.command == lastEffectSwitch) {
+            for (const CommandEntry &e : addedEffectCommands())
+                add(e);
+        }
+    }
+    return list;
 }
 
-std::span<const ToolButtonEntry> toolButtonEntries()
+std::vector<ToolButtonEntry> toolButtonEntries()
 {
-    static const std::vector<ToolButtonEntry> buttons = [] {
-        std::vector<ToolButtonEntry> list;
-        for (const BarSlot &slot : barLayout) {
-            if (slot.command == Command::None) {
-                list.push_back({ slot.bar, nullptr, ButtonStyle::Separator, ButtonPicture::None,
-                    nullptr, nullptr, Command::None });
-                continue;
-            }
-            const CommandEntry &e = *commandEntry(slot.command);
-            list.push_back(
-                { slot.bar, e.button.key, e.setting ? ButtonStyle::Check : ButtonStyle::Push,
-                    e.button.picture, e.button.toolTip, e.button.caption, e.command });
+    std::vector<ToolButtonEntry> list;
+    const auto add = [&list](ToolBarId bar, const CommandEntry &e) {
+        list.push_back(
+            { bar, e.button.key, switchesASetting(e) ? ButtonStyle::Check : ButtonStyle::Push,
+                e.button.picture, e.button.toolTip, e.button.caption, e.command });
+    };
+    for (const BarSlot &slot : barLayout) {
+        if (slot.command == Command::None) {
+            list.push_back({ slot.bar, nullptr, ButtonStyle::Separator, ButtonPicture::None,
+                nullptr, nullptr, Command::None });
+            continue;
         }
-        return list;
-    }();
-    return buttons;
+        add(slot.bar, *commandEntry(slot.command));
+        if (slot.command == lastEffectSwitch) {
+            for (const CommandEntry &e : addedEffectCommands())
+                add(slot.bar, e);
+        }
+    }
+    return list;
 }
 
 } // namespace Orvella

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 // The window's commands: one entry each (commandEntries()) with its menu
 // item, its tool-bar button and the picture on it, the setting it switches
@@ -14,7 +15,9 @@
 // toolButtonEntries()). The build checks that every command has an entry
 // and something to do, that every caption and button is placed once, that
 // every picture is on one button, and that every pane and tool bar (but the
-// progress bar, always shown) has one switch.
+// progress bar, always shown) has one switch. The switch of an effect the
+// chain's table adds with a key (jobs/effectchain.h) is a command built from
+// its row (addedEffectCommands()), after the enumeration's.
 namespace Orvella {
 
 class MainWindow;
@@ -57,7 +60,7 @@ enum class Command {
     Stop,
     OpenFolder,
     GoToLocation,
-    Count, // not a command: how many there are; stays last
+    Count, // not a command: how many there are; stays last; after it, the added effects'
 };
 
 // What a command that switches a setting does to it.
@@ -96,6 +99,9 @@ struct CommandEntry
     // The setting it switches (its menu item and button are then checkable
     // and follow it); null when it switches nothing.
     qint16 Settings::*setting = nullptr;
+    // The key of the switch it switches instead (Settings::effectSwitchesByKey),
+    // for the command of an effect added to the chain with a key.
+    const char *effectKey = nullptr;
     // How the setting is switched, when it is no effect switch: an effect's
     // switch is switched as the effect chain says.
     Toggle toggle = Toggle::None;
@@ -108,8 +114,23 @@ struct CommandEntry
 
 // Every command but None, in the order of the enumeration.
 std::span<const CommandEntry> commandEntries();
+// The switch commands of the effects the chain's table adds with a key, in
+// its order, numbered after Count: built from their rows, each with a menu
+// item in the Create menu and a button on the style tool bar after the other
+// effects'. Valid while the chain stays as it is.
+std::span<const CommandEntry> addedEffectCommands();
+// Both of the above.
+std::vector<CommandEntry> windowCommands();
 // The entry of a command; null for None.
 const CommandEntry *commandEntry(Command command);
+
+// Whether the command switches a setting (a field or an effect's key).
+bool switchesASetting(const CommandEntry &entry);
+
+// The picture of the button of an effect added to the chain: the one its row
+// names, None for the picture all such effects share; nullopt for a name
+// the window's pictures do not have.
+std::optional<ButtonPicture> addedEffectPicture(const char *name);
 
 // How the command's setting is switched (None when it has no setting).
 Toggle toggleOf(const CommandEntry &entry);
@@ -141,7 +162,7 @@ struct MenuEntry
 // The menus in order: a Menu entry opens a top-level menu, the items and
 // separators follow, End closes it. The Frames menu's category submenus
 // follow its separator at run time.
-std::span<const MenuEntry> menuEntries();
+std::vector<MenuEntry> menuEntries();
 
 enum class ButtonStyle { Check, Push, Separator };
 
@@ -157,6 +178,6 @@ struct ToolButtonEntry
 };
 
 // The three tool bars' buttons and gaps, bar by bar, each in order.
-std::span<const ToolButtonEntry> toolButtonEntries();
+std::vector<ToolButtonEntry> toolButtonEntries();
 
 } // namespace Orvella

@@ -60,11 +60,21 @@ QString folderProblem(const QString &folder)
 }
 
 FolderList::FolderList(QWidget *parent)
-    : QListWidget(parent)
+    : QTreeWidget(parent)
 {
     setIconSize(QSize(16, 16));
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        Q_EMIT folderRequested(item->data(FolderPathRole).toString());
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setUniformRowHeights(true);
+    // Open from the root down to the shown folder, and kept so: a folder is
+    // entered by activating it, not unfolded.
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    // Each level two spaces further in, as the names always stood.
+    setIndentation(fontMetrics().horizontalAdvance(QStringLiteral("  ")));
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        Q_EMIT folderRequested(item->data(0, FolderPathRole).toString());
     });
 }
 
@@ -75,20 +85,32 @@ void FolderList::show(const QString &folder)
     m_shown = shown;
     m_subfolders = visibleSubfolders(shown);
     const QStringList parts = shown.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    auto add = [this](const QString &label, const QString &target, int depth, bool open) {
-        auto *item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + label, this);
-        item->setData(FolderPathRole, target);
-        item->setIcon(style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
+    auto add = [this](
+                   QTreeWidgetItem *above, const QString &label, const QString &target, bool open) {
+        auto *item = above ? new QTreeWidgetItem(above) : new QTreeWidgetItem(this);
+        item->setText(0, label);
+        item->setData(0, FolderPathRole, target);
+        // Qt tells a screen reader on Linux that this is a tree, not how deep
+        // an entry stands: the level is said in words.
+        int level = 1;
+        for (const QTreeWidgetItem *up = above; up; up = up->parent())
+            ++level;
+        item->setData(0, Qt::AccessibleDescriptionRole, tr("Level %1").arg(level));
+        item->setIcon(0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
         return item;
     };
     QString path = QStringLiteral("/");
-    QListWidgetItem *current = add(path, path, 0, true);
-    for (int i = 0; i < parts.size(); ++i) {
-        path += parts[i] + QLatin1Char('/');
-        current = add(parts[i], path, i + 1, true);
+    QTreeWidgetItem *current = add(nullptr, path, path, true);
+    for (const QString &part : parts) {
+        path += part + QLatin1Char('/');
+        current = add(current, part, path, true);
     }
     for (const QString &name : std::as_const(m_subfolders))
-        add(name, shown + name + QLatin1Char('/'), int(parts.size()) + 1, false);
+        add(current, name, shown + name + QLatin1Char('/'), false);
+    // Open down to the shown folder; a folder without subfolders is not
+    // "open" to a screen reader.
+    for (QTreeWidgetItem *up = current; up; up = up->parent())
+        up->setExpanded(up->childCount() > 0);
     setCurrentItem(current);
 }
 

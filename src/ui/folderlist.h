@@ -1,17 +1,18 @@
 #pragma once
 
 #include <QComboBox>
-#include <QListWidget>
+#include <QTreeWidget>
 
 #include <functional>
 
 namespace Orvella {
 
 // The folder list (Dir1) of the image browser and the pattern chooser: the
-// shown folder's parents above it and its subfolders below, indented like a
-// tree. Activating an entry asks for that folder (folderRequested); the owner
+// shown folder's parents above it and its subfolders below, a tree whose
+// every level is one folder deeper (a screen reader hears the levels), always
+// open. Activating an entry asks for that folder (folderRequested); the owner
 // decides whether it can be shown and calls show().
-class FolderList : public QListWidget
+class FolderList : public QTreeWidget
 {
     Q_OBJECT
 
@@ -25,6 +26,10 @@ public:
 
 Q_SIGNALS:
     void folderRequested(const QString &folder);
+
+protected:
+    // No arrows: every level is always open, so there is nothing to unfold.
+    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override { }
 
 private:
     QString m_shown;

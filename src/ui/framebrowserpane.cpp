@@ -9,13 +9,17 @@
 #include "jobs/jobmessages.h"
 #include "ui/backgroundwork.h"
 #include "ui/captionbar.h"
+#include "ui/framebrowseraccess.h"
 #include "ui/frameslotlayout.h"
 #include "ui/windowaccess.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -43,6 +47,27 @@ PreviewOutcome previewOf(const QString &folder, RunMemory &run)
     return { picture && !picture->isEmpty() ? picture->fullSizeImage() : QImage(), std::nullopt };
 }
 
+// The keyboard's place in the strip: a ring in the selection colour around
+// the marked preview and its name, drawn over them and let through by the
+// mouse.
+class FocusMark : public QWidget
+{
+public:
+    explicit FocusMark(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
 } // namespace
 
 FrameBrowserPane::FrameBrowserPane(BackgroundWork &work, QWidget *parent)
@@ -54,7 +79,9 @@ FrameBrowserPane::FrameBrowserPane(BackgroundWork &work, QWidget *parent)
     , m_viewport(new QScrollArea(this))
     , m_strip(new QWidget)
     , m_highlight(new QFrame(m_strip))
+    , m_focusMark(new FocusMark(m_strip))
 {
+    installFrameBrowserAccess();
     setToolTip(tr("Frame browser"));
     m_categories->setObjectName(QStringLiteral("Combo1"));
     m_categories->setToolTip(tr("Frame categories"));
@@ -73,6 +100,10 @@ FrameBrowserPane::FrameBrowserPane(BackgroundWork &work, QWidget *parent)
     m_highlight->setAutoFillBackground(true);
     m_highlight->setBackgroundRole(QPalette::Highlight);
     m_highlight->hide();
+    m_focusMark->setObjectName(QStringLiteral("FocusMark"));
+    m_focusMark->hide();
+    m_viewport->setFocusPolicy(Qt::StrongFocus);
+    m_viewport->installEventFilter(this);
     connect(m_caption, &CaptionBar::closeClicked, this, &FrameBrowserPane::closeClicked);
     connect(
         m_categories, &QComboBox::currentIndexChanged, this, &FrameBrowserPane::FillFrameBrowser);
@@ -107,6 +138,35 @@ QLabel *FrameBrowserPane::slotName(int n) const
     return n >= 0 && n < m_slots.size() ? m_slots[n].name : nullptr;
 }
 
+QWidget *FrameBrowserPane::frameList() const
+{
+    return m_viewport;
+}
+
+int FrameBrowserPane::chosenSlot() const
+{
+    if (!m_library || m_categories->currentIndex() != m_library->CurCat() - 1)
+        return -1;
+    const int current = m_library->CurFrame();
+    return current >= 0 && current <= m_lastSlot ? current : -1;
+}
+
+void FrameBrowserPane::chooseSlot(int n)
+{
+    if (!m_library || n < 0 || n > m_lastSlot)
+        return;
+    markSlot(n);
+    Q_EMIT frameClicked(m_categories->currentIndex() + 1, n);
+}
+
+void FrameBrowserPane::activateSlot(int n)
+{
+    if (!m_library || n < 0 || n > m_lastSlot)
+        return;
+    markSlot(n);
+    Q_EMIT frameActivated(m_categories->currentIndex() + 1, n);
+}
+
 int FrameBrowserPane::stripHeight() const
 {
     return m_strip->height();
@@ -116,11 +176,14 @@ void FrameBrowserPane::ensureSlot(int n)
 {
     while (m_slots.size() <= n) {
         const int number = int(m_slots.size());
-        auto *picture = new QLabel(m_strip);
-        picture->setToolTip(tr("Click to select"));
-        picture->setAccessibleDescription(
-            tr("Frame preview: a click chooses it, a double click makes the thumbnail with it"));
+        // Marked as a slot before it joins the strip, so that a screen reader
+        // asking at once already meets it as an item of the list.
+        auto *picture = new QLabel;
         picture->setProperty("slot", number);
+        picture->setParent(m_strip);
+        picture->setToolTip(tr("Click to select"));
+        picture->setAccessibleDescription(tr("Frame preview: a click or Space chooses it, a "
+                                             "double click or Enter makes the thumbnail with it"));
         picture->installEventFilter(this);
         picture->setCursor(Qt::PointingHandCursor);
         auto *name = new QLabel(m_strip);
@@ -147,6 +210,7 @@ void FrameBrowserPane::FillFrameBrowser(int index)
     // empty strip, and nothing looked at.
     if (index < 0 || index >= m_categories->count()) {
         m_lastSlot = -1;
+        m_focusedSlot = -1;
         LayoutFrameBrowser();
         Q_EMIT previewsDone();
         return;
@@ -176,6 +240,9 @@ void FrameBrowserPane::FillFrameBrowser(int index)
         requestPreview(n, withTrailingSlash(joinPath(categoryFolder, name)));
     }
     m_lastSlot = n - 1;
+    // The keyboard starts at the chosen frame, or at the first.
+    const int chosen = chosenSlot();
+    m_focusedSlot = chosen >= 0 ? chosen : (m_lastSlot >= 0 ? 0 : -1);
     LayoutFrameBrowser();
     if (m_pendingPreviews == 0)
         Q_EMIT previewsDone();
@@ -242,6 +309,7 @@ void FrameBrowserPane::LayoutFrameBrowser()
     m_strip->resize(available, layout.height);
     m_viewport->verticalScrollBar()->setValue(0);
     showHighlight();
+    showFocusMark();
 }
 
 void FrameBrowserPane::showHighlight()
@@ -262,6 +330,102 @@ void FrameBrowserPane::showHighlight()
     m_highlight->show();
     m_highlight->lower();
     slot.name->setForegroundRole(QPalette::HighlightedText);
+    QAccessible::State selected;
+    selected.selected = true;
+    QAccessibleStateChangeEvent event(slot.picture, selected);
+    QAccessible::updateAccessibility(&event);
+}
+
+void FrameBrowserPane::markSlot(int n)
+{
+    if (n < 0 || n > m_lastSlot)
+        return;
+    m_focusedSlot = n;
+    showFocusMark();
+    const QLabel *picture = m_slots[n].picture;
+    const QRect slot = m_focusMark->isVisible() ? m_focusMark->geometry() : picture->geometry();
+    m_viewport->ensureVisible(
+        slot.center().x(), slot.center().y(), slot.width() / 2 + 2, slot.height() / 2 + 2);
+    if (m_viewport->hasFocus()) {
+        QAccessibleEvent event(m_slots[n].picture, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void FrameBrowserPane::showFocusMark()
+{
+    if (!m_viewport->hasFocus() || m_focusedSlot < 0 || m_focusedSlot > m_lastSlot) {
+        m_focusMark->hide();
+        return;
+    }
+    // Around the preview and its name, in the 4-pixel gaps between slots.
+    const Slot &slot = m_slots[m_focusedSlot];
+    const int width = std::max(slot.picture->width(), slot.name->width() + 4);
+    const int bottom = slot.name->y() + slot.name->height() + 2;
+    m_focusMark->setGeometry(
+        slot.picture->x() - 3, slot.picture->y() - 3, width + 6, bottom - slot.picture->y() + 6);
+    m_focusMark->show();
+    m_focusMark->raise();
+}
+
+// The slot of the row above (direction -1) or below (+1) that stands
+// nearest under or over slot `n`; `n` itself when there is no such row.
+int FrameBrowserPane::slotInNextRow(int n, int direction) const
+{
+    const int y = m_slots[n].picture->y();
+    const int centre = m_slots[n].picture->geometry().center().x();
+    int rowY = -1;
+    int best = n;
+    for (int i = n + direction; i >= 0 && i <= m_lastSlot; i += direction) {
+        const QLabel *picture = m_slots[i].picture;
+        if (picture->y() == y)
+            continue;
+        if (rowY < 0)
+            rowY = picture->y();
+        if (picture->y() != rowY)
+            break;
+        if (best == n
+            || std::abs(picture->geometry().center().x() - centre)
+                < std::abs(m_slots[best].picture->geometry().center().x() - centre))
+            best = i;
+    }
+    return best;
+}
+
+bool FrameBrowserPane::handleKey(int key)
+{
+    if (m_lastSlot < 0)
+        return false;
+    const int n = std::clamp(m_focusedSlot, 0, m_lastSlot);
+    switch (key) {
+    case Qt::Key_Left:
+        markSlot(std::max(0, n - 1));
+        return true;
+    case Qt::Key_Right:
+        markSlot(std::min(m_lastSlot, n + 1));
+        return true;
+    case Qt::Key_Up:
+        markSlot(slotInNextRow(n, -1));
+        return true;
+    case Qt::Key_Down:
+        markSlot(slotInNextRow(n, 1));
+        return true;
+    case Qt::Key_Home:
+        markSlot(0);
+        return true;
+    case Qt::Key_End:
+        markSlot(m_lastSlot);
+        return true;
+    case Qt::Key_Space:
+        chooseSlot(n);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        activateSlot(n);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void FrameBrowserPane::resizeEvent(QResizeEvent *)
@@ -277,15 +441,39 @@ void FrameBrowserPane::resizeEvent(QResizeEvent *)
 
 bool FrameBrowserPane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_viewport) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            showFocusMark();
+            if (m_focusedSlot >= 0) {
+                QAccessibleEvent focus(m_slots[m_focusedSlot].picture, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+            break;
+        case QEvent::FocusOut:
+            showFocusMark();
+            break;
+        case QEvent::KeyPress: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & ~Qt::KeypadModifier)
+                break;
+            if (handleKey(key->key()))
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     const QVariant slot = watched->property("slot");
     if (slot.isValid() && m_library) {
-        const int category = m_categories->currentIndex() + 1;
         if (event->type() == QEvent::MouseButtonPress) {
-            Q_EMIT frameClicked(category, slot.toInt());
+            chooseSlot(slot.toInt());
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick) {
-            Q_EMIT frameActivated(category, slot.toInt());
+            activateSlot(slot.toInt());
             return true;
         }
     }

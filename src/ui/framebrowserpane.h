@@ -27,8 +27,12 @@ class JobHost;
 // closing the window stops it); each appears as it is ready, and a frame that
 // cannot be drawn is told through the host once for as long as the pane lives. The current frame's
 // name is highlighted while its category is shown. A click chooses a frame,
-// a double click asks for a thumbnail with it. Slots are made on first need
-// and kept. Used on the user-interface thread only.
+// a double click asks for a thumbnail with it. From the keyboard the strip is
+// a list: the arrow keys, Home and End move a focus mark over the previews,
+// Space chooses the marked frame and Enter makes the thumbnail with it; a
+// screen reader meets a list of items named after their frames, the chosen
+// one selected (framebrowseraccess.h). Slots are made on first need and
+// kept. Used on the user-interface thread only.
 class FrameBrowserPane : public QWidget
 {
     Q_OBJECT
@@ -53,6 +57,16 @@ public:
     QLabel *slotPicture(int n) const;
     QLabel *slotName(int n) const;
     QFrame *highlight() const { return m_highlight; }
+    // The scrolling strip that takes the keyboard (Picture5), its marked
+    // slot (-1 when none is shown) and the slot of the chosen frame (-1 when
+    // it is in another category).
+    QWidget *frameList() const;
+    int focusedSlot() const { return m_focusedSlot; }
+    int chosenSlot() const;
+    QWidget *focusMark() const { return m_focusMark; }
+    // What a click and a double click on slot `n` do.
+    void chooseSlot(int n);
+    void activateSlot(int n);
     int stripHeight() const;
     // True once every preview of the shown category is on screen.
     bool previewsReady() const { return m_pendingPreviews == 0; }
@@ -76,6 +90,10 @@ private:
     void ensureSlot(int n);
     void requestPreview(int n, const QString &folder);
     void setPreview(int n, const QImage &image);
+    bool handleKey(int key);
+    void markSlot(int n);
+    void showFocusMark();
+    int slotInNextRow(int n, int direction) const;
 
     BackgroundWork &m_work;
     CaptionBar *m_caption;
@@ -84,6 +102,8 @@ private:
     QScrollArea *m_viewport; // Picture5 with VScroll1
     QWidget *m_strip; // Picture7
     QFrame *m_highlight; // Shape1
+    QWidget *m_focusMark;
+    int m_focusedSlot = -1;
     QList<Slot> m_slots;
     int m_lastSlot = -1;
     FrameLibrary *m_library = nullptr;

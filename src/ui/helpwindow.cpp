@@ -1,6 +1,8 @@
 #include "ui/helpwindow.h"
 
 #include "common/paths.h"
+#include "ui/effecthelp.h"
+#include "ui/helppageview.h"
 #include "ui/windowaccess.h"
 
 #include <QAccessible>
@@ -95,6 +97,7 @@ Result<HelpBook> readHelpBook(const QString &folder)
         book.contents.append({ line.text, line.target, line.level });
     for (const ListLine &line : *index)
         book.keywords.append({ line.text, line.target });
+    book.keywords.append(addedEffectKeywords());
     std::stable_sort(
         book.keywords.begin(), book.keywords.end(), [](const HelpKeyword &a, const HelpKeyword &b) {
             return QString::compare(a.keyword, b.keyword, Qt::CaseInsensitive) < 0;
@@ -123,12 +126,19 @@ HelpWindow::HelpWindow(const QString &helpFolder, QWidget *parent)
     , m_contents(new QTreeWidget(this))
     , m_search(new QLineEdit(this))
     , m_keywords(new QListWidget(this))
-    , m_browser(new QTextBrowser(this))
+    , m_browser(new HelpPageView(this))
 {
     static std::once_flag accessible;
     std::call_once(accessible, [] { QAccessible::installFactory(helpWindowAccessible); });
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Orvella Help"));
+    // Closed as a reader expects: Escape or Ctrl+W.
+    addCloseKey(this);
+    auto *escape = new QAction(this);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    connect(escape, &QAction::triggered, this, &QWidget::close);
+    addAction(escape);
     resize(920, 640);
 
     auto *bar = new QToolBar(tr("Help"), this);

@@ -1,4 +1,5 @@
 #include "ui/imagebrowser.h"
+#include "ui/controlaccess.h"
 
 #include "common/paths.h"
 #include "jobs/formatnames.h"
@@ -34,7 +35,7 @@ ImageBrowser::ImageBrowser(const Settings &settings, QWidget *parent)
 {
     setToolTip(tr("Image browser"));
     m_caption->setToolTip(tr("Add a graininess in the tone of the display areas"));
-    m_currentFile->setReadOnly(true);
+    setShowsValueOnly(m_currentFile);
     m_currentFile->setToolTip(tr("Current file"));
     // What a screen reader says for controls that show no caption of their own.
     m_currentFile->setAccessibleName(tr("Current file"));

@@ -8,10 +8,12 @@
 #include "jobs/startup.h"
 #include "ui/backgroundwork.h"
 #include "ui/buttonicons.h"
+#include "ui/controlaccess.h"
 #include "ui/dialogs/extractdialog.h"
 #include "ui/framebrowserpane.h"
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
+#include "ui/menumnemonics.h"
 #include "ui/panerow.h"
 #include "ui/statusreport.h"
 #include "ui/toolbarbands.h"
@@ -39,6 +41,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Orvella {
 
@@ -98,6 +102,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     buildStatusBar();
     m_stopKey = addStopKey(this);
     addMenuKey(this);
+    addCloseKey(this);
     m_opener = new WindowOpener(*this, *m_imageBrowser, m_settings, m_programFolder, *m_host,
         [this] { installPackages(); });
 
@@ -136,7 +141,7 @@ MainWindow::MainWindow(const QString &programFolder, const QString &picturesFold
     m_host->setPatternChooser([this](const QString &current) { return choosePattern(current); });
     connect(m_host, &WindowHost::progressChanged, this, &MainWindow::showProgress);
     connect(m_host, &WindowHost::progressFinished, this, [this] {
-        m_progress->setValue(0);
+        m_progress->reset();
         setWindowTitle(JobHost::defaultTitle());
     });
 }
@@ -203,7 +208,9 @@ void MainWindow::BuildToolbars()
         QAction *action = makeAction(entry.command, tr(entry.caption));
         action->setObjectName(QLatin1String(entry.key));
         action->setToolTip(tr(entry.toolTip));
-        action->setIcon(buttonIcon(entry.picture));
+        // An effect added to the chain may have no picture of its own.
+        action->setIcon(
+            entry.picture == ButtonPicture::None ? addedEffectIcon() : buttonIcon(entry.picture));
         action->setCheckable(entry.style == ButtonStyle::Check);
         bar->addAction(action);
         m_buttonActions.insert(entry.command, action);
@@ -213,6 +220,9 @@ void MainWindow::BuildToolbars()
     m_progress->setAccessibleName(tr("Progress"));
     m_progress->setFixedHeight(17);
     m_progress->setTextVisible(false);
+    // Reset, it shows no progress, and a screen reader hears no value.
+    installControlAccess();
+    m_progress->reset();
     toolBar(ToolBarId::Progress)->addWidget(m_progress);
     applyBands();
 }
@@ -272,8 +282,8 @@ QAction *MainWindow::buttonAction(const QString &key) const
 void MainWindow::syncChecks()
 {
     // Menu check, pressed button and setting always agree.
-    for (const CommandEntry &entry : commandEntries()) {
-        if (!entry.setting)
+    for (const CommandEntry &entry : windowCommands()) {
+        if (!switchesASetting(entry))
             continue;
         const bool on = settingIsOn(entry, m_settings);
         if (QAction *item = m_menuActions.value(entry.command))
@@ -391,15 +401,28 @@ void MainWindow::buildFramesMenu()
         delete old->menu();
     }
     m_frameMenus.clear();
-    // A submenu for each numbered category that holds frames.
+    // A submenu for each numbered category that holds frames, each entry
+    // with an underlined letter of its own in its menu.
+    QStringList fixed;
+    for (const QAction *item : frames->actions())
+        fixed << item->text();
+    QList<int> shown;
+    QStringList names;
     for (int category = 1; category <= m_library.numberedCategoryCount(); ++category) {
+        if (!m_library.category(category).frames.isEmpty()) {
+            shown << category;
+            names << m_library.category(category).name;
+        }
+    }
+    const QStringList titles = withMnemonics(names, mnemonicsOf(fixed));
+    for (qsizetype n = 0; n < shown.size(); ++n) {
+        const int category = shown[n];
         const FrameLibrary::Category &c = m_library.category(category);
-        if (c.frames.isEmpty())
-            continue;
-        auto *submenu = new QMenu(c.name, frames);
+        auto *submenu = new QMenu(titles[n], frames);
         submenu->setObjectName(QStringLiteral("FrameCat%1").arg(category));
+        const QStringList entries = withMnemonics(c.frames);
         for (int position = 0; position < c.frames.size(); ++position) {
-            QAction *item = submenu->addAction(c.frames[position]);
+            QAction *item = submenu->addAction(entries[position]);
             item->setObjectName(QStringLiteral("mnuBorder%1").arg(category));
             item->setCheckable(true);
             item->setData(QPoint(category, position));
@@ -505,8 +528,13 @@ void MainWindow::SetBusy(bool enabled)
     m_stopKey->setEnabled(!enabled);
     for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it)
         it.value()->setEnabled(enabled || commandEntry(it.key())->allowedWhileBusy);
-    for (QAction *menu : std::as_const(m_topMenus))
-        menu->setEnabled(enabled);
+    // A menu stays open to what it still offers during a job (File > Exit).
+    for (QAction *menu : std::as_const(m_topMenus)) {
+        const QList<QAction *> items = menu->menu()->actions();
+        menu->setEnabled(enabled || std::any_of(items.cbegin(), items.cend(), [](QAction *item) {
+            return !item->isSeparator() && item->isEnabled();
+        }));
+    }
     for (auto it = m_buttonActions.cbegin(); it != m_buttonActions.cend(); ++it)
         it.value()->setEnabled(enabled || commandEntry(it.key())->allowedWhileBusy);
     m_imageBrowser->setEnabled(enabled);

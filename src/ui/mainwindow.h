@@ -6,6 +6,7 @@
 #include "imaging/workingpictures.h"
 #include "jobs/singleimage.h"
 #include "ui/commandtable.h"
+#include "ui/dialogs/dialoghelp.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -36,7 +37,7 @@ class WorkSpace;
 // run on a worker thread on copies of the settings and pictures of their
 // own; the window greys its commands meanwhile (SetBusy) and takes the
 // result when the job ends. Used on the user-interface thread only.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public HelpPages
 {
     Q_OBJECT
 
@@ -52,6 +53,9 @@ public:
     // window opens on that folder or image instead of CurDir (and says why
     // when it cannot).
     void startUp(const QString &startPath = QString());
+
+    // The help folder, for F1 in the window's dialogs.
+    QString helpPagesFolder() const override;
 
     // Runs a command as its menu item or button would (None does nothing).
     void run(Command command);

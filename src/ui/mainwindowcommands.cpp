@@ -104,6 +104,11 @@ void MainWindow::print()
         reportError(failureText(printed.error()));
 }
 
+QString MainWindow::helpPagesFolder() const
+{
+    return helpFolder(m_programFolder);
+}
+
 void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
 {
     if (!m_help)
@@ -116,8 +121,14 @@ void MainWindow::showHelp(Result<void> (HelpWindow::*show)())
 void MainWindow::toggle(Command command)
 {
     const CommandEntry *entry = commandEntry(command);
-    if (!entry || !entry->setting)
+    if (!entry || !switchesASetting(*entry))
         return;
+    if (entry->effectKey) {
+        const SwitchKey key { entry->effectKey };
+        setSwitch(m_settings, key, effectSwitchedOn(switchValue(m_settings, key)) ? 0 : 1);
+        syncChecks();
+        return;
+    }
     qint16 &flag = m_settings.*entry->setting;
     switch (toggleOf(*entry)) {
     case Toggle::Effect:

@@ -1,5 +1,7 @@
 #include "ui/runproblems.h"
 
+#include "ui/dialogs/dialoghelp.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -64,6 +66,7 @@ RunProblemsDialog::RunProblemsDialog(const RunProblems &problems, QWidget *paren
     , m_list(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("RunProblems"));
+    setHelpPage(this, QStringLiteral("create.html#process-folder"));
     setWindowTitle(JobHost::defaultTitle());
     setModal(true);
     const qsizetype count = problems.problems().size();

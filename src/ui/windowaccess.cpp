@@ -45,6 +45,16 @@ void addMenuKey(MainWindow *window)
     window->addAction(open);
 }
 
+void addCloseKey(QWidget *window)
+{
+    auto *close = new QAction(QObject::tr("Close Window"), window);
+    close->setObjectName(QStringLiteral("CloseKey"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    close->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
+}
+
 void nameComboBox(QComboBox *box, const QString &name)
 {
     // On Linux Qt reads a combo box by its current entry; the name serves

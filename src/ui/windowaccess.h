@@ -5,6 +5,7 @@
 class QAction;
 class QComboBox;
 class QToolBar;
+class QWidget;
 
 namespace Orvella {
 
@@ -22,6 +23,10 @@ QAction *addStopKey(MainWindow *window);
 // F10 opens the first menu, as in every desktop program (Qt's menu bar
 // answers Alt and the underlined letters only).
 void addMenuKey(MainWindow *window);
+
+// Ctrl+W closes the window, as in desktop programs (File > Exit is Ctrl+Q);
+// during a job it stops the job first, as the close box does.
+void addCloseKey(QWidget *window);
 
 // Names a combo box and the list it drops down, which Qt builds itself.
 void nameComboBox(QComboBox *box, const QString &name);

@@ -35,6 +35,9 @@ WorkSpace::WorkSpace(QWidget *parent)
     setWidget(m_canvas);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setToolTip(tr("Thumbnail"));
+    // A picture has no text of its own for a screen reader to say.
+    m_picture->setAccessibleName(tr("Thumbnail"));
+    m_picture->setAccessibleDescription(tr("No picture yet"));
     m_picture->resize(0, 0);
     m_picture->installEventFilter(this);
     m_note->setObjectName(QStringLiteral("WorkSpaceNote"));
@@ -63,6 +66,9 @@ void WorkSpace::showPicture(const QImage &image)
     m_picture->setPixmap(pixmap);
     m_picture->resize(
         int(std::ceil(image.width() / density)), int(std::ceil(image.height() / density)));
+    m_picture->setAccessibleDescription(image.isNull()
+            ? tr("No picture yet")
+            : tr("%1 × %2 pixels").arg(image.width()).arg(image.height()));
     centrePicture();
 }
 

@@ -94,8 +94,8 @@ protected:
 };
 
 // An effect the program does not have, added as a new one is: one more row of
-// the chain's table, nothing else. It turns the thumbnail grey; its switch
-// borrows a setting that no picture reads (the tool bars' text).
+// the chain's table, nothing else. It turns the thumbnail grey; its switch is
+// a key of the extra-settings file.
 void greyscaleStep(JobContext &job)
 {
     PictureBuffer &picture = job.pictures.Picture1;
@@ -108,7 +108,11 @@ void greyscaleStep(JobContext &job)
     }
 }
 
-constexpr qint16 Settings::*greyscaleSwitch = &Settings::ShowBarText;
+constexpr SwitchKey greyscaleSwitch { "UseTestGreyscale" };
+constexpr EffectText greyscaleText { "Test Greyscale", "Add Test &Greyscale",
+    "Apply Test Greyscale", "Turns the picture grey." };
+const EffectStep greyscaleRow { greyscaleSwitch, greyscaleStep, nullptr, {}, {}, false,
+    greyscaleText };
 
 // How far apart the channels of a saved picture's pixels lie at most: a few
 // steps of the JPEG's rounding for a grey one.
@@ -441,13 +445,13 @@ TEST_F(AlbumTest, AStoppedModernAlbumLeavesTheOldPage)
 
 TEST_F(AlbumTest, AnEffectAddedToTheChainMakesAReRunAlbumAgainWhenItIsSwitchedOn)
 {
-    const ExtraEffectStepForTests greyscale({ greyscaleSwitch, greyscaleStep });
+    const ExtraEffectStepForTests greyscale(greyscaleRow);
     settings.albumStyle = AlbumStyle::Modern;
-    settings.*greyscaleSwitch = 0;
+    setSwitch(settings, greyscaleSwitch, 0);
     ASSERT_TRUE(make().written);
     ASSERT_GT(colourfulness(photos() + QStringLiteral("/index/a.jpg")), 100);
 
-    settings.*greyscaleSwitch = 1;
+    setSwitch(settings, greyscaleSwitch, 1);
     const AlbumResult again = make();
 
     ASSERT_TRUE(again.written);
@@ -470,13 +474,13 @@ TEST_F(AlbumTest, TheColourWebCopyIsOfferedAsALargerThumbnailOnlyBesideEffectsTh
         bool offered;
     } cases[] = { { false, true, false }, { false, false, true }, { true, true, true } };
     for (const auto &c : cases) {
-        EffectStep row { greyscaleSwitch, greyscaleStep };
+        EffectStep row = greyscaleRow;
         row.keepsThePhotosLook = c.keepsThePhotosLook;
         const ExtraEffectStepForTests added(row);
         QDir(photos()).removeRecursively();
         SetUp();
         settings.albumStyle = AlbumStyle::Modern;
-        settings.*greyscaleSwitch = c.switchedOn ? 1 : 0;
+        setSwitch(settings, greyscaleSwitch, c.switchedOn ? 1 : 0);
 
         ASSERT_TRUE(make().written);
 
@@ -528,7 +532,7 @@ TEST(AlbumLargerThumbnails, ALengthOfAnEffectAddedToTheChainGrowsToo)
 {
     // The new row's length borrows a setting no picture reads.
     const EffectLength edge[] = { { &Settings::HtmlPerRow, SettingRanges::HtmlPerRow } };
-    EffectStep row { greyscaleSwitch, greyscaleStep };
+    EffectStep row = greyscaleRow;
     row.lengths = edge;
     const ExtraEffectStepForTests added(row);
     Settings s = defaultSettings(QStringLiteral("/opt/orvella"), QString());
@@ -611,6 +615,22 @@ TEST(AlbumPictures, TheRecordKeyStaysAsAlbumsMadeBeforeKeepIt)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.pictures.outputsKey(), QLatin1String(c.key)) << c.key;
+}
+
+TEST(AlbumPictures, AnEffectAddedWithAKeyChangesTheRecordKeyOnlyWhileItIsOn)
+{
+    // Albums made before the effect was added keep their pictures until it
+    // is switched on.
+    const ExtraEffectStepForTests added(greyscaleRow);
+    const Settings plain = defaultSettings(QStringLiteral("/opt/orvella"), QString());
+    Settings off = plain;
+    setSwitch(off, greyscaleSwitch, 0);
+    Settings on = plain;
+    setSwitch(on, greyscaleSwitch, 1);
+
+    EXPECT_EQ((AlbumPictures { plain, false }.outputsKey()), QLatin1String("194acf242ab1ee3c"));
+    EXPECT_EQ((AlbumPictures { off, false }.outputsKey()), QLatin1String("194acf242ab1ee3c"));
+    EXPECT_NE((AlbumPictures { on, false }.outputsKey()), QLatin1String("194acf242ab1ee3c"));
 }
 
 // The bundled samples through the real program, then through a real browser

@@ -2,11 +2,15 @@
 // re-run does again, what it deletes and what it never touches.
 #include "album/album.h"
 #include "album/albummanifest.h"
+#include "album/albumtree.h"
 #include "imaging/exiforientation.h"
 #include "imaging/imageloader.h"
+#include "jobs/failuremessages.h"
+#include "jobs/treemessages.h"
 #include "support/fixtures.h"
 #include "support/recordinghost.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,7 +42,7 @@ protected:
         photo(QStringLiteral("2025/wedding/e.jpg"), Qt::cyan);
         // Never albums: hidden, our own output, empty, links out and back in.
         photo(QStringLiteral(".cache/x.jpg"), Qt::black);
-        photo(QStringLiteral("index-old/y.jpg"), Qt::black);
+        photo(QStringLiteral("index@2x/y.jpg"), Qt::black);
         QDir().mkpath(root() + QStringLiteral("/empty"));
         photo(QStringLiteral("../elsewhere/z.jpg"), Qt::black);
         QFile::link(m_dir.filePath(QStringLiteral("elsewhere")), root() + QStringLiteral("/out"));
@@ -64,9 +68,12 @@ protected:
         settings.CurDir = (top.isEmpty() ? root() : top) + QLatin1Char('/');
         settings.albumStyle = style;
         settings.allFormats = allFormats;
+        if (adjust)
+            adjust(settings);
         RunMemory run;
         WorkingPictures pictures;
-        JobContext job { settings, QString(), pictures, host, run, program() };
+        JobContext job { settings, QString(), pictures, host, run,
+            programFolder.isEmpty() ? program() : programFolder };
         AlbumOptions options;
         options.recursive = recursive;
         options.compiled = Compiled;
@@ -99,7 +106,14 @@ protected:
 
     QTemporaryDir m_dir;
     RecordingHost host;
+    std::function<void(Settings &)> adjust; // the settings of every publish
+    QString programFolder; // where the program keeps its files, when not program()
 };
+
+QByteArray sha1(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
 
 // The local addresses a page asks for (links, pictures, sources).
 QStringList localAddresses(const QString &html)
@@ -200,7 +214,7 @@ TEST_F(TreeTest, AReRunAfterAddingChangingAndRemovingPhotosEqualsAFreshRun)
     ASSERT_TRUE(publish().written);
     QMap<QString, QByteArray> published = contents(root());
     for (const char *unpublished :
-        { "2024/summer/index/notes.txt", ".cache/x.jpg", "index-old/y.jpg" })
+        { "2024/summer/index/notes.txt", ".cache/x.jpg", "index@2x/y.jpg" })
         published.remove(QLatin1String(unpublished));
     EXPECT_EQ(published.keys(), contents(fresh).keys());
     for (const auto &[relative, bytes] : contents(fresh).asKeyValueRange())
@@ -236,16 +250,24 @@ TEST_F(TreeTest, AManifestCanDeleteOnlyWhatTheAlbumMadeInItsOwnFolders)
     const QString album = root() + QStringLiteral("/2025/");
     writeFile(album + QStringLiteral("victim.txt"), "keep");
     writeFile(m_dir.filePath(QStringLiteral("outside.txt")), "keep");
-    writeFile(album + QStringLiteral("index@web/gone.jpg"), "made for a photo now gone");
-    // A record that names files outside the album's own folders.
+    const QByteArray gone = "made for a photo now gone";
+    writeFile(album + QStringLiteral("index@web/gone.jpg"), gone);
+    // A record that names files outside the album's own folders, each
+    // with the digest and length of what is there.
+    QByteArray entries;
+    for (const char *path : { "index@web/gone.jpg", "../victim.txt", "victim.txt",
+             "index/../../../outside.txt", "/etc/hostname" }) {
+        const QByteArray bytes
+            = readFile(path[0] == '/' ? QString::fromLatin1(path)
+                                      : QDir::cleanPath(album + QLatin1String(path)));
+        entries += "{\"role\": \"web\", \"path\": \"" + QByteArray(path) + "\", \"sha1\": \""
+            + sha1(bytes) + "\", \"bytes\": " + QByteArray::number(bytes.size()) + "},";
+    }
+    entries.chop(1);
     QByteArray manifest = readFile(album + AlbumManifestName);
     manifest.replace("\"photos\": {",
-        "\"photos\": {\"gone.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": ["
-        "{\"role\": \"web\", \"path\": \"index@web/gone.jpg\"},"
-        "{\"role\": \"web\", \"path\": \"../victim.txt\"},"
-        "{\"role\": \"web\", \"path\": \"victim.txt\"},"
-        "{\"role\": \"web\", \"path\": \"index/../../../outside.txt\"},"
-        "{\"role\": \"web\", \"path\": \"/etc/hostname\"}]},");
+        "\"photos\": {\"gone.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": [" + entries
+            + "]},");
     writeFile(album + AlbumManifestName, manifest);
 
     ASSERT_TRUE(publish().written);
@@ -342,4 +364,348 @@ TEST_F(TreeTest, ImagesSharingAThumbnailNameAreToldAndListedByName)
     const Result<Picture> web = LoadPictureFile(folder + QStringLiteral("index@web/e.jpg"));
     ASSERT_TRUE(web.ok());
     EXPECT_EQ(web->size(), QSize(64, 48));
+}
+
+// A link planted where a folder or file of an album belongs: nothing is
+// written through it, and where a folder of the album would be reached
+// through it, that album is refused (and named) while the others publish.
+TEST_F(TreeTest, NothingIsWrittenThroughALinkPlantedWhereTheAlbumsFilesGo)
+{
+    struct Case
+    {
+        const char *link; // below the library
+        const char *target; // below the outside folder
+        bool refused; // the album of 2025 is not published
+    };
+    const Case cases[] = {
+        { "2025/index", "", true },
+        { "2025/index@2x", "", true },
+        { "2025/index@web", "", true },
+        { "2025/index/d.jpg", "d.jpg", false },
+        { "2025/index/.orvella-album", "record", false },
+        { "2025/index.html", "page", false },
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString top = m_dir.filePath(QStringLiteral("case%1/Library").arg(++n));
+        photo(QStringLiteral("2024/a.jpg"), Qt::red, top);
+        photo(QStringLiteral("2025/d.jpg"), Qt::yellow, top);
+        const QString outside = m_dir.filePath(QStringLiteral("case%1/outside").arg(n));
+        QDir().mkpath(outside);
+        for (const char *name : { "d.jpg", "record", "page" })
+            writeFile(outside + QLatin1Char('/') + QLatin1String(name), "not the program's");
+        const QString link = top + QLatin1Char('/') + QLatin1String(c.link);
+        QDir().mkpath(QFileInfo(link).path());
+        ASSERT_TRUE(QFile::link(outside + QLatin1Char('/') + QLatin1String(c.target), link));
+        host.messages.clear();
+
+        const AlbumResult result = publish(top);
+
+        EXPECT_EQ(contents(outside).keys(), QStringList({ "d.jpg", "page", "record" }));
+        for (const QByteArray &bytes : contents(outside))
+            EXPECT_EQ(bytes, "not the program's");
+        EXPECT_TRUE(QFileInfo::exists(top + QStringLiteral("/2024/index/a.jpg")));
+        EXPECT_TRUE(QFileInfo::exists(top + QStringLiteral("/2024/index.html")));
+        EXPECT_TRUE(result.written);
+        if (c.refused) {
+            EXPECT_FALSE(result.thumbnailsSaved());
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_FALSE(QFileInfo::exists(top + QStringLiteral("/2025/index.html")));
+            EXPECT_EQ(host.texts(),
+                QStringList({ albumsRefusedMessage(
+                    { failureText(Error { .kind = Error::LinkInTree, .path = link }) }) }));
+        } else {
+            EXPECT_TRUE(result.thumbnailsSaved()) << qPrintable(host.texts().join('|'));
+            EXPECT_FALSE(QFileInfo(link).isSymLink()); // replaced by the program's own file
+            EXPECT_TRUE(QFileInfo(top + QStringLiteral("/2025/index.html")).isFile());
+            EXPECT_TRUE(QFileInfo(top + QStringLiteral("/2025/index/d.jpg")).isFile());
+        }
+    }
+}
+
+// Deleting follows the same rule: a link planted since the last run in
+// place of an album's folder leads to nothing being deleted, even where
+// what it points at is byte for byte what the album made.
+TEST_F(TreeTest, NothingIsDeletedThroughALinkPlantedSinceTheLastRun)
+{
+    struct Case
+    {
+        const char *folder; // replaced by a link to a copy of itself
+        const char *photo; // then removed from the library
+    };
+    const Case cases[] = {
+        { "2025/index@web", "2025/d.jpg" }, { "2025/index", "2025/d.jpg" },
+        { "2024/winter/index", "2024/winter/c.jpg" }, // a folder left without photos
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString top = m_dir.filePath(QStringLiteral("case%1/Library").arg(++n));
+        photo(QStringLiteral("2024/winter/c.jpg"), Qt::blue, top);
+        photo(QStringLiteral("2024/summer/a.jpg"), Qt::red, top);
+        photo(QStringLiteral("2025/d.jpg"), Qt::yellow, top);
+        ASSERT_TRUE(publish(top).written);
+        const QString folder = top + QLatin1Char('/') + QLatin1String(c.folder);
+        const QString outside = m_dir.filePath(QStringLiteral("case%1/outside").arg(n));
+        ASSERT_TRUE(QDir().rename(folder, outside));
+        ASSERT_TRUE(QFile::link(outside, folder));
+        const QMap<QString, QByteArray> before = contents(outside);
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(QFile::remove(top + QLatin1Char('/') + QLatin1String(c.photo)));
+        host.messages.clear();
+
+        publish(top);
+
+        EXPECT_EQ(contents(outside), before);
+        EXPECT_TRUE(QFileInfo(folder).isSymLink());
+        EXPECT_EQ(host.texts().size(), 1);
+        EXPECT_TRUE(host.texts().value(0).contains(folder)) << qPrintable(host.texts().join('|'));
+    }
+}
+
+// Only a file that is still what the album wrote is deleted: one the user
+// put in its place, one a record names that the album never wrote (a record
+// copied from another tree, an entry added by hand) and anything outside the
+// folders the album names stay, and the files left are named.
+TEST_F(TreeTest, TheRecordDeletesOnlyFilesTheAlbumCanShowItWrote)
+{
+    ASSERT_TRUE(publish().written);
+    const QString album = root() + QStringLiteral("/2025/");
+    writeFile(album + QStringLiteral("index@web/d.jpg"), "the user's own picture");
+    writeFile(album + QStringLiteral("index/mine.jpg"), "the user's");
+    QDir().mkpath(album + QStringLiteral("index@mine"));
+    writeFile(album + QStringLiteral("index@mine/own.txt"), "the user's");
+    // The record of the same folder of another tree, where mine.jpg was a
+    // photo; and an entry for own.txt with the very digest of the file.
+    const auto entry = [](const char *path, const QByteArray &bytes) {
+        return "{\"role\": \"web\", \"path\": \"" + QByteArray(path) + "\", \"sha1\": \""
+            + sha1(bytes) + "\", \"bytes\": " + QByteArray::number(bytes.size()) + "}";
+    };
+    QByteArray manifest = readFile(album + AlbumManifestName);
+    manifest.replace("\"photos\": {",
+        "\"photos\": {\"mine.jpg\": {\"bytes\": 1, \"modified\": 1, \"files\": ["
+            + entry("index/mine.jpg", "another tree's thumbnail") + ","
+            + entry("index@mine/own.txt", "the user's") + "]},");
+    writeFile(album + AlbumManifestName, manifest);
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("d.jpg")));
+    // A folder emptied of its photos whose page the user made their own.
+    ASSERT_TRUE(QFile::remove(root() + QStringLiteral("/2024/winter/c.jpg")));
+    const QString page = root() + QStringLiteral("/2024/winter/index.html");
+    writeFile(page, "<p>the user's page</p>");
+
+    const AlbumResult again = publish();
+
+    EXPECT_TRUE(again.written);
+    EXPECT_EQ(readFile(album + QStringLiteral("index@web/d.jpg")), "the user's own picture");
+    EXPECT_EQ(readFile(album + QStringLiteral("index/mine.jpg")), "the user's");
+    EXPECT_EQ(readFile(album + QStringLiteral("index@mine/own.txt")), "the user's");
+    EXPECT_EQ(readFile(page), "<p>the user's page</p>");
+    // What the album did make of d.jpg and of winter's photo is gone.
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index/d.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@2x/d.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2024/winter/index/c.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2024/winter/") + AlbumManifestName));
+    QStringList leftAlone { album + QStringLiteral("index/mine.jpg"),
+        album + QStringLiteral("index@web/d.jpg"), page };
+    const QStringList texts = host.texts();
+    ASSERT_EQ(texts.size(), 1) << qPrintable(texts.join('|'));
+    for (const QString &path : leftAlone)
+        EXPECT_TRUE(texts[0].contains(path)) << qPrintable(path);
+    EXPECT_TRUE(texts[0].startsWith(filesLeftAloneMessage({})));
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("own.txt")));
+}
+
+// Names on disk and settings that are text become text on every page: a
+// folder, photo, background or font named like markup adds none, on the
+// album, classic and overview pages alike, whichever title mode.
+TEST_F(TreeTest, NamesAndSettingsShapedLikeMarkupAddNoneToAnyPage)
+{
+    const QString folder = QStringLiteral("<img src=x onerror=alert(1)>");
+    const QString photoName = QStringLiteral("\"><svg onload=alert(2)>.jpg");
+    const QString background = QStringLiteral("sky\"><svg onload=alert(3)>.gif");
+    photo(folder + QStringLiteral("/") + photoName, Qt::red);
+    photo(QStringLiteral("2025/") + folder + QStringLiteral("/x.jpg"), Qt::red);
+    QDir().mkpath(program() + QStringLiteral("/Backgrounds"));
+    writeFile(program() + QStringLiteral("/Backgrounds/") + background,
+        makeGif(8, 8, Qt::yellow, Qt::white, false));
+
+    for (const AlbumStyle style : { AlbumStyle::Classic, AlbumStyle::Modern }) {
+        for (const int titleMode : { 0, 2 }) {
+            SCOPED_TRACE(QStringLiteral("style %1, title mode %2")
+                             .arg(int(style))
+                             .arg(titleMode)
+                             .toStdString());
+            adjust = [&](Settings &settings) {
+                settings.HtmlTitleMode = qint16(titleMode);
+                settings.HtmlTitle = QStringLiteral("Trip");
+                settings.HtmlTitleFont = QStringLiteral("Arial\"><svg onload=alert(4)>");
+                settings.HtmlBackImage = background;
+                settings.HtmlAddNames = 1;
+            };
+
+            ASSERT_TRUE(publish(QString(), true, style).written)
+                << qPrintable(host.texts().join('|'));
+
+            for (const QString &page : pages()) {
+                SCOPED_TRACE(page.toStdString());
+                const QString html
+                    = QString::fromLatin1(readFile(root() + QLatin1Char('/') + page));
+                EXPECT_FALSE(html.contains(QStringLiteral("<img src=x")));
+                EXPECT_FALSE(html.contains(QStringLiteral("<svg onload")));
+            }
+            const QString album = QString::fromUtf8(
+                readFile(root() + QLatin1Char('/') + folder + QStringLiteral("/index.html")));
+            EXPECT_TRUE(album.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;")));
+        }
+    }
+}
+
+// A run cut short leaves nothing a fresh run would not make: our temporary
+// files (and only ours) are cleared by the next run, the pictures of a
+// photo that is gone stay while a page still shows them, and half of a
+// photo's pictures, made before the run was stopped, go with it.
+TEST_F(TreeTest, WhatARunCutShortLeftIsClearedByTheNext)
+{
+    ASSERT_TRUE(publish().written);
+    const QString album = root() + QStringLiteral("/2025/");
+    const QStringList temporaries { album + QStringLiteral("index/d.jpg.abc1234.part"),
+        album + QStringLiteral("index@2x/d.jpg.0000000.part"),
+        album + QStringLiteral("index/.orvella-album.zzzzzzz.part"),
+        album + QStringLiteral("index.html.0a0a0a0.part") };
+    for (const QString &path : temporaries)
+        writeFile(path, "half written");
+    writeFile(album + QStringLiteral("notes.1234567.part"), "the user's");
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("d.jpg")));
+    photo(QStringLiteral("2025/f.jpg"), Qt::magenta);
+    // A run stopped at once: no page is written, so the old one, which
+    // shows d.jpg, keeps its pictures.
+    host.requestStop();
+
+    const AlbumResult stopped = publish();
+
+    EXPECT_FALSE(stopped.written);
+    for (const QString &path : temporaries)
+        EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+    EXPECT_EQ(readFile(album + QStringLiteral("notes.1234567.part")), "the user's");
+    const QString page = QString::fromUtf8(readFile(album + QStringLiteral("index.html")));
+    ASSERT_TRUE(page.contains(QStringLiteral("index@web/d.jpg")));
+    for (const QString &address : localAddresses(page)) {
+        if (address.startsWith(QStringLiteral("index"))) {
+            EXPECT_TRUE(QFileInfo(album + QUrl::fromPercentEncoding(address.toUtf8())).isFile())
+                << qPrintable(address);
+        }
+    }
+    EXPECT_FALSE(readAlbumManifest(album).leftovers.isEmpty());
+    // Half of f's pictures, as a run killed in between leaves them: the
+    // record it wrote before it began says they were to be made.
+    QDir().mkpath(album + QStringLiteral("index@4x"));
+    writeFile(album + QStringLiteral("index@4x/f.jpg"), "made before the run was killed");
+    QByteArray manifest = readFile(album + AlbumManifestName);
+    manifest.replace("\"pageMade\"", "\"pending\": [\"index@4x/f.jpg\"], \"pageMade\"");
+    writeFile(album + AlbumManifestName, manifest);
+
+    RecordingHost fresh;
+    Settings settings = defaultSettings(program(), QString());
+    settings.CurDir = root() + QLatin1Char('/');
+    RunMemory run;
+    WorkingPictures pictures;
+    JobContext job { settings, QString(), pictures, fresh, run, program() };
+    AlbumOptions options;
+    options.recursive = true;
+    // The photo is gone again before the next run.
+    ASSERT_TRUE(QFile::remove(album + QStringLiteral("f.jpg")));
+    const AlbumResult finished = makeAlbum(job, options);
+
+    EXPECT_TRUE(finished.thumbnailsSaved()) << qPrintable(fresh.texts().join('|'));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@web/d.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@4x/f.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(album + QStringLiteral("index@4x")));
+    const AlbumManifest record = readAlbumManifest(album);
+    EXPECT_TRUE(record.leftovers.isEmpty());
+    EXPECT_TRUE(record.pending.isEmpty());
+}
+
+// Only the album's own folders are left out silently; a folder of the
+// user's whose name merely begins with "index" is an album like any other,
+// and what the walk cannot reach is named.
+TEST_F(TreeTest, OnlyTheAlbumsOwnFoldersAreLeftOutWithoutAWord)
+{
+    photo(QStringLiteral("Index Cards/g.jpg"), Qt::red);
+    photo(QStringLiteral("indexed/h.jpg"), Qt::red);
+    photo(QStringLiteral("index@mine/i.jpg"), Qt::red);
+    QString deep = QStringLiteral("deep");
+    for (int level = 1; level < MaxAlbumTreeDepth; ++level)
+        deep += QStringLiteral("/d");
+    photo(deep + QStringLiteral("/last.jpg"), Qt::red); // at the limit: published
+    photo(deep + QStringLiteral("/d/beyond.jpg"), Qt::red);
+
+    const AlbumResult result = publish();
+
+    for (const char *page :
+        { "Index Cards/index.html", "indexed/index.html", "index@mine/index.html" })
+        EXPECT_TRUE(QFileInfo::exists(root() + QLatin1Char('/') + QLatin1String(page))) << page;
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/index@2x/index.html")));
+    EXPECT_TRUE(
+        QFileInfo::exists(root() + QLatin1Char('/') + deep + QStringLiteral("/index.html")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QLatin1Char('/') + deep + QStringLiteral("/d/index")));
+    EXPECT_EQ(host.texts(),
+        QStringList({ foldersTooDeepMessage(
+            MaxAlbumTreeDepth, { root() + QLatin1Char('/') + deep + QLatin1Char('/') }) }));
+    EXPECT_FALSE(result.thumbnailsSaved());
+}
+
+// Run from a folder inside the library (a portable copy), the program's own
+// folder holds images too, its frames: it is no album, and is said to be
+// left out.
+TEST_F(TreeTest, TheProgramsOwnFolderInsideTheLibraryIsLeftOut)
+{
+    programFolder = root() + QStringLiteral("/2025/orvella");
+    photo(QStringLiteral("2025/orvella/Frames/Modern/Lace/TP.jpg"), Qt::white);
+
+    publish();
+
+    EXPECT_FALSE(QFileInfo::exists(programFolder + QStringLiteral("/index.html")));
+    EXPECT_FALSE(QFileInfo::exists(programFolder + QStringLiteral("/Frames/Modern/Lace/index")));
+    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/2025/wedding/index.html")));
+    EXPECT_EQ(host.texts(), QStringList({ programFolderLeftOutMessage(programFolder) }));
+}
+
+// A record larger than any album's is not read: it is said, and the album
+// is made again with a record of its own size.
+TEST_F(TreeTest, ARecordTooLargeToBeAnAlbumsIsRefusedAndRebuilt)
+{
+    ASSERT_TRUE(publish().written);
+    const QString album = root() + QStringLiteral("/2025/");
+    QByteArray padded = readFile(album + AlbumManifestName);
+    padded.insert(1, QByteArray(MaxAlbumManifestBytes, ' '));
+    writeFile(album + AlbumManifestName, padded);
+
+    const AlbumResult again = publish();
+
+    EXPECT_TRUE(again.written);
+    EXPECT_EQ(host.texts(),
+        QStringList({ recordsRefusedMessage({ failureText(Error { .kind = Error::FileTooLarge,
+            .path = album + AlbumManifestName,
+            .limit = MaxAlbumManifestBytes }) }) }));
+    EXPECT_LT(QFileInfo(album + AlbumManifestName).size(), 100 * 1024);
+    EXPECT_EQ(readAlbumManifest(album).photos.size(), 1);
+}
+
+// A photo whose name is as long as a file name may be gets every picture:
+// the temporary files they are written through fit too.
+TEST_F(TreeTest, APhotoWithTheLongestNameGetsItsPictures)
+{
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".jpg");
+    photo(QStringLiteral("2025/wedding/") + name, Qt::magenta);
+
+    const AlbumResult result = publish();
+
+    EXPECT_TRUE(result.thumbnailsSaved()) << qPrintable(host.texts().join('|'));
+    for (const char *folder : { "index", "index@2x", "index@web" }) {
+        EXPECT_TRUE(QFileInfo(root() + QStringLiteral("/2025/wedding/") + QLatin1String(folder)
+            + QLatin1Char('/') + name)
+                        .isFile())
+            << folder;
+    }
 }

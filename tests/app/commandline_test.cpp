@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 using namespace Orvella;
 using namespace Orvella::Testing;
 
@@ -405,4 +410,44 @@ TEST_F(CommandLineTest, ARecursiveAlbumPublishesTheTreeAndARerunDoesOnlyWhatChan
 
     // Without --album it is a usage error.
     EXPECT_EQ(run({ QStringLiteral("--recursive"), photos() }).exitCode, 2);
+}
+
+// What an ordinary user may not write or read is named with the reason and
+// the run fails; every other album is published.
+TEST_F(CommandLineTest, APublishedTreeNamesTheFoldersItMayNotWriteOrReadAndPublishesTheRest)
+{
+    for (const char *name : { "Open/a.jpg", "Locked/b.jpg", "Unlistable/c.jpg", "Closed/d.jpg" }) {
+        QDir().mkpath(QFileInfo(photos() + QLatin1Char('/') + QLatin1String(name)).path());
+        addPhoto(QLatin1String(name), encodeJpeg(gradientImage(64, 48)));
+    }
+    if (!runAsOrdinaryUser())
+        GTEST_SKIP() << "no ordinary user to run the program as";
+    const struct
+    {
+        const char *folder;
+        mode_t mode;
+    } modes[] = { { "Locked", 0555 }, { "Unlistable", 0311 }, { "Closed", 0 } };
+    for (const auto &m : modes)
+        ASSERT_EQ(::chmod(QFile::encodeName(photos() + QLatin1Char('/') + QLatin1String(m.folder)),
+                      m.mode),
+            0);
+
+    const ProcessRun result
+        = run({ QStringLiteral("--album"), QStringLiteral("--recursive"), photos() });
+
+    for (const auto &m : modes)
+        ::chmod(QFile::encodeName(photos() + QLatin1Char('/') + QLatin1String(m.folder)), 0755);
+    EXPECT_EQ(result.exitCode, 1) << qPrintable(result.err);
+    EXPECT_TRUE(QFileInfo(photos() + QStringLiteral("/Open/index/a.jpg")).isFile());
+    EXPECT_TRUE(QFileInfo(photos() + QStringLiteral("/Open/index.html")).isFile());
+    EXPECT_TRUE(QFileInfo(photos() + QStringLiteral("/index.html")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(photos() + QStringLiteral("/Locked/index.html")));
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    for (const char *folder : { "Locked", "Unlistable", "Closed" }) {
+        const QString path = photos() + QLatin1Char('/') + QLatin1String(folder);
+        EXPECT_TRUE(result.err.contains(path + QStringLiteral("/\": ") + denied)
+            || result.err.contains(path + QStringLiteral("\": ") + denied)
+            || result.err.contains(path + QStringLiteral("/index\": ") + denied))
+            << folder << ": " << qPrintable(result.err);
+    }
 }

@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +14,11 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
 
@@ -65,6 +71,12 @@ protected:
                 const rlimit small { limit, limit };
                 setrlimit(RLIMIT_FSIZE, &small);
             });
+        } else if (m_user) {
+            process.setChildProcessModifier([user = *m_user] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0
+                    || ::setuid(user.pw_uid) != 0)
+                    ::_exit(125);
+            });
         }
         process.start(executable(), arguments);
         process.closeWriteChannel(); // nothing may wait for input
@@ -77,8 +89,33 @@ protected:
     // Files the program writes may grow no larger than this (no limit: RLIM_INFINITY).
     rlim_t m_fileSizeLimit = RLIM_INFINITY;
 
+    // From here on the program runs as an ordinary user, for whom file
+    // modes bite: run as root (as in CI), every file made so far is handed
+    // to "nobody" and the program runs as that user. False when that user
+    // is not there.
+    bool runAsOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            return true;
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody)
+            return false;
+        m_user = *nobody;
+        const auto handOver = [&](const QString &path) {
+            return ::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid)
+                == 0;
+        };
+        bool handed = handOver(m_dir.path());
+        QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            handed = handOver(it.next()) && handed;
+        return handed;
+    }
+
 private:
     QTemporaryDir m_dir;
+    std::optional<passwd> m_user;
 };
 
 } // namespace Orvella::Testing

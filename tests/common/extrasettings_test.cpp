@@ -24,6 +24,8 @@ TEST(ExtraSettings, EverySettingSurvivesTheRoundTrip)
     s.homePage = QStringLiteral("https://example.org/fotos?a=b");
     s.recentFolders
         = { QStringLiteral("/home/anna/Fotos/Ünterwegs/"), QStringLiteral("/media/x/") };
+    s.effectSwitchesByKey
+        = { { QStringLiteral("UseGreyscale"), 1 }, { QStringLiteral("UseBlur"), 0 } };
 
     ASSERT_TRUE(saveExtraSettings(s, dir.path()).ok());
     Settings read;
@@ -33,7 +35,24 @@ TEST(ExtraSettings, EverySettingSurvivesTheRoundTrip)
     EXPECT_EQ(extraSettingsText(s),
         "MaxMegapixels=42\nAllFormats=1\nAlbumStyle=modern\n"
         "HomePage=https://example.org/fotos?a=b\n"
-        "RecentFolder1=/home/anna/Fotos/\xC3\x9Cnterwegs/\nRecentFolder2=/media/x/\n");
+        "RecentFolder1=/home/anna/Fotos/\xC3\x9Cnterwegs/\nRecentFolder2=/media/x/\n"
+        "UseBlur=0\nUseGreyscale=1\n");
+}
+
+// The switch of an effect Orvella.ini has no line for: any key beginning with
+// Use and holding a whole number, one of another version among them.
+TEST(ExtraSettings, AnEffectSwitchIsReadUnderItsKeyAndADamagedOneIsPassedOver)
+{
+    Settings s;
+
+    parseExtraSettingsText("UseGreyscale=1\nUseBlur = 2\nUseOld=on\nUse=1\nUseHuge=70000\n"
+                           "AllFormats=1\n",
+        s);
+
+    const QMap<QString, qint16> expected { { QStringLiteral("UseGreyscale"), 1 },
+        { QStringLiteral("UseBlur"), 2 } };
+    EXPECT_EQ(s.effectSwitchesByKey, expected);
+    EXPECT_TRUE(s.allFormats);
 }
 
 TEST(ExtraSettings, RecentFoldersAreReadInOrderAndOnlyAsAbsoluteFolders)
@@ -124,14 +143,15 @@ TEST(ExtraSettings, ASaveWritesWhatTheSessionChangedAndKeepsWhatWasEditedByHand)
     session.maxImagePixels = qint64(50) * 1000 * 1000;
     session.albumStyle = AlbumStyle::Modern;
     session.recentFolders = { QStringLiteral("/trip/"), QStringLiteral("/photos/") };
+    session.effectSwitchesByKey.insert(QStringLiteral("UseGreyscale"), 1);
 
     writeFile(path,
         "MaxMegapixels=7\nAllFormats=1\nAlbumStyle=classic\nHomePage=https://b.example/\n"
-        "RecentFolder1=/photos/\nRecentFolder2=/old/\n");
+        "RecentFolder1=/photos/\nRecentFolder2=/old/\nUseBlur=1\n");
     ASSERT_TRUE(saveExtraSettings(session, dir.path(), loaded).ok());
     EXPECT_EQ(Testing::readFile(path),
         "MaxMegapixels=50\nAllFormats=1\nAlbumStyle=modern\nHomePage=https://b.example/\n"
-        "RecentFolder1=/trip/\nRecentFolder2=/photos/\n");
+        "RecentFolder1=/trip/\nRecentFolder2=/photos/\nUseBlur=1\nUseGreyscale=1\n");
 
     // A file gone meanwhile is written whole from the session.
     ASSERT_TRUE(QFile::remove(path));

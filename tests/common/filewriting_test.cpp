@@ -10,7 +10,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Orvella;
 using namespace Orvella::Testing;
@@ -111,4 +114,47 @@ TEST(FileWriting, AReplacedFileKeepsItsPermissions)
         = ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, mode);
     EXPECT_EQ(readFile(path), QByteArray("new"));
+}
+
+// The temporary name is never longer than a name the file system takes, so
+// every output whose own name fits can be written.
+TEST(FileWriting, NamesUpToTheLongestAFileSystemTakesCanBeWritten)
+{
+    QTemporaryDir dir;
+    for (const int bytes : { 240, 243, 250, 255 }) {
+        // Two-byte characters where the temporary name must be cut.
+        const QString name = QString(bytes - 8, QLatin1Char('a')) + QStringLiteral("éé.jpg");
+        ASSERT_EQ(QFile::encodeName(name).size(), bytes);
+        for (const QString &candidate : { name, QString(bytes - 4, QLatin1Char('b')) + ".jpg" }) {
+            const Result<void> written = writeWholeFile(dir.filePath(candidate), "thumbnail");
+            EXPECT_TRUE(written.ok()) << bytes << ": " << qPrintable(failureText(written.error()));
+        }
+    }
+    for (const QString &left : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(left.endsWith(QStringLiteral(".part"))) << qPrintable(left);
+}
+
+// A temporary file of a killed run is cleared; one a run is still writing
+// (it holds the lock) is not.
+TEST(FileWriting, OnlyAbandonedTemporariesAreCleared)
+{
+    QTemporaryDir dir;
+    const QByteArray abandoned = "photo.jpg.00a1b2c.part";
+    const QByteArray busy = "other.jpg.0zz0zz0.part";
+    for (const QByteArray &name : { abandoned, busy })
+        writeFile(dir.filePath(QString::fromLatin1(name)), "half a picture");
+    const int writer = ::open(QFile::encodeName(dir.filePath(QString::fromLatin1(busy))), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    const int folder = ::open(QFile::encodeName(dir.path()), O_PATH | O_DIRECTORY);
+
+    for (const char *name : { "photo.jpg", "photo.jpg.part", "photo.jpg.1.part", "a.ABCDEFG.part",
+             "a.abcdefgh.part", "photo.jpg.abcdefg.partx" })
+        EXPECT_FALSE(isTemporaryFileName(name)) << name;
+    EXPECT_TRUE(isTemporaryFileName(abandoned));
+    EXPECT_TRUE(removeAbandonedTemporary(folder, abandoned));
+    EXPECT_FALSE(removeAbandonedTemporary(folder, busy));
+    ::close(writer);
+    ::close(folder);
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({ QString::fromLatin1(busy) }));
 }

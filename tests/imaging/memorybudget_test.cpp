@@ -76,3 +76,70 @@ TEST(MemoryBudget, AnImageNeedingMoreThanTheRunsBudgetIsRefusedWithItsFigures)
         EXPECT_EQ(small.inUse(), 0) << c.format;
     }
 }
+
+// A worker keeps its image's share from the decoding until its pictures are
+// made, with what the decoder does not count: the next large image waits
+// for all of it, not only for the decoding.
+TEST(MemoryBudget, WhatAHoldReservesStaysHeldUntilTheHoldGoes)
+{
+    MemoryBudget budget(100);
+    std::atomic<bool> decoded = false;
+    std::atomic<bool> done = false;
+    std::promise<void> finish;
+
+    auto worker = std::async(std::launch::async, [&] {
+        const MemoryBudget::Hold hold(&budget, 10);
+        {
+            std::optional<MemoryBudget::Reservation> decoding = budget.reserve(50);
+            EXPECT_TRUE(decoding);
+            // A second decode within the same image counts at the larger
+            // of the two, and never waits.
+            EXPECT_TRUE(budget.reserve(40));
+        }
+        decoded = true;
+        finish.get_future().wait();
+        done = true;
+    });
+    while (!decoded)
+        std::this_thread::yield();
+    EXPECT_EQ(budget.inUse(), 60); // the decoding's 50 and the hold's 10
+
+    std::atomic<bool> secondHeld = false;
+    auto second = std::async(std::launch::async, [&] {
+        std::optional<MemoryBudget::Reservation> held = budget.reserve(50);
+        secondHeld = true;
+        return held.has_value();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(secondHeld) << "the decoding is over, but its image is not";
+    finish.set_value();
+    worker.get();
+
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(second.get());
+    EXPECT_EQ(budget.inUse(), 0);
+}
+
+// Part of a run's budget is left to what no reservation counts: a
+// reservation waits rather than take it, unless nothing else is held.
+TEST(MemoryBudget, ThePartKeptFreeIsTakenOnlyByAReservationThatComesAlone)
+{
+    MemoryBudget budget(100, 30);
+
+    std::optional<MemoryBudget::Reservation> alone = budget.reserve(90);
+    ASSERT_TRUE(alone);
+    alone.reset();
+    std::optional<MemoryBudget::Reservation> first = budget.reserve(40);
+    std::atomic<bool> secondHeld = false;
+    auto second = std::async(std::launch::async, [&] {
+        std::optional<MemoryBudget::Reservation> held = budget.reserve(40);
+        secondHeld = true;
+        return held.has_value();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(secondHeld) << "40 + 40 would take the part kept free";
+    first.reset();
+
+    EXPECT_TRUE(second.get());
+    EXPECT_TRUE(budget.reserve(30));
+}

@@ -433,6 +433,29 @@ TEST(EffectChain, AnEffectRunsWheneverItsSwitchIsNotZero)
     }
 }
 
+TEST(EffectChain, AnEffectPreviewSwitchesOffTheOthersOfEitherKindOfSwitch)
+{
+    // An effect's preview shows it alone, whether its switch is a line of
+    // Orvella.ini or a key of the extra-settings file.
+    const SwitchKey grey { "UseTestGrey" };
+    const ExtraEffectStepForTests added({ grey, [](JobContext &) {}, nullptr, {}, {}, false,
+        { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys." } });
+    Settings settings;
+    settings.UseSepia = settings.UseBorder = 1;
+    setSwitch(settings, grey, 2);
+
+    const Settings sepiaAlone = withOnlyEffect(settings, &Settings::UseSepia);
+    const Settings greyAlone = withOnlyEffect(settings, grey);
+
+    EXPECT_EQ(sepiaAlone.UseSepia, 1);
+    EXPECT_EQ(sepiaAlone.UseBorder, 0);
+    EXPECT_EQ(switchValue(sepiaAlone, grey), 0);
+    EXPECT_EQ(greyAlone.UseSepia, 0);
+    EXPECT_EQ(greyAlone.UseBorder, 0);
+    EXPECT_EQ(switchValue(greyAlone, grey), 1);
+    EXPECT_EQ(switchValue(Settings(), grey), 0); // a key not held is off
+}
+
 TEST(EffectChain, AMissingPatternIsToldBeforeTheRunWheneverThePatternIsOn)
 {
     for (const qint16 value : { qint16(1), qint16(2) }) {

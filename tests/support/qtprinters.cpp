@@ -1,5 +1,6 @@
 #include "support/qtprinters.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 #include <cstdio>

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "ui/mainwindow.h"
+#include "ui/windowhost.h"
 
 #include <QDir>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace Orvella::Testing {
@@ -21,6 +23,20 @@ inline std::unique_ptr<MainWindow> startedWindow(
     auto window = std::make_unique<MainWindow>(programFolder, startFolder);
     window->startUp(startPath);
     return window;
+}
+
+// Calls `act` on the user-interface thread when a run of the window reports
+// `position`, while the job's thread waits for it to return: however busy the
+// machine, the run cannot get past that point before `act` has been done.
+inline void whenRunReaches(MainWindow &window, int position, std::function<void()> act)
+{
+    QObject::connect(
+        &window.host(), &WindowHost::progressChanged, &window.host(),
+        [&window, position, act](int reached) {
+            if (reached == position)
+                QMetaObject::invokeMethod(&window, act, Qt::BlockingQueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 // The base of a window test class: one temporary folder for the whole class,

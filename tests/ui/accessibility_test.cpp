@@ -45,9 +45,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -192,6 +194,66 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
         // The frame previews, which a click chooses, say which frame they are.
         QCOMPARE(nameOf(window.frameBrowser()->slotPicture(1)), QStringLiteral("Frame 1"));
+    }
+
+    void thePictureTheCurrentFileTheFoldersAndTheIdleBarReadAsWhatTheyAre()
+    {
+        MainWindow window(programFolder(), photoFolder());
+        window.startUp();
+        QTRY_VERIFY(window.workSpace()->pictureGeometry().width() > 0);
+        auto face = [&](const char *name) {
+            return QAccessible::queryAccessibleInterface(
+                window.findChild<QWidget *>(QLatin1String(name)));
+        };
+
+        QAccessibleInterface *picture = face("Picture1");
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Thumbnail"));
+        QCOMPARE(picture->text(QAccessible::Description), QStringLiteral("120 × 90 pixels"));
+
+        QAccessibleInterface *current = face("Text1");
+        QCOMPARE(current->text(QAccessible::Name), QStringLiteral("Current file"));
+        QVERIFY(current->state().readOnly);
+        QVERIFY(!current->state().editable);
+        QVERIFY(!current->editableTextInterface());
+        QVERIFY(current->textInterface());
+        QCOMPARE(current->textInterface()->text(0, 5), QStringLiteral("a.jpg"));
+
+        // The folders from the root down, each a level deeper than the one
+        // above it, the shown folder's subfolders one further.
+        QDir().mkpath(photoFolder() + QStringLiteral("sub"));
+        window.imageBrowser()->setFolder(photoFolder());
+        QAccessibleInterface *folders = face("Dir1");
+        QCOMPARE(folders->role(), QAccessible::Tree);
+        const QStringList parts = photoFolder().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QStringList names;
+        for (int i = 0; i < folders->childCount(); ++i) {
+            QAccessibleInterface *item = folders->child(i);
+            if (item->role() != QAccessible::TreeItem)
+                continue;
+            names << item->text(QAccessible::Name);
+            QCOMPARE(
+                item->text(QAccessible::Description), QStringLiteral("Level %1").arg(names.size()));
+            // Open down to the shown folder; its subfolder is not.
+            QCOMPARE(item->state().expanded, names.last() != QLatin1String("sub"));
+        }
+        QCOMPARE(names, QStringList { QStringLiteral("/") } + parts + QStringList { "sub" });
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("Dir1"));
+        int level = 0;
+        for (QTreeWidgetItem *item = tree->topLevelItem(0); item; item = item->child(0)) {
+            QCOMPARE(item->text(0), names[level]);
+            ++level;
+        }
+        QCOMPARE(level, names.size());
+
+        QAccessibleInterface *progress = face("ProgressBar1");
+        QCOMPARE(progress->role(), QAccessible::ProgressBar);
+        QVERIFY(progress->text(QAccessible::Value).isEmpty());
+        QVERIFY(!progress->valueInterface());
+        auto *bar = window.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        bar->setRange(0, 4);
+        bar->setValue(1);
+        QVERIFY(progress->valueInterface());
+        QCOMPARE(progress->valueInterface()->currentValue(), QVariant(1));
     }
 
     void everyControlOfEachDialogHasAName_data()
@@ -357,18 +419,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QSignalSpy finished(&window, &MainWindow::jobFinished);
-        // Called on the job's thread, which waits until the window has taken the
-        // key: the run cannot finish before Escape is seen, however busy the machine.
-        connect(
-            &window.host(), &WindowHost::progressChanged, this,
-            [&](int position) {
-                if (position != 1)
-                    return;
-                QMetaObject::invokeMethod(
-                    &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); },
-                    Qt::BlockingQueuedConnection);
-            },
-            Qt::DirectConnection);
+        Testing::whenRunReaches(window, 1, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
 
         window.run(Command::ProcessFolder);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);

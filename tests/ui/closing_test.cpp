@@ -260,23 +260,11 @@ private Q_SLOTS:
         window->show();
         QSignalSpy finished(window.get(), &MainWindow::jobFinished);
         int savedWhenClosed = -1;
-        // On the job's thread, which waits until the window has taken the close.
-        connect(
-            &window->host(), &WindowHost::progressChanged, this,
-            [&](int position) {
-                if (position != 1)
-                    return;
-                QMetaObject::invokeMethod(
-                    window.get(),
-                    [&] {
-                        savedWhenClosed = int(QDir(photos() + QStringLiteral("/index"))
-                                                  .entryList(QDir::Files)
-                                                  .size());
-                        window->close();
-                    },
-                    Qt::BlockingQueuedConnection);
-            },
-            Qt::DirectConnection);
+        Testing::whenRunReaches(*window, 1, [&] {
+            savedWhenClosed
+                = int(QDir(photos() + QStringLiteral("/index")).entryList(QDir::Files).size());
+            window->close();
+        });
 
         window->run(Command::ProcessFolder);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);

@@ -1,7 +1,7 @@
 // The frame browser and the Frames menu: the rows of the strip, previews
 // made once, the slots kept across categories, the highlight, more than ten
-// categories, and a frame chosen from the menu or the strip switching the
-// frame effect on.
+// categories, a frame chosen from the menu, the strip or the keyboard
+// switching the frame effect on, and the strip as a screen reader's list.
 #include "support/fixtures.h"
 #include "support/messageboxwatch.h"
 #include "support/windowfolders.h"
@@ -10,10 +10,13 @@
 #include "ui/frameslotlayout.h"
 #include "ui/mainwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -154,6 +157,133 @@ private Q_SLOTS:
         QVERIFY(window->settings().FramePath.endsWith(QStringLiteral("/Frames/Alpha/Frame 1/")));
         QCOMPARE(window->settings().UseFrame, 1);
         QCOMPARE(window->library().CurFrame(), 1);
+    }
+
+    void theFramesMenuUnderlinesALetterOfItsOwnInEachCategoryAndFrame()
+    {
+        addFrames(QStringLiteral("Frames"), 3);
+        addFrames(QStringLiteral("Fine & Dandy"), 2);
+        addFrames(QStringLiteral("Fancy"), 1);
+        auto window = startWindow();
+        // What a menu shows: "&&" is an ampersand, a single '&' underlines.
+        auto shown = [](QString text) {
+            return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                .remove(QLatin1Char('&'))
+                .replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        };
+        auto underlined = [](const QString &text) {
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text[i] == QLatin1Char('&') && text[i + 1] != QLatin1Char('&'))
+                    return text[i + 1].toLower();
+                if (text[i] == QLatin1Char('&'))
+                    ++i;
+            }
+            return QChar();
+        };
+        QMenu *frames = window->findChild<QMenu *>(QStringLiteral("mnuBorder"));
+        QList<QMenu *> menus { frames };
+        for (QAction *category : window->frameMenus())
+            menus << category->menu();
+
+        QStringList categories;
+        for (QAction *category : window->frameMenus())
+            categories << shown(category->text());
+        QCOMPARE(categories, (QStringList { "Fancy", "Fine & Dandy", "Frames" }));
+        for (QMenu *menu : std::as_const(menus)) {
+            QHash<QChar, QString> letters;
+            for (QAction *item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QChar letter = underlined(item->text());
+                const bool named = !letter.isNull();
+                QVERIFY2(named, qPrintable(item->text()));
+                QVERIFY2(!letters.contains(letter),
+                    qPrintable(letters.value(letter) + QStringLiteral(" and ") + item->text()));
+                letters.insert(letter, item->text());
+            }
+        }
+    }
+
+    void theKeyboardMovesAMarkOverThePreviewsAndSpaceAndEnterChoose()
+    {
+        addFrames(QStringLiteral("Alpha"), 5);
+        QDir().mkpath(photoFolder());
+        Testing::writeFile(photoFolder() + QStringLiteral("a.jpg"),
+            Testing::encodeJpeg(Testing::gradientImage(320, 240)));
+        auto window = startWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        FrameBrowserPane *pane = window->frameBrowser();
+        QWidget *list = pane->frameList();
+        QSignalSpy activated(pane, &FrameBrowserPane::frameActivated);
+        auto marked = [&](int n) {
+            return pane->focusMark()->isVisible()
+                && pane->focusMark()->geometry().contains(pane->slotPicture(n)->geometry())
+                && pane->focusedSlot() == n;
+        };
+
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(marked(0));
+        QTest::keyClick(list, Qt::Key_Right);
+        QVERIFY(marked(1));
+        QCOMPARE(window->settings().UseFrame, 0); // moving chooses nothing
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(window->settings().FramePath.endsWith(QStringLiteral("/Frames/Alpha/Frame 1/")));
+        QCOMPARE(window->settings().UseFrame, 1);
+        QCOMPARE(pane->highlight()->x(), pane->slotPicture(1)->x());
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(pane->slotPicture(pane->focusedSlot())->y() > pane->slotPicture(1)->y());
+        QTest::keyClick(list, Qt::Key_End);
+        QVERIFY(marked(4));
+        QTest::keyClick(list, Qt::Key_Up);
+        QVERIFY(pane->slotPicture(pane->focusedSlot())->y() < pane->slotPicture(4)->y());
+        QTest::keyClick(list, Qt::Key_Home);
+        QVERIFY(marked(0));
+        QSignalSpy made(window.get(), &MainWindow::jobFinished);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated[0], (QVariantList { 1, 0 }));
+        QCOMPARE(window->library().CurFrame(), 0);
+        QTRY_COMPARE(made.size(), 1); // the thumbnail with the frame
+        window->findChild<QListWidget *>(QStringLiteral("File1"))->setFocus();
+        QVERIFY(!pane->focusMark()->isVisible()); // the mark only while the strip has the keys
+    }
+
+    void aScreenReaderMeetsTheStripAsAListOfNamedFrames()
+    {
+        addFrames(QStringLiteral("Alpha"), 3);
+        auto window = startWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        FrameBrowserPane *pane = window->frameBrowser();
+        pane->frameList()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pane->frameList(), Qt::Key_Right);
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(pane->frameList());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Frames"));
+        QCOMPARE(list->childCount(), 3);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *item = list->child(i);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QCOMPARE(item->parent(), list);
+            QCOMPARE(list->indexOfChild(item), i);
+            QVERIFY(item->state().selectable);
+            QCOMPARE(item->state().focused, i == 1);
+            names << item->text(QAccessible::Name);
+        }
+        QCOMPARE(names, (QStringList { "Frame 0", "Frame 1", "Frame 2" }));
+        QCOMPARE(list->focusChild(), list->child(1));
+
+        QAccessibleActionInterface *press = list->child(2)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+
+        QCOMPARE(window->library().CurFrame(), 2);
+        QVERIFY(list->child(2)->state().selected);
+        QVERIFY(!list->child(1)->state().selected);
     }
 };
 

@@ -1,9 +1,11 @@
 // The help that ships with the program: every menu command, tool bar button
 // and window has its keyword and page, every link of the pages leads
 // somewhere; and the help window's contents, index search, back and forward.
+#include "jobs/effectchain.h"
 #include "jobs/failuremessages.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
+#include "ui/effecthelp.h"
 #include "ui/helpwindow.h"
 
 #include <QAction>
@@ -26,10 +28,12 @@ using namespace Orvella;
 
 namespace {
 
+// A page as the help window shows it: what the program fills in filled.
 QString pageText(const QString &file)
 {
     QFile page(QDir(Testing::shippedHelp()).filePath(file));
-    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+    return page.open(QIODevice::ReadOnly) ? withAddedEffects(QString::fromUtf8(page.readAll()))
+                                          : QString();
 }
 
 // Empty when the target ("page.html#anchor") leads to a page and, when it
@@ -181,6 +185,34 @@ private Q_SLOTS:
         QVERIFY(forward->isEnabled());
         forward->trigger();
         QCOMPARE(help.browser()->source().fileName(), QStringLiteral("start.html"));
+    }
+
+    void anEffectAddedWithAKeyIsDescribedAndIndexedFromItsRow()
+    {
+        const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey",
+            "Turns the picture grey." };
+        const ExtraEffectStepForTests added(
+            { SwitchKey { "UseTestGrey" }, [](JobContext &) {}, nullptr, {}, {}, false, text });
+        HelpWindow help(Testing::shippedHelp());
+        QVERIFY(help.showIndex().ok());
+
+        for (const QString &keyword :
+            { QStringLiteral("Test Grey"), QStringLiteral("Add Test Grey") }) {
+            help.searchBox()->setText(keyword);
+            QTest::keyClick(help.searchBox(), Qt::Key_Return);
+
+            QCOMPARE(help.browser()->source().fileName(), QStringLiteral("effects.html"));
+            QCOMPARE(help.browser()->source().fragment(), QStringLiteral("UseTestGrey"));
+            const QString shown = help.browser()->toPlainText();
+            QVERIFY2(shown.contains(QLatin1String("Test Grey\nTurns the picture grey. Switch it "
+                                                  "on and off with Add Test Grey in the Create "
+                                                  "menu")),
+                qPrintable(shown));
+            // Listed among the effects in the chain's order, after the frame.
+            const qsizetype frame = shown.indexOf(QLatin1String("picture frame\n"));
+            QVERIFY2(frame >= 0 && shown.indexOf(QLatin1String("\ntest grey")) > frame,
+                qPrintable(shown));
+        }
     }
 
     void theIndexFollowsWhatIsTyped()

@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
@@ -44,9 +46,9 @@ private:
     static QStringList folderEntries(MainWindow &window)
     {
         QStringList names;
-        const auto *list = window.findChild<QListWidget *>(QStringLiteral("Dir1"));
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text().trimmed();
+        auto *list = window.findChild<QTreeWidget *>(QStringLiteral("Dir1"));
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            names << (*it)->text(0);
         return names;
     }
 

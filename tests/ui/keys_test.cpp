@@ -7,15 +7,18 @@
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
 #include "ui/commandtable.h"
+#include "ui/helpwindow.h"
 #include "ui/imagebrowser.h"
 #include "ui/locationfield.h"
 #include "ui/mainwindow.h"
+#include "ui/windowhost.h"
 #include "ui/windowopener.h"
 #include "ui/workspace.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QListWidget>
@@ -170,6 +173,58 @@ private Q_SLOTS:
                  Command::AlbumSettings, Command::HelpSearch, Command::About }) {
             const QString text = window->menuAction(opensADialog)->text();
             QVERIFY2(text.endsWith(QLatin1String("...")), qPrintable(text));
+        }
+        // Save opens nothing: no dots.
+        QCOMPARE(window->menuAction(Command::Save)->text(), QStringLiteral("&Save"));
+    }
+
+    // Ctrl+Q and Ctrl+W close the window as in desktop programs; during a job
+    // File > Exit stays usable and stops the job first, as the close box does.
+    void ctrlQAndCtrlWCloseTheWindowAndExitWorksDuringAJob()
+    {
+        for (const auto key : { Qt::Key_Q, Qt::Key_W }) {
+            auto window = activeWindow();
+            QVERIFY(window);
+
+            QTest::keyClick(window.get(), key, Qt::ControlModifier);
+
+            QTRY_VERIFY(!window->isVisible());
+        }
+
+        for (int i = 0; i < 30; ++i) {
+            Testing::writeFile(
+                path(QStringLiteral("photos/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))),
+                Testing::encodeJpeg(Testing::gradientImage(800, 600)));
+        }
+        auto window = activeWindow();
+        QVERIFY(window);
+        QAction *exit = window->menuAction(Command::Exit);
+        bool exitUsable = false;
+        Testing::whenRunReaches(*window, 1, [&] {
+            exitUsable = exit->isEnabled() && window->menuBar()->actions().first()->isEnabled()
+                && !window->menuAction(Command::Save)->isEnabled();
+            exit->trigger();
+        });
+
+        window->run(Command::ProcessFolder);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 30000);
+        QVERIFY(exitUsable);
+        QVERIFY(!window->jobRunning());
+        QVERIFY(QDir(path(QStringLiteral("photos/index"))).entryList(QDir::Files).size() < 30);
+    }
+
+    void theHelpWindowClosesOnEscapeAndCtrlW()
+    {
+        for (const auto &[key, modifier] : { std::pair { Qt::Key_Escape, Qt::NoModifier },
+                 std::pair { Qt::Key_W, Qt::ControlModifier } }) {
+            HelpWindow help(Testing::shippedHelp());
+            help.show();
+            QVERIFY(QTest::qWaitForWindowActive(&help));
+
+            QTest::keyClick(&help, key, modifier);
+
+            QTRY_VERIFY(!help.isVisible());
         }
     }
 };

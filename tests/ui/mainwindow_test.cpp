@@ -30,6 +30,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,7 +40,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 using namespace Orvella;
 
@@ -203,29 +207,44 @@ private Q_SLOTS:
 
     void everyEffectOfTheChainIsSwitchedByItsMenuItemAndStyleButton()
     {
-        // An effect added to the chain must be offered by the window too.
+        // An effect added to the chain must be offered by the window too,
+        // whether Orvella.ini has its switch or the extra-settings file.
+        const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys.",
+            "Sepia" };
+        const ExtraEffectStepForTests added(
+            { SwitchKey { "UseTestGrey" }, [](JobContext &) {}, nullptr, {}, {}, false, text });
         auto window = startWindow();
 
-        for (qint16 Settings::*useSwitch : effectSwitches()) {
+        for (const EffectSwitch &useSwitch : effectSwitches()) {
             QList<const CommandEntry *> switching;
-            for (const CommandEntry &entry : commandEntries()) {
-                if (entry.setting == useSwitch)
-                    switching << &entry;
+            const std::vector<CommandEntry> commands = windowCommands();
+            for (const CommandEntry &entry : commands) {
+                const bool same = entry.effectKey
+                    ? useSwitch == EffectSwitch(SwitchKey { entry.effectKey })
+                    : entry.setting && useSwitch == EffectSwitch(entry.setting);
+                if (same)
+                    switching << commandEntry(entry.command);
             }
             QCOMPARE(switching.size(), 1);
             QAction *item = window->menuAction(switching[0]->command);
             QAction *button = window->buttonAction(switching[0]->command);
             QVERIFY(item && button);
             QVERIFY(window->toolBar(ToolBarId::Style)->actions().contains(button));
-            const bool wasOn = effectSwitchedOn(window->settings().*useSwitch);
+            QVERIFY(!button->icon().isNull());
+            const bool wasOn = effectSwitchedOn(switchValue(window->settings(), useSwitch));
 
             item->trigger();
-            QCOMPARE(effectSwitchedOn(window->settings().*useSwitch), !wasOn);
+            QCOMPARE(effectSwitchedOn(switchValue(window->settings(), useSwitch)), !wasOn);
             QCOMPARE(button->isChecked(), !wasOn);
             button->trigger();
-            QCOMPARE(effectSwitchedOn(window->settings().*useSwitch), wasOn);
+            QCOMPARE(effectSwitchedOn(switchValue(window->settings(), useSwitch)), wasOn);
             QCOMPARE(item->isChecked(), wasOn);
         }
+        // The picture a row names is one of the window's.
+        for (const EffectStep &step : keyedEffectSteps())
+            QVERIFY2(addedEffectPicture(step.text.picture).has_value(), step.text.name);
+        QVERIFY(addedEffectPicture("Sepia") == ButtonPicture::Sepia);
+        QVERIFY(!addedEffectPicture("Grey").has_value());
         // A setting that is no effect switch says how it is switched.
         for (const CommandEntry &entry : commandEntries()) {
             if (entry.setting)
@@ -233,16 +252,72 @@ private Q_SLOTS:
         }
     }
 
-    void setBusyGreysEverythingButStop()
+    void anEffectAddedWithAKeyIsOfferedAfterTheOthersAndItsSwitchLastsInTheExtraFile()
+    {
+        const EffectText text { "Test Grey", "Add Test &Grey", "Apply Test Grey", "Greys." };
+        const ExtraEffectStepForTests added(
+            { SwitchKey { "UseTestGrey" }, [](JobContext &) {}, nullptr, {}, {}, false, text });
+        // Its place among the effects the table itself may add.
+        const std::span<const CommandEntry> commands = addedEffectCommands();
+        const auto ours = std::find_if(commands.begin(), commands.end(),
+            [](const CommandEntry &e) { return e.effectKey == std::string_view("UseTestGrey"); });
+        QVERIFY(ours != commands.end());
+        const int place = int(ours - commands.begin()) + 1;
+        const auto addedCommand
+            = [&](MainWindow &window) { return window.menuAction(ours->command); };
+        {
+            auto window = startWindow();
+            QAction *item = addedCommand(*window);
+            QVERIFY(item);
+            QAction *button = window->buttonAction(QStringLiteral("UseTestGrey"));
+            QVERIFY(button);
+
+            // After the other effects' switches, captioned as its row says.
+            const QList<QAction *> menu
+                = window->findChild<QMenu *>(QStringLiteral("mnuRender"))->actions();
+            QCOMPARE(menu.indexOf(item),
+                menu.indexOf(window->menuAction(Command::SwitchBorder)) + place);
+            QCOMPARE(item->text(), QStringLiteral("Add Test &Grey"));
+            QVERIFY(item->isCheckable() && !item->isChecked());
+            const QList<QAction *> style = window->toolBar(ToolBarId::Style)->actions();
+            QCOMPARE(style.indexOf(button),
+                style.indexOf(window->buttonAction(QStringLiteral("AppPBord"))) + place);
+            QCOMPARE(button->toolTip(), QStringLiteral("Apply Test Grey"));
+            QCOMPARE(button->text(), QStringLiteral("Test Grey"));
+
+            item->trigger();
+
+            QVERIFY(button->isChecked());
+            QCOMPARE(window->settings().effectSwitchesByKey.value(QStringLiteral("UseTestGrey")),
+                qint16(1));
+            QVERIFY(window->close());
+        }
+        QVERIFY(Testing::readFile(extraSettingsFilePath(programFolder()))
+                    .contains("\nUseTestGrey=1\n"));
+        QVERIFY(
+            !Testing::readFile(programFolder() + QStringLiteral("/Orvella.ini")).contains("Grey"));
+
+        auto again = startWindow();
+
+        QVERIFY(addedCommand(*again)->isChecked());
+        QVERIFY(again->buttonAction(QStringLiteral("UseTestGrey"))->isChecked());
+    }
+
+    void setBusyGreysEverythingButStopAndExit()
     {
         auto window = startWindow();
 
         window->SetBusy(false);
 
+        // Exit stays usable (it stops the job first), and so its menu.
         for (const MenuEntry &entry : menuEntries()) {
-            if (entry.kind == MenuEntryKind::Item)
-                QVERIFY2(!window->menuAction(entry.command)->isEnabled(), entry.name);
+            if (entry.kind == MenuEntryKind::Item) {
+                QCOMPARE(
+                    window->menuAction(entry.command)->isEnabled(), entry.command == Command::Exit);
+            }
         }
+        for (QAction *menu : window->menuBar()->actions())
+            QCOMPARE(menu->isEnabled(), menu == window->menuBar()->actions().first());
         for (const ToolButtonEntry &entry : toolButtonEntries()) {
             if (entry.style == ButtonStyle::Separator)
                 continue;
@@ -493,7 +568,7 @@ private Q_SLOTS:
                 caption.arg(2).arg(barBefore),
             }));
         QCOMPARE(window->windowTitle(), QStringLiteral("Orvella"));
-        QCOMPARE(bar->value(), 0);
+        QVERIFY(bar->value() < bar->minimum()); // reset: empty, and no value to say
         QCOMPARE(window->statusText(), QStringLiteral("Ready"));
     }
 

@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
             bool darkBehind; // on the palette's dark window or base colour
         } panes[] = {
             { "file list", window->findChild<QListWidget *>(QStringLiteral("File1")), true },
-            { "folder list", window->findChild<QListWidget *>(QStringLiteral("Dir1")), true },
+            { "folder list", window->findChild<QTreeWidget *>(QStringLiteral("Dir1")), true },
             { "current file", window->findChild<QLineEdit *>(QStringLiteral("Text1")), true },
             { "places", window->findChild<QComboBox *>(QStringLiteral("Drive1")), true },
             { "categories", window->findChild<QComboBox *>(QStringLiteral("Combo1")), true },

@@ -243,16 +243,7 @@ private Q_SLOTS:
         auto window = startWindow();
         QTRY_VERIFY(window->workSpace()->pictureGeometry().width() > 0);
         QAction *stop = window->buttonAction(QStringLiteral("DoStop"));
-        // On the job's thread, which waits until the window has taken the
-        // stop: a busy machine cannot let the run finish first.
-        connect(
-            &window->host(), &WindowHost::progressChanged, stop,
-            [stop](int position) {
-                if (position == 1)
-                    QMetaObject::invokeMethod(
-                        stop, [stop] { stop->trigger(); }, Qt::BlockingQueuedConnection);
-            },
-            Qt::DirectConnection);
+        Testing::whenRunReaches(*window, 1, [stop] { stop->trigger(); });
 
         runJob(*window, Command::ProcessFolder);
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/aboutdialog.h"
 
+#include "ui/dialogs/dialoghelp.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -227,6 +229,7 @@ frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    setHelpPage(this, QStringLiteral("helpmenu.html#about-orvella"));
     setWindowTitle(tr("About Orvella"));
     setModal(true);
     setFixedSize(boxSize);

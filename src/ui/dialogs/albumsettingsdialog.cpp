@@ -6,6 +6,7 @@
 #include "common/settingsranges.h"
 #include "frames/framelibrary.h"
 #include "ui/dialogs/colourpicker.h"
+#include "ui/dialogs/dialoghelp.h"
 #include "ui/dialogs/helpbox.h"
 #include "ui/dialogs/toolwindow.h"
 #include "ui/windowaccess.h"
@@ -195,6 +196,7 @@ frmHTMLSet::frmHTMLSet(Settings &settings, const QString &programFolder, QWidget
     , m_modern(new QCheckBox(tr("&Page for phones and tablets"), this))
 {
     setObjectName(QStringLiteral("frmHTMLSet"));
+    setHelpPage(this, QStringLiteral("albumsettings.html"));
     setWindowTitle(tr("HTML Album Settings"));
     setModal(true);
     m_help->setObjectName(QStringLiteral("Label4"));

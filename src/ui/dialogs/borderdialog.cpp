@@ -1,6 +1,7 @@
 #include "ui/dialogs/borderdialog.h"
 
 #include "effects/border.h"
+#include "ui/dialogs/dialoghelp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ frmPixelSet::frmPixelSet(Settings &settings, const QString &curFile, const QStri
     , m_sample(new BorderSample(this))
 {
     setObjectName(QStringLiteral("frmPixelSet"));
+    setHelpPage(this, QStringLiteral("border.html"));
     auto *colourRow = new QHBoxLayout;
     auto *colourCaption = new QLabel(tr("Current Color"), this);
     m_colourBar->setObjectName(QStringLiteral("Label7"));

@@ -1,5 +1,7 @@
 #include "ui/dialogs/buttonizerdialog.h"
 
+#include "ui/dialogs/dialoghelp.h"
+
 namespace Orvella {
 
 namespace {
@@ -32,6 +34,7 @@ frmBSets::frmBSets(Settings &settings, const QString &curFile, const QString &pr
     : EffectDialog(buttonizerTable, settings, curFile, programFolder, work, parent)
 {
     setObjectName(QStringLiteral("frmBSets"));
+    setHelpPage(this, QStringLiteral("buttonizer.html"));
     load();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/colourpicker.h"
 
 #include "common/settingsranges.h"
+#include "ui/dialogs/dialoghelp.h"
 #include "ui/dialogs/toolwindow.h"
 
 #include <QDialogButtonBox>
@@ -31,6 +32,7 @@ frmColors::frmColors(RgbTriple colour, QWidget *parent)
     , m_swatch(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmColors"));
+    setHelpPage(this, QStringLiteral("colours.html"));
     setWindowTitle(tr("Color Settings"));
     setModal(true);
 

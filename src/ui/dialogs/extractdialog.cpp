@@ -4,6 +4,7 @@
 #include "jobs/jobmessages.h"
 #include "jobs/packagemessages.h"
 #include "ui/backgroundwork.h"
+#include "ui/dialogs/dialoghelp.h"
 #include "ui/windowhost.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ frmExtract::frmExtract(const QString &programFolder, FrameLibrary &library, Sett
     , m_cancel(new QPushButton(tr("&Cancel"), this))
 {
     setObjectName(QStringLiteral("frmExtract"));
+    setHelpPage(this, QStringLiteral("packages.html"));
     setWindowTitle(tr("New Package Detection"));
     setModal(true);
 

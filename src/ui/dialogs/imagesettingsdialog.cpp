@@ -2,6 +2,7 @@
 
 #include "common/settingsranges.h"
 #include "jobs/formatnames.h"
+#include "ui/dialogs/dialoghelp.h"
 #include "ui/dialogs/wrappedlabel.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ frmImageSet::frmImageSet(Settings &settings, QWidget *parent)
     , m_upDown(SettingRanges::ThumbSize.held(settings.ThumbSize))
 {
     setObjectName(QStringLiteral("frmImageSet"));
+    setHelpPage(this, QStringLiteral("imagesettings.html"));
     setWindowTitle(tr("Image Settings"));
     setModal(true);
     m_check->setObjectName(QStringLiteral("Check1"));

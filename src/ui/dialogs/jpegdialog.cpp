@@ -1,6 +1,7 @@
 #include "ui/dialogs/jpegdialog.h"
 
 #include "common/settingsranges.h"
+#include "ui/dialogs/dialoghelp.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ frmJPEGComp::frmJPEGComp(Settings &settings, QWidget *parent)
     , m_label(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmJPEGComp"));
+    setHelpPage(this, QStringLiteral("jpeg.html"));
     setWindowTitle(tr("JPEG Compression Settings"));
     setModal(true);
     m_slider->setObjectName(QStringLiteral("Slider1"));

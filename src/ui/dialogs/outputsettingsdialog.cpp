@@ -1,6 +1,7 @@
 #include "ui/dialogs/outputsettingsdialog.h"
 
 #include "common/jobhost.h"
+#include "ui/dialogs/dialoghelp.h"
 #include "ui/dialogs/wrappedlabel.h"
 
 #include <QDialogButtonBox>
@@ -91,6 +92,7 @@ frmOutName::frmOutName(Settings &settings, QWidget *parent)
     , m_location(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmOutName"));
+    setHelpPage(this, QStringLiteral("output.html"));
     setWindowTitle(tr("Output Settings"));
     setModal(true);
     m_prefix->setObjectName(QStringLiteral("Text7(0)"));

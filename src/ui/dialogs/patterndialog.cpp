@@ -2,6 +2,7 @@
 
 #include "common/nameorder.h"
 #include "common/paths.h"
+#include "ui/dialogs/dialoghelp.h"
 #include "ui/folderlist.h"
 #include "ui/windowaccess.h"
 
@@ -61,6 +62,7 @@ frmPatSet::frmPatSet(Settings &settings, const QString &curFile, const QString &
     , m_folders(new FolderList(this))
 {
     setObjectName(QStringLiteral("frmPatSet"));
+    setHelpPage(this, QStringLiteral("pattern.html"));
     m_fileName->setObjectName(QStringLiteral("Text1"));
     m_files->setObjectName(QStringLiteral("File1"));
     m_places->setObjectName(QStringLiteral("Drive1"));

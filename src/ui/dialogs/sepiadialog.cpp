@@ -1,5 +1,7 @@
 #include "ui/dialogs/sepiadialog.h"
 
+#include "ui/dialogs/dialoghelp.h"
+
 namespace Orvella {
 
 namespace {
@@ -48,6 +50,7 @@ frmSepiaSets::frmSepiaSets(Settings &settings, const QString &curFile, const QSt
     : EffectDialog(sepiaTable, settings, curFile, programFolder, work, parent)
 {
     setObjectName(QStringLiteral("frmSepiaSets"));
+    setHelpPage(this, QStringLiteral("sepia.html"));
     load();
 }
 
