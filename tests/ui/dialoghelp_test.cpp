@@ -66,17 +66,17 @@ private Q_SLOTS:
         const QString program = programFolder();
         const QString image = QStringLiteral("a.jpg");
         using Make = std::function<QDialog *(MainWindow *)>;
-        QTest::newRow("buttonizer")
-            << Make([=](MainWindow *w) { return new frmBSets(settings, image, program, w); })
-            << "buttonizer.html";
+        QTest::newRow("buttonizer") << Make([=](MainWindow *w) {
+            return new frmBSets(settings, image, program, w->backgroundWork(), w);
+        }) << "buttonizer.html";
         QTest::newRow("pattern") << Make([=](MainWindow *w) {
-            return new frmPatSet(settings, image, program, w);
+            return new frmPatSet(settings, image, program, w->backgroundWork(), w);
         }) << "pattern.html";
         QTest::newRow("sepia") << Make([=](MainWindow *w) {
-            return new frmSepiaSets(settings, image, program, w);
+            return new frmSepiaSets(settings, image, program, w->backgroundWork(), w);
         }) << "sepia.html";
         QTest::newRow("border") << Make([=](MainWindow *w) {
-            return new frmPixelSet(settings, image, program, w);
+            return new frmPixelSet(settings, image, program, w->backgroundWork(), w);
         }) << "border.html";
         QTest::newRow("thumbnail")
             << Make([](MainWindow *w) { return new frmImageSet(settings, w); })
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QTest::newRow("about") << Make([](MainWindow *w) { return new frmAbout(w); })
                                << "helpmenu.html#about-orvella";
         QTest::newRow("packages") << Make([=](MainWindow *w) {
-            return new frmExtract(program, library, settings, w);
+            return new frmExtract(program, library, settings, w->backgroundWork(), w);
         }) << "packages.html";
         QTest::newRow("run problems")
             << Make([](MainWindow *w) { return new RunProblemsDialog(problems, w); })
