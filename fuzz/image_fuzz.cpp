@@ -8,8 +8,11 @@
 // The loader's own size limit is in force, lowered to ORVELLA_FUZZ_MAX_PIXELS
 // pixels (default 16 million; 0 for the program's default) so that inputs
 // spend the run's time on decoding, not on allocating huge pictures.
-// ORVELLA_FUZZ_WRITE_SEEDS=<folder> writes small seed images there and exits.
+// ORVELLA_FUZZ_WRITE_SEEDS=<folder> writes small seed images there and exits:
+// one per row of the format table, then files that carry what else the
+// loader reads.
 #include "common/filewriting.h"
+#include "imaging/imageformats.h"
 #include "imaging/imagelimits.h"
 #include "imaging/imageloader.h"
 
@@ -71,8 +74,16 @@ void writeSeeds(const QString &folder)
         if (!writeWholeFile(QDir(folder).filePath(QString::fromLatin1(name)), bytes))
             fail("cannot write a seed");
     };
-    // Every kind of file the loader takes apart, and every part of one it
-    // reads besides the pixels: profiles, orientation, thumbnails, chunks.
+    // One file of every row of the format table, the tests' own fixture of
+    // it, so a format added there is fuzzed from its first build.
+    for (const ImageFormat &format : imageFormats()) {
+        const QString extension = (format.extensions + format.extensionsOnRequest).value(0);
+        write(qPrintable(QStringLiteral("table-%1.%2").arg(format.name.toLower(), extension)),
+            formatFixture(format.name));
+    }
+    // Beyond those, every kind of file the loader takes apart, and every
+    // part of one it reads besides the pixels: profiles, orientation,
+    // thumbnails, chunks.
     const QImage image = gradientImage(24, 16);
     const QByteArray adobe = adobeRgbProfile();
     const QByteArray jpeg = encodeJpeg(image, 80);

@@ -7,6 +7,16 @@
 
 namespace Orvella {
 
+// A reader of its own is one file beside this one (say qoireader.cpp) that
+// defines its content check and its reader in namespace Orvella, with the
+// signatures of ImageFormat::ContentCheck and ImageFormat::Reader; they are
+// declared here, above the rows, and need no header:
+//   bool looksLikeQoi(const QByteArray &data);
+//   Result<Picture> readQoi(const QByteArray &data, const DrawSizeRule &drawSize,
+//       qint64 maxPixels, PixelPool *pool, MemoryBudget *memory);
+// The build takes every file of src/imaging; the readers above, older than
+// this, keep their headers, which their tests use.
+
 namespace {
 
 template<FileKind Kind> bool isFileKind(const QByteArray &data)

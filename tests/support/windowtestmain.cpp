@@ -4,8 +4,6 @@
 #include "support/windowtests.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -44,8 +42,7 @@ bool registerWindowTest(std::string_view sourceFile, WindowTestClass testClass)
 
 QString shippedHelp()
 {
-    return QDir::cleanPath(
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../assets/help")));
+    return QStringLiteral(ORVELLA_SHIPPED_HELP);
 }
 
 } // namespace Orvella::Testing

@@ -25,7 +25,8 @@ struct WindowTestClass
 // value so that it can initialise a static.
 bool registerWindowTest(std::string_view sourceFile, WindowTestClass testClass);
 
-// The help as it is in the source tree (the build copies it beside the program).
+// The help as the build copies it beside the program, with the formats of the
+// format table filled in.
 QString shippedHelp();
 
 template<typename TestObject> WindowTestClass windowTestClassOf()

@@ -4,6 +4,7 @@
 // tab order follows the panes from left to right, and Stop has a key.
 #include "common/paths.h"
 #include "frames/framelibrary.h"
+#include "jobs/formatnames.h"
 #include "support/fixtures.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
@@ -364,10 +365,12 @@ private Q_SLOTS:
             { empty,
                 QStringLiteral("Open a folder of photos: File > Open Folder… (Ctrl+Shift+O), type "
                                "its path above, or drop it here.") },
+            // The formats as the table has them (formatnames_test checks
+            // their wording).
             { others,
-                QStringLiteral("1 photo here is PNG, TIFF, WebP, HEIC or AVIF: to include them, "
-                               "tick \"Also read PNG, TIFF, WebP, HEIC and AVIF photos\" in "
-                               "Tools, Thumbnail Settings.") },
+                QStringLiteral("1 photo here is %1: to include them, tick \"%2\" in Tools, "
+                               "Thumbnail Settings.")
+                    .arg(formatsReadOnRequestAsChoice(), allFormatsSwitchText()) },
             { photoFolder(), QString() },
         };
         MainWindow window(programFolder(), photoFolder());
