@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace Orvella;
 using namespace Orvella::Testing;
 
@@ -103,6 +106,41 @@ protected:
                 found << file;
         }
         return found;
+    }
+
+    // The photos below `top` published afresh elsewhere make the very same
+    // files as `top` holds after one more publish (but `unpublished`, files
+    // of the user's the album leaves alone).
+    void expectTheFilesOfAFreshRun(const QString &top, const QStringList &unpublished)
+    {
+        // Under the same name: the root's name is the pages' first title.
+        const QString fresh = m_dir.filePath(QStringLiteral("copy/") + QDir(top).dirName());
+        for (const auto &[relative, bytes] : contents(top).asKeyValueRange()) {
+            if (!relative.contains(QStringLiteral("index"))
+                && !relative.startsWith(QLatin1Char('.'))) {
+                QDir().mkpath(QFileInfo(fresh + QLatin1Char('/') + relative).path());
+                writeFile(fresh + QLatin1Char('/') + relative, bytes);
+            }
+        }
+        // The manifests record file times, which differ between the copies.
+        for (const auto &tree : { top, fresh }) {
+            QDirIterator it(tree, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                if (!path.contains(QStringLiteral("index")) && file.open(QIODevice::Append)) {
+                    ASSERT_TRUE(file.setFileTime(Compiled, QFileDevice::FileModificationTime));
+                }
+            }
+        }
+        ASSERT_TRUE(publish(fresh).written);
+        ASSERT_TRUE(publish(top).written);
+        QMap<QString, QByteArray> published = contents(top);
+        for (const QString &relative : unpublished)
+            published.remove(relative);
+        EXPECT_EQ(published.keys(), contents(fresh).keys());
+        for (const auto &[relative, bytes] : contents(fresh).asKeyValueRange())
+            EXPECT_TRUE(published.value(relative) == bytes) << qPrintable(relative);
     }
 
     QTemporaryDir m_dir;
@@ -191,35 +229,8 @@ TEST_F(TreeTest, AReRunAfterAddingChangingAndRemovingPhotosEqualsAFreshRun)
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2025/index/d.jpg")));
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/2025/index@web/d.jpg")));
 
-    // The same photos published afresh elsewhere make the very same files.
-    // (Under the same name: the root's name is the pages' first title.)
-    const QString fresh = m_dir.filePath(QStringLiteral("copy/Library"));
-    for (const auto &[relative, bytes] : contents(root()).asKeyValueRange()) {
-        if (!relative.contains(QStringLiteral("index")) && !relative.startsWith(QLatin1Char('.'))) {
-            QDir().mkpath(QFileInfo(fresh + QLatin1Char('/') + relative).path());
-            writeFile(fresh + QLatin1Char('/') + relative, bytes);
-        }
-    }
-    // The manifests record file times, which differ between the copies.
-    for (const auto &tree : { root(), fresh }) {
-        QDirIterator it(tree, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            if (!path.contains(QStringLiteral("index")) && file.open(QIODevice::Append)) {
-                ASSERT_TRUE(file.setFileTime(Compiled, QFileDevice::FileModificationTime));
-            }
-        }
-    }
-    ASSERT_TRUE(publish(fresh).written);
-    ASSERT_TRUE(publish().written);
-    QMap<QString, QByteArray> published = contents(root());
-    for (const char *unpublished :
-        { "2024/summer/index/notes.txt", ".cache/x.jpg", "index@2x/y.jpg" })
-        published.remove(QLatin1String(unpublished));
-    EXPECT_EQ(published.keys(), contents(fresh).keys());
-    for (const auto &[relative, bytes] : contents(fresh).asKeyValueRange())
-        EXPECT_TRUE(published.value(relative) == bytes) << qPrintable(relative);
+    expectTheFilesOfAFreshRun(
+        root(), { "2024/summer/index/notes.txt", ".cache/x.jpg", "index@2x/y.jpg" });
 }
 
 TEST_F(TreeTest, ARunWithNothingChangedWritesNothing)
@@ -670,6 +681,44 @@ TEST_F(TreeTest, TheProgramsOwnFolderInsideTheLibraryIsLeftOut)
     EXPECT_FALSE(QFileInfo::exists(programFolder + QStringLiteral("/Frames/Modern/Lace/index")));
     EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/2025/wedding/index.html")));
     EXPECT_EQ(host.texts(), QStringList({ programFolderLeftOutMessage(programFolder) }));
+}
+
+// A full disk stops a publish with its messages; once there is room, the
+// next run leaves exactly what a fresh run makes (a small file system of its
+// own: mounting needs root).
+TEST_F(TreeTest, AfterAFullDiskTheNextRunWithRoomEqualsAFreshRun)
+{
+    const QString disk = m_dir.filePath(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    if (geteuid() != 0 || ::mount("tmpfs", qPrintable(disk), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "a small file system needs root";
+    struct Unmount
+    {
+        QString path;
+        ~Unmount() { ::umount2(qPrintable(path), MNT_DETACH); }
+    } unmount { disk };
+    const QString top = disk + QStringLiteral("/Library");
+    for (const auto &[relative, bytes] : contents(root()).asKeyValueRange()) {
+        if (!relative.startsWith(QLatin1Char('.')) && !relative.contains(QStringLiteral("index"))) {
+            QDir().mkpath(QFileInfo(top + QLatin1Char('/') + relative).path());
+            writeFile(top + QLatin1Char('/') + relative, bytes);
+        }
+    }
+    // All but a little room taken.
+    QFile fill(disk + QStringLiteral("/fill"));
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (fill.write(block) == block.size()) { }
+    fill.close();
+    ASSERT_TRUE(fill.resize(fill.size() - 24 * 1024));
+
+    const AlbumResult full = publish(top);
+
+    EXPECT_FALSE(full.thumbnailsSaved() && full.written);
+    EXPECT_FALSE(host.messages.isEmpty());
+
+    ASSERT_TRUE(fill.remove());
+    expectTheFilesOfAFreshRun(top, {});
 }
 
 // A record larger than any album's is not read: it is said, and the album
