@@ -22,9 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 using namespace Orvella;
 using namespace Orvella::Testing;
 
@@ -689,14 +686,9 @@ TEST_F(TreeTest, TheProgramsOwnFolderInsideTheLibraryIsLeftOut)
 TEST_F(TreeTest, AfterAFullDiskTheNextRunWithRoomEqualsAFreshRun)
 {
     const QString disk = m_dir.filePath(QStringLiteral("disk"));
-    QDir().mkpath(disk);
-    if (geteuid() != 0 || ::mount("tmpfs", qPrintable(disk), "tmpfs", 0, "size=2m") != 0)
+    const SmallDisk small(disk, "2m");
+    if (!small.mounted())
         GTEST_SKIP() << "a small file system needs root";
-    struct Unmount
-    {
-        QString path;
-        ~Unmount() { ::umount2(qPrintable(path), MNT_DETACH); }
-    } unmount { disk };
     const QString top = disk + QStringLiteral("/Library");
     for (const auto &[relative, bytes] : contents(root()).asKeyValueRange()) {
         if (!relative.startsWith(QLatin1Char('.')) && !relative.contains(QStringLiteral("index"))) {

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace Orvella;
@@ -432,14 +431,9 @@ TEST_F(PackageInstall, APathInAnotherLetterCaseLandsInWhatExists)
 TEST_F(PackageInstall, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas)
 {
     const QString disk = root.filePath("disk");
-    QDir().mkpath(disk);
-    if (geteuid() != 0 || ::mount("tmpfs", qPrintable(disk), "tmpfs", 0, "size=256k") != 0)
+    const SmallDisk small(disk, "256k");
+    if (!small.mounted())
         GTEST_SKIP() << "a small file system needs root";
-    struct Unmount
-    {
-        QString path;
-        ~Unmount() { ::umount2(qPrintable(path), MNT_DETACH); }
-    } unmount { disk };
     program = disk;
     writeFile(program + "/S_L.bmp", "old");
     // Small data stays in the file's buffer until the commit; large data is

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace Orvella::Testing {
@@ -341,6 +342,22 @@ int channelDistance(QColor expected, RgbColor actual)
 {
     return std::max({ std::abs(expected.red() - redOf(actual)),
         std::abs(expected.green() - greenOf(actual)), std::abs(expected.blue() - blueOf(actual)) });
+}
+
+SmallDisk::SmallDisk(const QString &folder, const char *size)
+    : m_folder(folder)
+{
+    QDir().mkpath(folder);
+    const QByteArray options = QByteArray("size=") + size;
+    m_mounted = ::geteuid() == 0
+        && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData())
+            == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
 } // namespace Orvella::Testing

@@ -76,4 +76,22 @@ PictureBuffer bufferWith(const QImage &image, RgbColor backColour = 0);
 // Largest per-channel difference between a colour and an RgbColor.
 int channelDistance(QColor expected, RgbColor actual);
 
+// A small file system of its own at `folder` (a tmpfs of `size`, such as
+// "256k"), for a full disk; unmounted when it goes. Mounting needs root:
+// mounted() says whether it could be made.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, const char *size);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace Orvella::Testing
