@@ -6,6 +6,8 @@
 #include <QHelpEvent>
 #include <QListView>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QToolTip>
 
 namespace Orvella {
@@ -30,10 +32,40 @@ QSize FileNameDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     return hint;
 }
 
+QString shortenedFileName(const QString &name, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(name) <= width)
+        return name;
+    // A prefix of letters and marks before a run of at least six digits.
+    static const QRegularExpression dated(QStringLiteral("^[^0-9]{1,12}(?=[0-9]{6})"));
+    const QRegularExpressionMatch prefix = dated.match(name);
+    const QString ellipsis(QChar(0x2026));
+    if (!prefix.hasMatch())
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    const QString dateOn = name.mid(prefix.capturedLength());
+    if (metrics.horizontalAdvance(ellipsis + dateOn) <= width)
+        return ellipsis + dateOn;
+    // Still too long: the date stays, then its end goes, the extension kept.
+    const qsizetype dot = dateOn.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? dateOn.mid(dot) : QString();
+    const int stemRoom
+        = width - metrics.horizontalAdvance(ellipsis) - metrics.horizontalAdvance(extension);
+    return ellipsis
+        + metrics.elidedText(
+            dateOn.left(dateOn.size() - extension.size()), Qt::ElideRight, stemRoom)
+        + extension;
+}
+
 void FileNameDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->textElideMode = Qt::ElideMiddle;
+    // The room the style leaves for the text beside its margins.
+    const QStyle *style = m_list->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, option, m_list) + 1;
+    const int room = option->rect.width() - 2 * margin;
+    if (room > 0)
+        option->text = shortenedFileName(option->text, option->fontMetrics, room);
 }
 
 QString FileNameDelegate::toolTip(const QString &name) const

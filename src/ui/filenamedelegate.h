@@ -4,14 +4,22 @@
 
 #include <functional>
 
+class QFontMetrics;
 class QListView;
 
 namespace Orvella {
 
+// The name as it fits `width` pixels: whole when it fits; a camera's or
+// phone's name ("IMG_20240812_153012.jpg") first loses its letters before
+// the date ("…20240812_153012.jpg"), since the date and number tell its
+// photos apart; what still does not fit loses the end of its number, the
+// date and the extension kept. Other names are shortened in the middle.
+QString shortenedFileName(const QString &name, const QFontMetrics &metrics, int width);
+
 // Draws a list of file names so that every name can be read whole: an entry
-// is never wider than the list, a long name is shortened in the middle so its
-// extension stays in view, and the tool tip of an entry gives the full name
-// and the file's size. `folder` says where the listed files are. The list
+// is never wider than the list, a long name is shortened so its extension
+// stays in view (see shortenedFileName), and the tool tip of an entry gives
+// the full name and the file's size. `folder` says where the listed files are. The list
 // must lay its entries out again on resize (QListView::Adjust), which the
 // constructor sets.
 class FileNameDelegate : public QStyledItemDelegate

@@ -5,6 +5,7 @@
 #include "support/fixtures.h"
 #include "support/windowfolders.h"
 #include "support/windowtests.h"
+#include "ui/filenamedelegate.h"
 #include "ui/mainwindow.h"
 #include "ui/panelayout.h"
 #include "ui/panerow.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QLocale>
@@ -77,6 +79,42 @@ private Q_SLOTS:
         QTRY_COMPARE(QToolTip::text(),
             longName + QLatin1Char('\n')
                 + QLocale().formattedDataSize(jpeg.size(), 1, QLocale::DataSizeSIFormat));
+    }
+
+    // A phone's or camera's names differ in their date and number: shortened,
+    // those stay, and the extension too.
+    void aShortenedNameKeepsTheDateOfAPhotoAndItsExtension()
+    {
+        const QFontMetrics metrics(QApplication::font());
+        const auto fitting
+            = [&](const char *text) { return metrics.horizontalAdvance(QString::fromUtf8(text)); };
+        const struct
+        {
+            const char *name;
+            int width;
+            const char *shown;
+        } cases[] = {
+            { "IMG_20240812_153012.jpg", fitting("IMG_20240812_153012.jpg"),
+                "IMG_20240812_153012.jpg" },
+            { "IMG_20240812_153012.jpg", fitting("…20240812_153012.jpg"), "…20240812_153012.jpg" },
+            { "PXL_20240812_153012345.MP.jpg", fitting("…20240812_153012345.MP.jpg"),
+                "…20240812_153012345.MP.jpg" },
+            { "Screenshot_20240812-153012.png", fitting("…20240812-153012.png"),
+                "…20240812-153012.png" },
+        };
+        for (const auto &c : cases) {
+            QCOMPARE(shortenedFileName(QString::fromUtf8(c.name), metrics, c.width),
+                QString::fromUtf8(c.shown));
+        }
+        // Too narrow even without the prefix: the number's end goes, the date
+        // stays; without a date, the middle goes.
+        const QString narrow = shortenedFileName(
+            QStringLiteral("IMG_20240812_153012.jpg"), metrics, fitting("…20240812_1….jpg"));
+        QVERIFY2(narrow.startsWith(QString::fromUtf8("…20240812")) && narrow.endsWith(".jpg"),
+            qPrintable(narrow));
+        const QString plain = QStringLiteral("Holiday at the seaside with the family.jpg");
+        QCOMPARE(shortenedFileName(plain, metrics, fitting("Holiday at…family.jpg")),
+            metrics.elidedText(plain, Qt::ElideMiddle, fitting("Holiday at…family.jpg")));
     }
 
     void aPictureLargerThanTheWorkSpaceScrollsAndAnotherIsCentred()
