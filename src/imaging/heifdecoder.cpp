@@ -196,10 +196,22 @@ bool looksLikeHeif(const QByteArray &data)
 {
     if (data.size() < 12 || data.mid(4, 4) != "ftyp")
         return false;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
     const heif_filetype_result type
-        = heif_check_filetype(reinterpret_cast<const uint8_t *>(data.constData()),
-            int(std::min<qsizetype>(data.size(), 64)));
-    return type == heif_filetype_yes_supported || type == heif_filetype_yes_unsupported;
+        = heif_check_filetype(bytes, int(std::min<qsizetype>(data.size(), 64)));
+    if (type == heif_filetype_yes_supported || type == heif_filetype_yes_unsupported)
+        return true;
+    // libheif only says "maybe" for the general brand (mif1, as libheif's
+    // own example is written): one of the brands it is compatible with says
+    // which pictures it holds.
+    if (type != heif_filetype_maybe)
+        return false;
+    const int length = int(std::min<qsizetype>(data.size(), 4096));
+    for (const char *brand : { "heic", "heix", "heim", "heis", "hevc", "hevx", "avif", "avis" }) {
+        if (heif_has_compatible_brand(bytes, length, brand) == 1)
+            return true;
+    }
+    return false;
 }
 
 // Its major brand, or one it is compatible with, is AVIF's (a still

@@ -47,6 +47,26 @@ TEST(ImageFormats, EachRowAloneRecognisesItsFileAndTheLoaderReadsItWithThatRow)
     }
 }
 
+// HEIC and AVIF files whose major brand is the general mif1 (libheif's own
+// example is one), which libheif only calls "maybe": their compatible brands
+// say which row reads them.
+TEST(ImageFormats, HeifFilesOfTheGeneralBrandAreReadByTheirCompatibleBrand)
+{
+    for (const char *name : { "HEIC", "AVIF" }) {
+        QByteArray file = formatFixture(QLatin1String(name));
+        ASSERT_EQ(file.mid(4, 4), "ftyp");
+        // The major brand becomes mif1; the compatible ones stay.
+        file.replace(8, 4, "mif1");
+
+        const Result<Picture> loaded = decodePictureBytes(file);
+
+        ASSERT_NE(imageFormatOf(file), nullptr) << name;
+        EXPECT_EQ(imageFormatOf(file)->name, QLatin1String(name));
+        ASSERT_TRUE(loaded.ok()) << name << ": " << qPrintable(failureText(loaded.error()));
+        EXPECT_EQ(loaded->size(), QSize(64, 48)) << name;
+    }
+}
+
 TEST(ImageFormats, EveryExtensionNamesOneFormat)
 {
     QStringList seen;
