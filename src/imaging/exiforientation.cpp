@@ -92,10 +92,14 @@ int exifOrientationOfTiff(const uchar *tiff, qsizetype size)
 {
     constexpr quint32 OrientationTag = 0x0112;
     constexpr quint32 ShortType = 3;
+    constexpr quint32 LongType = 4;
     const std::optional<TiffValue> entry = firstIfdTag(tiff, size, OrientationTag);
     quint32 value = 0;
-    if (!entry || entry->type != ShortType || !entry->reader.u16(entry->at, value) || value < 1
-        || value > 8)
+    // A SHORT as the standard says; some writers store a LONG.
+    const bool read = entry
+        && ((entry->type == ShortType && entry->reader.u16(entry->at, value))
+            || (entry->type == LongType && entry->reader.u32(entry->at, value)));
+    if (!read || value < 1 || value > 8)
         return 1;
     return int(value);
 }

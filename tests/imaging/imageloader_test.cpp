@@ -177,6 +177,44 @@ TEST(ImageLoader, CameraOrientationIsAppliedSoPhotosComeOutUpright)
     }
 }
 
+// The orientation is a SHORT by the standard; some writers store a LONG.
+// Either byte order, either type; a value out of range means upright.
+TEST(ImageLoader, TheOrientationIsReadAsAShortOrAsTheLongSomeWritersStore)
+{
+    const auto block = [](bool bigEndian, quint16 type, quint32 value) {
+        const auto number = [bigEndian](quint32 v, int bytes) {
+            QByteArray out;
+            for (int i = 0; i < bytes; ++i) {
+                const int shift = bigEndian ? 8 * (bytes - 1 - i) : 8 * i;
+                out += char((v >> shift) & 0xff);
+            }
+            return out;
+        };
+        const QByteArray stored
+            = type == 3 ? number(value, 2) + QByteArray(2, '\0') : number(value, 4);
+        return QByteArray(bigEndian ? "MM" : "II") + number(42, 2) + number(8, 4) + number(1, 2)
+            + number(0x0112, 2) + number(type, 2) + number(1, 4) + stored + number(0, 4);
+    };
+    const struct
+    {
+        bool bigEndian;
+        quint16 type;
+        quint32 value;
+        int read;
+    } cases[] = {
+        { true, 3, 6, 6 }, { false, 3, 8, 8 }, { true, 4, 6, 6 }, { false, 4, 3, 3 },
+        { true, 4, 0x10006, 1 }, { false, 2, 6, 1 }, // ASCII: no orientation
+    };
+    for (const auto &c : cases) {
+        const QByteArray tiff = block(c.bigEndian, c.type, c.value);
+
+        const int read
+            = exifOrientationOfTiff(reinterpret_cast<const uchar *>(tiff.constData()), tiff.size());
+
+        EXPECT_EQ(read, c.read) << c.bigEndian << " " << c.type << " " << c.value;
+    }
+}
+
 TEST(ImageLoader, ALargeJpegIsDecodedJustLargeEnoughForItsThumbnail)
 {
     const QByteArray jpeg = encodeJpeg(gradientImage(1600, 1200), 90);
