@@ -17,6 +17,9 @@ namespace Orvella {
 // The build takes every file of src/imaging; the readers above, older than
 // this, keep their headers, which their tests use.
 
+Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory);
+
 namespace {
 
 template<FileKind Kind> bool isFileKind(const QByteArray &data)
@@ -39,7 +42,6 @@ Result<Picture> readWithQt(const QByteArray &data, const DrawSizeRule &drawSize,
 }
 
 constexpr char QtBmp[] = "bmp";
-constexpr char QtGif[] = "gif";
 constexpr char QtTiff[] = "tiff";
 constexpr char QtWebP[] = "webp";
 
@@ -69,7 +71,7 @@ const QList<ImageFormat> &imageFormats()
             .extensionsOnRequest = {},
             .browsersShow = true,
             .recognises = looksLikeGif,
-            .read = readWithQt<QtGif> },
+            .read = readGif },
         { .name = QStringLiteral("PNG"),
             .mimeType = QStringLiteral("image/png"),
             .extensions = {},
