@@ -23,9 +23,9 @@ namespace {
 // buffers, with room to spare.
 constexpr qint64 GiflibBytes = 64 * 1024;
 
-constexpr qint64 SumBytes = 3 * sizeof(quint64); // one target pixel's sums
+constexpr qint64 TargetPixelSumBytes = 3 * sizeof(quint64); // one target pixel's sums
 
-enum class Method {
+enum class GifMethod {
     Direct, // at its own size: rows written straight into the picture
     Rows, // reduced row by row as the rows arrive
     Scattered, // interlaced: each row added into sums kept for every target row
@@ -54,7 +54,7 @@ struct GifClose
 };
 using GifFile = std::unique_ptr<GifFileType, GifClose>;
 
-Error failure(int error)
+Error gifFailure(int error)
 {
     switch (error) {
     case D_GIF_ERR_NOT_ENOUGH_MEM:
@@ -97,14 +97,14 @@ Result<Frame> firstFrame(GifFileType *gif)
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &record) == GIF_ERROR)
-            return failure(gif->Error);
+            return gifFailure(gif->Error);
         if (record == TERMINATE_RECORD_TYPE)
             return Error { .kind = Error::NoPixels };
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType *block = nullptr;
             if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
-                return failure(gif->Error);
+                return gifFailure(gif->Error);
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
                 GraphicsControlBlock control {};
                 DGifExtensionToGCB(block[0], block + 1, &control);
@@ -112,13 +112,13 @@ Result<Frame> firstFrame(GifFileType *gif)
             }
             while (block)
                 if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
-                    return failure(gif->Error);
+                    return gifFailure(gif->Error);
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE)
-            return failure(D_GIF_ERR_WRONG_RECORD);
+            return gifFailure(D_GIF_ERR_WRONG_RECORD);
         if (DGifGetImageDesc(gif) == GIF_ERROR)
-            return failure(gif->Error);
+            return gifFailure(gif->Error);
         const GifImageDesc &desc = gif->Image;
         if (desc.Width <= 0 || desc.Height <= 0)
             return Error { .kind = Error::NoPixels };
@@ -147,38 +147,39 @@ Result<Frame> firstFrame(GifFileType *gif)
     }
 }
 
-Method methodFor(QSize canvas, QSize frame, QSize target, bool interlaced)
+GifMethod methodFor(QSize canvas, QSize frame, QSize target, bool interlaced)
 {
     if (target == canvas)
-        return Method::Direct;
+        return GifMethod::Direct;
     if (!interlaced)
-        return Method::Rows;
-    const qint64 sums = qint64(target.width()) * target.height() * SumBytes;
+        return GifMethod::Rows;
+    const qint64 sums = qint64(target.width()) * target.height() * TargetPixelSumBytes;
     const qint64 whole = qint64(frame.width()) * frame.height();
-    return sums <= whole ? Method::Scattered : Method::WholeFirst;
+    return sums <= whole ? GifMethod::Scattered : GifMethod::WholeFirst;
 }
 
 // The most memory the decode holds at once: the picture; giflib's state;
 // the frame's row of indices and the picture's row of colours; the area
 // average's column table and sums (two target rows, or every one for an
 // interlaced frame), or the frame's indices whole when those are fewer.
-qint64 gifDecodeBytes(QSize canvas, QSize frame, QSize target, Method method)
+qint64 gifDecodeBytes(QSize canvas, QSize frame, QSize target, GifMethod method)
 {
     const qint64 picture = qint64(target.width()) * target.height() * 4;
     const qint64 rows = frame.width() + qint64(canvas.width()) * 3;
-    const qint64 columns = qint64(target.width()) * (SumBytes + 4 * sizeof(qint64));
+    const qint64 columns = qint64(target.width()) * (TargetPixelSumBytes + 4 * sizeof(qint64));
     qint64 work = 0;
     switch (method) {
-    case Method::Direct:
+    case GifMethod::Direct:
         break;
-    case Method::Rows:
-        work = columns + 2 * target.width() * SumBytes;
+    case GifMethod::Rows:
+        work = columns + 2 * target.width() * TargetPixelSumBytes;
         break;
-    case Method::Scattered:
-        work = columns + qint64(target.width()) * target.height() * SumBytes;
+    case GifMethod::Scattered:
+        work = columns + qint64(target.width()) * target.height() * TargetPixelSumBytes;
         break;
-    case Method::WholeFirst:
-        work = columns + 2 * target.width() * SumBytes + qint64(frame.width()) * frame.height();
+    case GifMethod::WholeFirst:
+        work = columns + 2 * target.width() * TargetPixelSumBytes
+            + qint64(frame.width()) * frame.height();
         break;
     }
     return picture + GiflibBytes + rows + work;
@@ -263,10 +264,11 @@ template<typename Put> bool readFrame(GifFileType *gif, const Frame &frame, QSiz
     return true;
 }
 
-bool decodeInto(GifFileType *gif, const Frame &frame, QSize canvas, Method method, QImage &picture)
+bool decodeInto(
+    GifFileType *gif, const Frame &frame, QSize canvas, GifMethod method, QImage &picture)
 {
     switch (method) {
-    case Method::Direct:
+    case GifMethod::Direct:
         return readFrame(gif, frame, canvas, [&](const uchar *row, int y) {
             uchar *out = picture.scanLine(y);
             for (int x = 0; x < canvas.width(); ++x) {
@@ -276,16 +278,16 @@ bool decodeInto(GifFileType *gif, const Frame &frame, QSize canvas, Method metho
                 out[4 * x + 3] = 255;
             }
         });
-    case Method::Rows:
-    case Method::Scattered: {
-        AreaAverage average(picture, canvas, method == Method::Scattered);
+    case GifMethod::Rows:
+    case GifMethod::Scattered: {
+        AreaAverage average(picture, canvas, method == GifMethod::Scattered);
         if (!readFrame(gif, frame, canvas,
                 [&](const uchar *row, int y) { average.add<Rgb8Pixel>(row, y, 0, 1); }))
             return false;
         average.finish();
         return true;
     }
-    case Method::WholeFirst: {
+    case GifMethod::WholeFirst: {
         // The indices in their place, then every row top down.
         const std::size_t width = std::size_t(frame.area.width());
         std::vector<GifPixelType> whole(width * std::size_t(frame.area.height()));
@@ -323,7 +325,7 @@ Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qi
     int error = 0;
     const GifFile gif(DGifOpen(&source, readFromMemory, &error));
     if (!gif)
-        return failure(error);
+        return gifFailure(error);
     const Result<Frame> frame = firstFrame(gif.get());
     if (!frame)
         return frame.error();
@@ -342,7 +344,7 @@ Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qi
     if (qint64(target.width()) * target.height() > PictureBuffer::MaxPixels)
         return tooLargeImage(canvas, PictureBuffer::MaxPixels);
 
-    const Method method = methodFor(canvas, frameSize, target, frame->interlaced);
+    const GifMethod method = methodFor(canvas, frameSize, target, frame->interlaced);
     const qint64 peakBytes = gifDecodeBytes(canvas, frameSize, target, method);
     const qint64 pictureBytes = qint64(target.width()) * target.height() * 4;
     if (peakBytes - pictureBytes > DecoderMemoryLimit)
@@ -355,7 +357,7 @@ Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qi
     if (picture.isNull())
         return Error { .kind = Error::NoMemory };
     if (!decodeInto(gif.get(), *frame, canvas, method, picture))
-        return failure(gif->Error);
+        return gifFailure(gif->Error);
     return finishedPicture(picture, canvas, {}, drawSize);
 }
 
