@@ -33,15 +33,15 @@ enum class GifMethod {
 };
 
 // The file's bytes as giflib reads them, from memory.
-struct Source
+struct GifSource
 {
     const QByteArray &data;
     qsizetype at = 0;
 };
 
-int readFromMemory(GifFileType *file, GifByteType *out, int wanted)
+int readGifFromMemory(GifFileType *file, GifByteType *out, int wanted)
 {
-    auto *source = static_cast<Source *>(file->UserData);
+    auto *source = static_cast<GifSource *>(file->UserData);
     const int count = int(std::min<qsizetype>(wanted, source->data.size() - source->at));
     std::memcpy(out, source->data.constData() + source->at, std::size_t(std::max(count, 0)));
     source->at += std::max(count, 0);
@@ -68,7 +68,7 @@ Error gifFailure(int error)
 }
 
 // The first frame and what its pixels look like, from the records before it.
-struct Frame
+struct GifFrame
 {
     QSize canvas; // the picture's size
     QRect area; // the frame's place on the picture
@@ -77,7 +77,7 @@ struct Frame
     std::array<uchar, 3> background { 255, 255, 255 };
 };
 
-void fillColours(Frame &frame, const ColorMapObject *map, int transparent)
+void fillGifColours(GifFrame &frame, const ColorMapObject *map, int transparent)
 {
     if (map)
         for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
@@ -91,7 +91,7 @@ void fillColours(Frame &frame, const ColorMapObject *map, int transparent)
 
 // Reads up to the first frame's descriptor; the file then stands at its
 // pixels.
-Result<Frame> firstFrame(GifFileType *gif)
+Result<GifFrame> firstGifFrame(GifFileType *gif)
 {
     int transparent = NO_TRANSPARENT_COLOR;
     for (;;) {
@@ -122,9 +122,9 @@ Result<Frame> firstFrame(GifFileType *gif)
         const GifImageDesc &desc = gif->Image;
         if (desc.Width <= 0 || desc.Height <= 0)
             return Error { .kind = Error::NoPixels };
-        Frame frame;
+        GifFrame frame;
         frame.interlaced = desc.Interlace;
-        fillColours(frame, desc.ColorMap ? desc.ColorMap : gif->SColorMap, transparent);
+        fillGifColours(frame, desc.ColorMap ? desc.ColorMap : gif->SColorMap, transparent);
         // Outside the frame: the screen's background colour, unless it is
         // the transparent one.
         const ColorMapObject *global = gif->SColorMap;
@@ -147,7 +147,7 @@ Result<Frame> firstFrame(GifFileType *gif)
     }
 }
 
-GifMethod methodFor(QSize canvas, QSize frame, QSize target, bool interlaced)
+GifMethod gifMethodFor(QSize canvas, QSize frame, QSize target, bool interlaced)
 {
     if (target == canvas)
         return GifMethod::Direct;
@@ -187,10 +187,10 @@ qint64 gifDecodeBytes(QSize canvas, QSize frame, QSize target, GifMethod method)
 
 // Rows of the picture, each once: the frame's rows as they come, with the
 // background around them, and the background's own rows.
-class CanvasRows
+class GifCanvasRows
 {
 public:
-    CanvasRows(const Frame &frame, QSize canvas)
+    GifCanvasRows(const GifFrame &frame, QSize canvas)
         : m_frame(frame)
         , m_visible(frame.area.intersected(QRect(QPoint(0, 0), canvas)))
         , m_row(std::size_t(canvas.width()) * 3)
@@ -217,7 +217,7 @@ public:
     }
 
 private:
-    const Frame &m_frame;
+    const GifFrame &m_frame;
     const QRect m_visible;
     std::vector<uchar> m_row;
     std::vector<uchar> m_background;
@@ -226,7 +226,7 @@ private:
 
 // The frame's rows in the order the file stores them: top down, or in the
 // four passes of an interlaced frame.
-template<typename Take> bool eachFrameRow(const Frame &frame, Take take)
+template<typename Take> bool eachGifFrameRow(const GifFrame &frame, Take take)
 {
     static constexpr int FirstRow[4] = { 0, 4, 2, 1 };
     static constexpr int RowStep[4] = { 8, 8, 4, 2 };
@@ -240,16 +240,17 @@ template<typename Take> bool eachFrameRow(const Frame &frame, Take take)
     return true;
 }
 
-template<typename Put> bool readFrame(GifFileType *gif, const Frame &frame, QSize canvas, Put put)
+template<typename Put>
+bool readGifFrame(GifFileType *gif, const GifFrame &frame, QSize canvas, Put put)
 {
-    CanvasRows rows(frame, canvas);
+    GifCanvasRows rows(frame, canvas);
     const QRect &visible = rows.visible();
     // Top down for an uninterlaced frame: the background above it, its
     // rows, the background below.
     const int above = visible.isEmpty() ? canvas.height() : visible.top();
     for (int y = 0; y < above; ++y)
         put(rows.background(), y);
-    const bool read = eachFrameRow(frame, [&](int frameRow) {
+    const bool read = eachGifFrameRow(frame, [&](int frameRow) {
         if (DGifGetLine(gif, rows.indices(), frame.area.width()) == GIF_ERROR)
             return false;
         const int y = frame.area.top() + frameRow;
@@ -264,12 +265,12 @@ template<typename Put> bool readFrame(GifFileType *gif, const Frame &frame, QSiz
     return true;
 }
 
-bool decodeInto(
-    GifFileType *gif, const Frame &frame, QSize canvas, GifMethod method, QImage &picture)
+bool decodeGifInto(
+    GifFileType *gif, const GifFrame &frame, QSize canvas, GifMethod method, QImage &picture)
 {
     switch (method) {
     case GifMethod::Direct:
-        return readFrame(gif, frame, canvas, [&](const uchar *row, int y) {
+        return readGifFrame(gif, frame, canvas, [&](const uchar *row, int y) {
             uchar *out = picture.scanLine(y);
             for (int x = 0; x < canvas.width(); ++x) {
                 out[4 * x] = row[3 * x];
@@ -281,7 +282,7 @@ bool decodeInto(
     case GifMethod::Rows:
     case GifMethod::Scattered: {
         AreaAverage average(picture, canvas, method == GifMethod::Scattered);
-        if (!readFrame(gif, frame, canvas,
+        if (!readGifFrame(gif, frame, canvas,
                 [&](const uchar *row, int y) { average.add<Rgb8Pixel>(row, y, 0, 1); }))
             return false;
         average.finish();
@@ -291,12 +292,12 @@ bool decodeInto(
         // The indices in their place, then every row top down.
         const std::size_t width = std::size_t(frame.area.width());
         std::vector<GifPixelType> whole(width * std::size_t(frame.area.height()));
-        if (!eachFrameRow(frame, [&](int y) {
+        if (!eachGifFrameRow(frame, [&](int y) {
                 return DGifGetLine(gif, whole.data() + width * std::size_t(y), int(width))
                     != GIF_ERROR;
             }))
             return false;
-        CanvasRows rows(frame, canvas);
+        GifCanvasRows rows(frame, canvas);
         const QRect &visible = rows.visible();
         AreaAverage average(picture, canvas, false);
         for (int y = 0; y < canvas.height(); ++y) {
@@ -321,12 +322,12 @@ bool decodeInto(
 Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
     PixelPool *, MemoryBudget *memory)
 {
-    Source source { data };
+    GifSource source { data };
     int error = 0;
-    const GifFile gif(DGifOpen(&source, readFromMemory, &error));
+    const GifFile gif(DGifOpen(&source, readGifFromMemory, &error));
     if (!gif)
         return gifFailure(error);
-    const Result<Frame> frame = firstFrame(gif.get());
+    const Result<GifFrame> frame = firstGifFrame(gif.get());
     if (!frame)
         return frame.error();
     const QSize canvas = frame->canvas;
@@ -344,7 +345,7 @@ Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qi
     if (qint64(target.width()) * target.height() > PictureBuffer::MaxPixels)
         return tooLargeImage(canvas, PictureBuffer::MaxPixels);
 
-    const GifMethod method = methodFor(canvas, frameSize, target, frame->interlaced);
+    const GifMethod method = gifMethodFor(canvas, frameSize, target, frame->interlaced);
     const qint64 peakBytes = gifDecodeBytes(canvas, frameSize, target, method);
     const qint64 pictureBytes = qint64(target.width()) * target.height() * 4;
     if (peakBytes - pictureBytes > DecoderMemoryLimit)
@@ -356,7 +357,7 @@ Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qi
     QImage picture(target, PixelFormat);
     if (picture.isNull())
         return Error { .kind = Error::NoMemory };
-    if (!decodeInto(gif.get(), *frame, canvas, method, picture))
+    if (!decodeGifInto(gif.get(), *frame, canvas, method, picture))
         return gifFailure(gif->Error);
     return finishedPicture(picture, canvas, {}, drawSize);
 }
