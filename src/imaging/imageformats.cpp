@@ -17,6 +17,9 @@ namespace Orvella {
 // The build takes every file of src/imaging; the readers above, older than
 // this, keep their headers, which their tests use.
 
+Result<Picture> readWebp(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory);
+
 namespace {
 
 template<FileKind Kind> bool isFileKind(const QByteArray &data)
@@ -41,7 +44,6 @@ Result<Picture> readWithQt(const QByteArray &data, const DrawSizeRule &drawSize,
 constexpr char QtBmp[] = "bmp";
 constexpr char QtGif[] = "gif";
 constexpr char QtTiff[] = "tiff";
-constexpr char QtWebP[] = "webp";
 
 } // namespace
 
@@ -90,7 +92,7 @@ const QList<ImageFormat> &imageFormats()
             .extensionsOnRequest = { QStringLiteral("webp") },
             .browsersShow = true,
             .recognises = isFileKind<FileKind::WebP>,
-            .read = readWithQt<QtWebP> },
+            .read = readWebp },
         { .name = QStringLiteral("HEIC"),
             .mimeType = QStringLiteral("image/heic"),
             .extensions = {},
