@@ -40,7 +40,7 @@ struct FrameIterator
     ~FrameIterator() { WebPDemuxReleaseIterator(&iterator); }
 };
 
-Error failure(VP8StatusCode status)
+Error webpFailure(VP8StatusCode status)
 {
     switch (status) {
     case VP8_STATUS_OUT_OF_MEMORY:
@@ -205,7 +205,7 @@ Result<Picture> readWebp(const QByteArray &data, const DrawSizeRule &drawSize, q
     if (const VP8StatusCode status
         = WebPGetFeatures(first.fragment.bytes, first.fragment.size, &features);
         status != VP8_STATUS_OK)
-        return failure(status);
+        return webpFailure(status);
     if (features.width != first.width || features.height != first.height)
         return Error { .kind = Error::LargerThanDeclared };
 
@@ -236,7 +236,7 @@ Result<Picture> readWebp(const QByteArray &data, const DrawSizeRule &drawSize, q
     if (direct) {
         if (const VP8StatusCode status = decodeFrame(first.fragment, features, target, picture);
             status != VP8_STATUS_OK)
-            return failure(status);
+            return webpFailure(status);
     } else {
         QImage decoded = pictureImage(placed.size(), pool);
         if (decoded.isNull())
@@ -244,7 +244,7 @@ Result<Picture> readWebp(const QByteArray &data, const DrawSizeRule &drawSize, q
         if (const VP8StatusCode status
             = decodeFrame(first.fragment, features, placed.size(), decoded);
             status != VP8_STATUS_OK)
-            return failure(status);
+            return webpFailure(status);
         fillBackground(picture, background);
         compose(picture, decoded, placed.topLeft(),
             features.has_alpha && first.blend_method == WEBP_MUX_BLEND);
