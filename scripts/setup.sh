@@ -11,10 +11,11 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libturbojpeg0-dev libjpeg62-turbo-dev
   # HEIC and AVIF (libheif, which brings its HEVC and AV1 codecs), PNG
   # (libspng, and libdeflate for whole images), colour profiles (Little
-  # CMS), Qt's TIFF and WebP readers, libtiff itself (CMYK TIFFs through
-  # their profile, its messages quietened) and giflib (GIF row by row)
+  # CMS), Qt's TIFF reader, libtiff itself (CMYK TIFFs through their
+  # profile, its messages quietened), giflib (GIF row by row) and libwebp
+  # (its container too)
   libheif-dev libspng-dev libdeflate-dev liblcms2-dev zlib1g-dev qt6-image-formats-plugins
-  libtiff-dev libgif-dev
+  libtiff-dev libgif-dev libwebp-dev
   # tests, benchmarks and the format check
   libgtest-dev googletest libbenchmark-dev clang-format
   # a predictable interface font and icon theme for headless runs

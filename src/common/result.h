@@ -53,6 +53,8 @@ struct Error
         TruncatedGif,
         TruncatedPng,
         TruncatedTiff,
+        TruncatedWebP,
+        DamagedWebP, // its data cannot be decoded
         TooMuchPngData, // more than `limit` bytes besides the picture
         PngUnreadable, // libspng's `reason`
         NoPictureToSave, // at `path`

@@ -19,6 +19,8 @@ namespace Orvella {
 
 Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
     PixelPool *pool, MemoryBudget *memory);
+Result<Picture> readWebp(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory);
 
 namespace {
 
@@ -43,7 +45,6 @@ Result<Picture> readWithQt(const QByteArray &data, const DrawSizeRule &drawSize,
 
 constexpr char QtBmp[] = "bmp";
 constexpr char QtTiff[] = "tiff";
-constexpr char QtWebP[] = "webp";
 
 } // namespace
 
@@ -92,7 +93,7 @@ const QList<ImageFormat> &imageFormats()
             .extensionsOnRequest = { QStringLiteral("webp") },
             .browsersShow = true,
             .recognises = isFileKind<FileKind::WebP>,
-            .read = readWithQt<QtWebP> },
+            .read = readWebp },
         { .name = QStringLiteral("HEIC"),
             .mimeType = QStringLiteral("image/heic"),
             .extensions = {},

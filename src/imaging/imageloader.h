@@ -10,8 +10,8 @@ namespace Orvella {
 
 // Decodes a file of a format in imageformats.h's table (the first frame of
 // an animated GIF), recognised by its content, not its name, with that
-// format's reader (jpegdecoder.h, pngdecoder.h, heifdecoder.h and
-// qtdecoder.h say what each does); any other file is not a picture. Pictures come out upright,
+// format's reader (jpegdecoder.h, pngdecoder.h, webpreader.cpp, heifdecoder.h
+// and qtdecoder.h say what each does); any other file is not a picture. Pictures come out upright,
 // opaque, eight bits a channel and in sRGB (an embedded colour profile is applied). A file cut off
 // before its picture is complete is refused, as is one that declares more pixels than
 // DefaultMaxImagePixels. An empty path gives the empty picture. A file that cannot be read or

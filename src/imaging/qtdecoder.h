@@ -20,7 +20,8 @@ bool looksLikeGif(const QByteArray &data); // GIF87a or GIF89a
 // turned upright (TIFF's orientation tag, the EXIF orientation of a WebP),
 // made opaque on white with 16-bit channels rounded to 8, reduced to the
 // drawn size and converted from their embedded colour profile to sRGB
-// (finishedPicture); so would a PNG, which pngdecoder.h reads faster.
+// (finishedPicture); so would a PNG or a WebP, which pngdecoder.h and
+// webpreader.cpp read faster.
 // A CMYK TIFF is converted through the print profile it carries (libtiff
 // reads its inks); without one, libtiff converts it plainly. libtiff prints
 // nothing.

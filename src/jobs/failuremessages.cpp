@@ -109,6 +109,10 @@ QString failureText(const Error &e)
         return QStringLiteral("The PNG file ends before its picture is complete.");
     case Error::TruncatedTiff:
         return QStringLiteral("The TIFF file ends before its picture is complete.");
+    case Error::TruncatedWebP:
+        return QStringLiteral("The WebP file ends before its picture is complete.");
+    case Error::DamagedWebP:
+        return QStringLiteral("The WebP file is damaged: its picture cannot be decoded.");
     case Error::TooMuchPngData:
         return QStringLiteral("The PNG file holds more than %1 MB of data besides its picture "
                               "(colour profile, text).")

@@ -195,8 +195,11 @@ TEST(ColourProfiles, AProfiledPhotosThumbnailMatchesItsSrgbReference)
         { "PNG", pngWithIccProfile(encodeWithQt(adobe, "png"), profile), encodeWithQt(adobe, "png"),
             0.75 },
         { "TIFF", makeTiff({ { adobe, false, 1, profile } }), makeTiff({ { adobe } }), 0.5 },
+        // libwebp reduces a lossy picture itself, its colours from planes of
+        // half the resolution: 0.6 of a level further from the reference
+        // before conversion, which the darkest reds of Adobe RGB then widen.
         { "WebP", webpWithChunks(encodeWithQt(adobe, "webp"), profile, {}),
-            encodeWithQt(adobe, "webp"), 1.5 },
+            encodeWithQt(adobe, "webp"), 2.5 },
         { "HEIC", encodeHeif(adobe, HeifKind::Heic, 1, profile), encodeHeif(adobe, HeifKind::Heic),
             1.5 },
         { "HEIC in Display P3 by its nclx colour information",
