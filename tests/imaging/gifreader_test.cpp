@@ -128,47 +128,6 @@ QImage qtDecodeOnWhite(const QByteArray &data)
     return onWhite;
 }
 
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            largest = std::max({ largest, std::abs(p.red() - q.red()),
-                std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue()) });
-        }
-    return largest;
-}
-
-// The exact area average, worked in floating point.
-QImage areaAverage(const QImage &image, QSize to)
-{
-    auto overlap = [](double a0, double a1, double b0, double b1) {
-        return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
-    };
-    const double sx = double(image.width()) / to.width(), sy = double(image.height()) / to.height();
-    QImage out(to, QImage::Format_RGB32);
-    for (int ty = 0; ty < to.height(); ++ty)
-        for (int tx = 0; tx < to.width(); ++tx) {
-            double sum[3] = {}, weights = 0;
-            for (int y = int(ty * sy); y < std::min(image.height(), int((ty + 1) * sy) + 1); ++y)
-                for (int x = int(tx * sx); x < std::min(image.width(), int((tx + 1) * sx) + 1);
-                     ++x) {
-                    const double w = overlap(x, x + 1, tx * sx, (tx + 1) * sx)
-                        * overlap(y, y + 1, ty * sy, (ty + 1) * sy);
-                    const QColor c = image.pixelColor(x, y);
-                    sum[0] += w * c.red();
-                    sum[1] += w * c.green();
-                    sum[2] += w * c.blue();
-                    weights += w;
-                }
-            out.setPixelColor(tx, ty,
-                QColor(
-                    qRound(sum[0] / weights), qRound(sum[1] / weights), qRound(sum[2] / weights)));
-        }
-    return out;
-}
-
 DrawSizeRule within(int side)
 {
     return [side](QSize full) { return full.scaled(side, side, Qt::KeepAspectRatio); };
@@ -245,8 +204,8 @@ TEST(GifReader, ReducedFramesAreTheSameInterlacedOrNot)
         ASSERT_TRUE(fromPlain.ok() && fromInterlaced.ok() && full.ok()) << side;
         EXPECT_EQ(fromPlain->pixels().width(), side);
         EXPECT_EQ(fromPlain->pixels(), fromInterlaced->pixels()) << side;
-        EXPECT_LE(largestDifference(
-                      fromPlain->pixels(), areaAverage(full->pixels(), fromPlain->pixels().size())),
+        EXPECT_LE(largestDifference(fromPlain->pixels(),
+                      exactAreaAverage(full->pixels(), fromPlain->pixels().size())),
             1)
             << side;
         EXPECT_EQ(fromPlain->pixels().pixelColor(0, 0), Palette[4]) << side; // the background

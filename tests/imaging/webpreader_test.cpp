@@ -18,6 +18,7 @@
 #include <functional>
 
 using namespace Orvella;
+using namespace Orvella::Testing;
 
 namespace {
 
@@ -174,39 +175,6 @@ QImage referenceDecode(const QByteArray &file)
     return image;
 }
 
-// Each pixel the mean of the square of `factor` pixels it stands for.
-QImage areaAverage(const QImage &image, int factor)
-{
-    QImage reduced(image.width() / factor, image.height() / factor, QImage::Format_RGB888);
-    for (int y = 0; y < reduced.height(); ++y)
-        for (int x = 0; x < reduced.width(); ++x) {
-            int sums[3] = {};
-            for (int v = 0; v < factor; ++v)
-                for (int u = 0; u < factor; ++u) {
-                    const QColor c = image.pixelColor(x * factor + u, y * factor + v);
-                    sums[0] += c.red();
-                    sums[1] += c.green();
-                    sums[2] += c.blue();
-                }
-            const int n = factor * factor;
-            reduced.setPixelColor(
-                x, y, QColor((sums[0] + n / 2) / n, (sums[1] + n / 2) / n, (sums[2] + n / 2) / n));
-        }
-    return reduced;
-}
-
-int largestDifference(const QImage &expected, const QImage &actual)
-{
-    int largest = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x) {
-            const QColor a = expected.pixelColor(x, y), b = actual.pixelColor(x, y);
-            largest = std::max({ largest, std::abs(a.red() - b.red()),
-                std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
-        }
-    return largest;
-}
-
 } // namespace
 
 TEST(WebpFiles, EachKindMatchesLibwebpsOwnDecodeAtFullSizeAndReduced)
@@ -243,7 +211,10 @@ TEST(WebpFiles, EachKindMatchesLibwebpsOwnDecodeAtFullSizeAndReduced)
         ASSERT_TRUE(thumbnail) << c.what << ": " << qPrintable(failureText(thumbnail.error()));
         EXPECT_EQ(thumbnail->size(), QSize(96, 64)) << c.what;
         ASSERT_EQ(thumbnail->pixels().size(), QSize(24, 16)) << c.what;
-        EXPECT_LE(largestDifference(areaAverage(reference, 4), thumbnail->pixels()), 4) << c.what;
+        EXPECT_LE(largestDifference(
+                      exactAreaAverage(reference, reference.size() / 4), thumbnail->pixels()),
+            4)
+            << c.what;
     }
 }
 
@@ -296,7 +267,10 @@ TEST(WebpFiles, AnAnimationsFirstFrameIsPlacedOnItsCanvasBackground)
             = decodePictureBytes(file, [](QSize) { return QSize(24, 16); });
         ASSERT_TRUE(thumbnail) << c.what << ": " << qPrintable(failureText(thumbnail.error()));
         ASSERT_EQ(thumbnail->pixels().size(), QSize(24, 16)) << c.what;
-        EXPECT_LE(largestDifference(areaAverage(reference, 4), thumbnail->pixels()), 4) << c.what;
+        EXPECT_LE(largestDifference(
+                      exactAreaAverage(reference, reference.size() / 4), thumbnail->pixels()),
+            4)
+            << c.what;
     }
 }
 

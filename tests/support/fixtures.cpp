@@ -344,6 +344,46 @@ int channelDistance(QColor expected, RgbColor actual)
         std::abs(expected.green() - greenOf(actual)), std::abs(expected.blue() - blueOf(actual)) });
 }
 
+int largestDifference(const QImage &expected, const QImage &actual)
+{
+    int largest = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QColor a = expected.pixelColor(x, y), b = actual.pixelColor(x, y);
+            largest = std::max({ largest, std::abs(a.red() - b.red()),
+                std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+        }
+    return largest;
+}
+
+QImage exactAreaAverage(const QImage &image, QSize to)
+{
+    auto overlap = [](double a0, double a1, double b0, double b1) {
+        return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+    };
+    const double sx = double(image.width()) / to.width(), sy = double(image.height()) / to.height();
+    QImage out(to, QImage::Format_RGB32);
+    for (int ty = 0; ty < to.height(); ++ty)
+        for (int tx = 0; tx < to.width(); ++tx) {
+            double sum[3] = {}, weights = 0;
+            for (int y = int(ty * sy); y < std::min(image.height(), int((ty + 1) * sy) + 1); ++y)
+                for (int x = int(tx * sx); x < std::min(image.width(), int((tx + 1) * sx) + 1);
+                     ++x) {
+                    const double w = overlap(x, x + 1, tx * sx, (tx + 1) * sx)
+                        * overlap(y, y + 1, ty * sy, (ty + 1) * sy);
+                    const QColor c = image.pixelColor(x, y);
+                    sum[0] += w * c.red();
+                    sum[1] += w * c.green();
+                    sum[2] += w * c.blue();
+                    weights += w;
+                }
+            out.setPixelColor(tx, ty,
+                QColor(
+                    qRound(sum[0] / weights), qRound(sum[1] / weights), qRound(sum[2] / weights)));
+        }
+    return out;
+}
+
 SmallDisk::SmallDisk(const QString &folder, const char *size)
     : m_folder(folder)
 {

@@ -76,6 +76,13 @@ PictureBuffer bufferWith(const QImage &image, RgbColor backColour = 0);
 // Largest per-channel difference between a colour and an RgbColor.
 int channelDistance(QColor expected, RgbColor actual);
 
+// Largest per-channel difference between two pictures of one size.
+int largestDifference(const QImage &expected, const QImage &actual);
+
+// The exact area average of `image` at size `to`, worked in floating point:
+// the reference the readers' reductions are held to.
+QImage exactAreaAverage(const QImage &image, QSize to);
+
 // A small file system of its own at `folder` (a tmpfs of `size`, such as
 // "256k"), for a full disk; unmounted when it goes. Mounting needs root:
 // mounted() says whether it could be made.
