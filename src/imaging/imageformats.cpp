@@ -17,6 +17,9 @@ namespace Orvella {
 // The build takes every file of src/imaging; the readers above, older than
 // this, keep their headers, which their tests use.
 
+Result<Picture> readBmp(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory);
+
 namespace {
 
 template<FileKind Kind> bool isFileKind(const QByteArray &data)
@@ -38,7 +41,6 @@ Result<Picture> readWithQt(const QByteArray &data, const DrawSizeRule &drawSize,
     return decodeWithQt(data, QtFormat, drawSize, maxPixels, memory);
 }
 
-constexpr char QtBmp[] = "bmp";
 constexpr char QtGif[] = "gif";
 constexpr char QtTiff[] = "tiff";
 constexpr char QtWebP[] = "webp";
@@ -62,7 +64,7 @@ const QList<ImageFormat> &imageFormats()
             .extensionsOnRequest = {},
             .browsersShow = true,
             .recognises = looksLikeBmp,
-            .read = readWithQt<QtBmp> },
+            .read = readBmp },
         { .name = QStringLiteral("GIF"),
             .mimeType = QStringLiteral("image/gif"),
             .extensions = { QStringLiteral("gif") },
