@@ -166,7 +166,7 @@ Result<BmpLayout> layoutOf(const QByteArray &data)
     }
 
     if (bits <= 8) {
-        const quint32 used = core ? 0 : le(data, at + 32, 4);
+        const quint32 used = core || headerBytes == 16 ? 0 : le(data, at + 32, 4);
         const qsizetype colours
             = std::min<qsizetype>(used == 0 ? qsizetype(1) << bits : qsizetype(used), 256);
         const int entryBytes = core ? 3 : 4;
@@ -347,7 +347,7 @@ private:
     std::vector<uchar> m_indices;
 };
 
-constexpr qint64 SumBytes = 3 * sizeof(quint64);
+constexpr qint64 TargetPixelSumBytes = 3 * sizeof(quint64);
 
 // The most a decode holds at once: the picture handed back, one decoded row
 // (and its indices), and the area average's two rows of sums and column
@@ -356,7 +356,7 @@ qint64 bmpDecodeBytes(const BmpLayout &layout, QSize target)
 {
     const qint64 picture = qint64(target.width()) * target.height() * 4;
     const qint64 row = layout.width * 5;
-    const qint64 average = qint64(target.width()) * (3 * SumBytes + 4 * sizeof(qint64));
+    const qint64 average = qint64(target.width()) * (3 * TargetPixelSumBytes + 4 * sizeof(qint64));
     return picture + row + average;
 }
 
