@@ -350,12 +350,12 @@ private:
 constexpr qint64 TargetPixelSumBytes = 3 * sizeof(quint64);
 
 // The most a decode holds at once: the picture handed back, one decoded row
-// (and its indices), and the area average's two rows of sums and column
-// table.
+// (and its indices), the area average's two rows of sums and column table,
+// and the row the picture is turned over with.
 qint64 bmpDecodeBytes(const BmpLayout &layout, QSize target)
 {
     const qint64 picture = qint64(target.width()) * target.height() * 4;
-    const qint64 row = layout.width * 5;
+    const qint64 row = layout.width * 5 + qint64(target.width()) * 4;
     const qint64 average = qint64(target.width()) * (3 * TargetPixelSumBytes + 4 * sizeof(qint64));
     return picture + row + average;
 }

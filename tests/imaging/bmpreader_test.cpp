@@ -6,6 +6,7 @@
 #include "common/memorybudget.h"
 #include "jobs/failuremessages.h"
 #include "support/fixtures.h"
+#include "support/formatfixtures.h"
 #include "support/loaderfixtures.h"
 
 #include <QImage>
@@ -438,4 +439,27 @@ TEST(BmpReader, AnUncompressedBitmapCutOffOrTooLargeIsRefused)
     }
     EXPECT_FALSE(decodePictureBytes(whole, ThumbnailRule, 599));
     EXPECT_TRUE(decodePictureBytes(whole, ThumbnailRule, 600));
+}
+
+TEST(BmpReader, AVersionFiveHeadersEmbeddedProfileIsAppliedAsAPngsIs)
+{
+    const QImage image = quadrants(16, 8);
+    const QByteArray profile = adobeRgbProfile();
+    QByteArray file = uncompressedBmp({ .header = 124, .bits = 24 }, 16, 8,
+        [&](int x, int y) { return image.pixel(x, y) & 0xffffff; });
+    constexpr qsizetype Header = 14;
+    putAt(file, Header + 56, 0x4d424544, 4); // 'MBED'
+    putAt(file, Header + 112, quint32(file.size() - Header), 4);
+    putAt(file, Header + 116, quint32(profile.size()), 4);
+    file = finished(file + profile);
+    const Result<Picture> png
+        = decodePictureBytes(pngWithIccProfile(encodeWithQt(image, "png"), profile));
+    const Result<Picture> plain = decodePictureBytes(encodeWithQt(image, "png"));
+
+    const Result<Picture> bmp = decodePictureBytes(file);
+
+    ASSERT_TRUE(bmp && png && plain);
+    EXPECT_LE(largestDifference(bmp->pixels(), png->pixels()), 1);
+    EXPECT_GT(largestDifference(bmp->pixels(), plain->pixels()), 5)
+        << "the profile changes colours";
 }
