@@ -124,6 +124,8 @@ Result<BmpLayout> layoutOf(const QByteArray &data)
     }
     if (layout.width <= 0 || layout.height == 0)
         return Error { .kind = Error::NoPixels };
+    if (layout.height > INT_MAX) // only -2³¹ is, and no picture has that many rows
+        return Error { .kind = Error::NotAPicture };
     const int bits = layout.bitsPerPixel;
     if (planes != 1
         || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
@@ -149,7 +151,7 @@ Result<BmpLayout> layoutOf(const QByteArray &data)
         layout.red = Channel(le(data, masksAt, 4));
         layout.green = Channel(le(data, masksAt + 4, 4));
         layout.blue = Channel(le(data, masksAt + 8, 4));
-        if (compression == AlphaBitFields || headerBytes >= 56)
+        if (headerBytes >= 56 || (headerBytes == 40 && compression == AlphaBitFields))
             layout.alpha = Channel(le(data, masksAt + 12, 4));
     } else if (bits == 16) {
         layout.red = Channel(0x7c00);
@@ -161,7 +163,7 @@ Result<BmpLayout> layoutOf(const QByteArray &data)
         layout.blue = Channel(0x0000ff);
         // A 32-bit file's fourth byte is padding, unless a newer header
         // says it is alpha.
-        if (bits == 32 && headerBytes >= 56 && le(data, at + 52, 4) == 0xff000000)
+        if (bits == 32 && !os2 && headerBytes >= 56 && le(data, at + 52, 4) == 0xff000000)
             layout.alpha = Channel(0xff000000);
     }
 

@@ -463,3 +463,39 @@ TEST(BmpReader, AVersionFiveHeadersEmbeddedProfileIsAppliedAsAPngsIs)
     EXPECT_GT(largestDifference(bmp->pixels(), plain->pixels()), 5)
         << "the profile changes colours";
 }
+
+// Every prefix of a file is refused as cut (or, for RLE data missing only
+// their end markers, read whole), never read past its end.
+TEST(BmpReader, EveryCutOfAFileIsRefusedAsCut)
+{
+    const auto pixels = [](int x, int y) { return (pattern(x, y) >> 3) % 16; };
+    const std::array<quint32, 4> argb { 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000 };
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+        bool rle;
+    } cases[] = {
+        { "OS/2 4-bit", uncompressedBmp({ .header = 12, .bits = 4 }, 9, 5, pixels), false },
+        { "alpha masks after the header",
+            uncompressedBmp(
+                { .bits = 32, .compression = AlphaBitFields, .masks = argb }, 9, 5, pixels),
+            false },
+        { "V5 8-bit", uncompressedBmp({ .header = 124, .bits = 8 }, 9, 5, pixels), false },
+        { "RLE8", rleBmp({ .bits = 8, .compression = Rle8 }, 9, 5, pixels), true },
+        { "RLE4", rleBmp({ .bits = 4, .compression = Rle4 }, 9, 5, pixels), true },
+    };
+
+    for (const auto &c : cases) {
+        ASSERT_TRUE(decodePictureBytes(c.file)) << c.what;
+        for (qsizetype length = 2; length < c.file.size(); ++length) { // from "BM" on
+            const Result<Picture> cut = decodePictureBytes(c.file.left(length));
+            if (c.rle && cut && length >= c.file.size() - 5)
+                continue; // a last literal's padding, the end-of-line and end markers
+            ASSERT_FALSE(cut) << c.what << " cut to " << length;
+            EXPECT_EQ(failureText(cut.error()),
+                QStringLiteral("The bitmap file ends before its last row."))
+                << c.what << " cut to " << length;
+        }
+    }
+}
