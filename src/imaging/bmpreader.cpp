@@ -192,7 +192,8 @@ Result<BmpLayout> layoutOf(const QByteArray &data)
 }
 
 // Hands the stored rows, in the file's order, to `take` as opaque or
-// transparent RGBA; false when the data are cut or damaged.
+// transparent RGBA, saying whether a row is the same as the one before;
+// false when the data are cut or damaged.
 class RowReader
 {
 public:
@@ -200,8 +201,10 @@ public:
         : m_layout(layout)
         , m_rgba(std::size_t(layout.width) * 4)
     {
-        if (layout.rle())
+        if (layout.rle()) {
             m_indices.resize(std::size_t(layout.width));
+            m_previous.resize(std::size_t(layout.width));
+        }
     }
 
     template<typename Take> bool read(const QByteArray &data, Take take)
@@ -210,9 +213,13 @@ public:
             return readRle(data, take);
         const qint64 stride = m_layout.stride();
         const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+        const std::size_t used = std::size_t((m_layout.width * m_layout.bitsPerPixel + 7) / 8);
         for (qint64 y = 0; y < m_layout.height; ++y) {
-            convert(bytes + m_layout.pixelOffset + y * stride);
-            take(m_rgba.data(), int(y));
+            const uchar *row = bytes + m_layout.pixelOffset + y * stride;
+            const bool same = y > 0 && std::memcmp(row, row - stride, used) == 0;
+            if (!same)
+                convert(row);
+            take(m_rgba.data(), int(y), same);
         }
         return true;
     }
@@ -263,9 +270,12 @@ private:
 
     template<typename Take> void emitRow(int y, Take &take)
     {
-        for (qint64 x = 0; x < m_layout.width; ++x)
-            putColour(x, m_layout.palette[m_indices[std::size_t(x)]]);
-        take(m_rgba.data(), y);
+        const bool same = y > 0 && m_indices == m_previous;
+        if (!same)
+            for (qint64 x = 0; x < m_layout.width; ++x)
+                putColour(x, m_layout.palette[m_indices[std::size_t(x)]]);
+        take(m_rgba.data(), y, same);
+        std::swap(m_indices, m_previous);
         std::fill(m_indices.begin(), m_indices.end(), 0);
     }
 
@@ -347,6 +357,7 @@ private:
     const BmpLayout &m_layout;
     std::vector<uchar> m_rgba;
     std::vector<uchar> m_indices;
+    std::vector<uchar> m_previous; // the row before, as emitted
 };
 
 constexpr qint64 TargetPixelSumBytes = 3 * sizeof(quint64);
@@ -423,8 +434,14 @@ Result<Picture> readBmp(const QByteArray &data, const DrawSizeRule &drawSize, qi
     {
         AreaAverage average(picture, fullSize, false);
         RowReader rows(layout);
-        const bool whole = rows.read(
-            data, [&](const uchar *row, int y) { average.add<Rgba8Pixel>(row, y, 0, 1); });
+        // Rows like the one before (a bomb's, or a flat background's) are
+        // averaged across once.
+        const bool whole = rows.read(data, [&](const uchar *row, int y, bool same) {
+            if (same)
+                average.addAgain(y);
+            else
+                average.add<Rgba8Pixel>(row, y, 0, 1);
+        });
         if (!whole)
             return Error { .kind = Error::TruncatedBitmap };
         average.finish();

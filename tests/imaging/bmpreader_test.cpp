@@ -272,6 +272,8 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
             40, { 5, 6, 5 } },
         { "24-bit", { .bits = 24 }, values(24), 40 },
         { "24-bit top-down", { .bits = 24, .topDown = true }, values(24), 40 },
+        { "24-bit, rows repeated", { .bits = 24 },
+            [](int x, int y) { return pattern(x, y / 3) & 0xffffff; }, 40 },
         { "32-bit", { .bits = 32 }, values(32), 40 },
         { "32-bit masks", { .bits = 32, .compression = BitFields, .masks = bgra }, values(32), 40 },
         { "32-bit alpha masks", { .bits = 32, .compression = AlphaBitFields, .masks = argb },
@@ -292,6 +294,8 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
         { "RLE8", { .bits = 8, .compression = Rle8 }, indices(8), 40 },
         { "RLE8 in runs", { .bits = 8, .compression = Rle8 },
             [](int x, int y) { return quint32(x / 5 + y * 3); }, 40 },
+        { "RLE8, rows repeated", { .bits = 8, .compression = Rle8 },
+            [](int x, int y) { return (pattern(x, y / 2) >> 3) % 256; }, 40 },
         { "RLE4", { .bits = 4, .compression = Rle4 }, indices(4), 40 },
         { "RLE4 in runs", { .bits = 4, .compression = Rle4 },
             [](int x, int y) { return quint32((x / 4 + y) % 16); }, 40 },
@@ -320,7 +324,9 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
 
 TEST(BmpReader, ABottomUpFileReducesAsItsTopDownTwin)
 {
-    const auto pixels = [](int x, int y) { return quint32(x) << 16 | quint32(y) << 8 | 90; };
+    // Rows in fours: the repeated ones are summed across once.
+    const auto pixels
+        = [](int x, int y) { return quint32(x) << 16 | quint32(y / 4 * 7) << 8 | 90; };
     const DrawSizeRule third = [](QSize size) { return size / 3; };
     const QByteArray bottomUp = uncompressedBmp({ .bits = 24 }, 200, 131, pixels);
     const QByteArray topDown = uncompressedBmp({ .bits = 24, .topDown = true }, 200, 131, pixels);
