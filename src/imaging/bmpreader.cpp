@@ -240,11 +240,12 @@ private:
         const int bits = m_layout.bitsPerPixel;
         const std::vector<quint32> &palette = m_layout.palette;
         if (bits <= 8) {
-            const int perByte = 8 / bits;
+            // Byte by byte, its pixels from the highest bits down.
             const quint32 mask = (1u << bits) - 1;
-            for (qint64 x = 0; x < width; ++x) {
-                const int shift = 8 - bits * int(x % perByte + 1);
-                putColour(x, palette[(row[x / perByte] >> shift) & mask]);
+            for (qint64 x = 0, at = 0; x < width; ++at) {
+                const uint byte = row[at];
+                for (int shift = 8 - bits; shift >= 0 && x < width; shift -= bits)
+                    putColour(x++, palette[(byte >> shift) & mask]);
             }
             return;
         }
