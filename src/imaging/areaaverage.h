@@ -87,6 +87,10 @@ public:
         addDown(y);
     }
 
+    // Adds the row last added (whole, with step 1) again as stored row y:
+    // a run of identical rows is summed across once.
+    void addAgain(int y) { addDown(y); }
+
     void finish();
 
     // The Pixel's Scale: set when it is not 1.

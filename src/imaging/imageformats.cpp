@@ -17,6 +17,8 @@ namespace Orvella {
 // The build takes every file of src/imaging; the readers above, older than
 // this, keep their headers, which their tests use.
 
+Result<Picture> readBmp(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
+    PixelPool *pool, MemoryBudget *memory);
 Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
     PixelPool *pool, MemoryBudget *memory);
 Result<Picture> readWebp(const QByteArray &data, const DrawSizeRule &drawSize, qint64 maxPixels,
@@ -43,7 +45,6 @@ Result<Picture> readWithQt(const QByteArray &data, const DrawSizeRule &drawSize,
     return decodeWithQt(data, QtFormat, drawSize, maxPixels, memory);
 }
 
-constexpr char QtBmp[] = "bmp";
 constexpr char QtTiff[] = "tiff";
 
 } // namespace
@@ -65,7 +66,7 @@ const QList<ImageFormat> &imageFormats()
             .extensionsOnRequest = {},
             .browsersShow = true,
             .recognises = looksLikeBmp,
-            .read = readWithQt<QtBmp> },
+            .read = readBmp },
         { .name = QStringLiteral("GIF"),
             .mimeType = QStringLiteral("image/gif"),
             .extensions = { QStringLiteral("gif") },
