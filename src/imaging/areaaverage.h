@@ -93,6 +93,10 @@ public:
 
     void finish();
 
+    // What one target pixel's sums take, for a reader that counts what a
+    // decode holds before it starts.
+    static constexpr qint64 TargetPixelSumBytes = 3 * sizeof(quint64);
+
     // The Pixel's Scale: set when it is not 1.
     quint64 scale = 1;
 

@@ -361,8 +361,6 @@ private:
     std::vector<uchar> m_previous; // the row before, as emitted
 };
 
-constexpr qint64 TargetPixelSumBytes = 3 * sizeof(quint64);
-
 // The most a decode holds at once: the picture handed back, one decoded row
 // (and its indices), the area average's two rows of sums and column table,
 // and the row the picture is turned over with.
@@ -370,7 +368,8 @@ qint64 bmpDecodeBytes(const BmpLayout &layout, QSize target)
 {
     const qint64 picture = qint64(target.width()) * target.height() * 4;
     const qint64 row = layout.width * 5 + qint64(target.width()) * 4;
-    const qint64 average = qint64(target.width()) * (3 * TargetPixelSumBytes + 4 * sizeof(qint64));
+    const qint64 average
+        = qint64(target.width()) * (3 * AreaAverage::TargetPixelSumBytes + 4 * sizeof(qint64));
     return picture + row + average;
 }
 

@@ -23,8 +23,6 @@ namespace {
 // buffers, with room to spare.
 constexpr qint64 GiflibBytes = 64 * 1024;
 
-constexpr qint64 TargetPixelSumBytes = 3 * sizeof(quint64); // one target pixel's sums
-
 enum class GifMethod {
     Direct, // at its own size: rows written straight into the picture
     Rows, // reduced row by row as the rows arrive
@@ -153,7 +151,7 @@ GifMethod gifMethodFor(QSize canvas, QSize frame, QSize target, bool interlaced)
         return GifMethod::Direct;
     if (!interlaced)
         return GifMethod::Rows;
-    const qint64 sums = qint64(target.width()) * target.height() * TargetPixelSumBytes;
+    const qint64 sums = qint64(target.width()) * target.height() * AreaAverage::TargetPixelSumBytes;
     const qint64 whole = qint64(frame.width()) * frame.height();
     return sums <= whole ? GifMethod::Scattered : GifMethod::WholeFirst;
 }
@@ -166,19 +164,21 @@ qint64 gifDecodeBytes(QSize canvas, QSize frame, QSize target, GifMethod method)
 {
     const qint64 picture = qint64(target.width()) * target.height() * 4;
     const qint64 rows = frame.width() + qint64(canvas.width()) * 3;
-    const qint64 columns = qint64(target.width()) * (TargetPixelSumBytes + 4 * sizeof(qint64));
+    const qint64 columns
+        = qint64(target.width()) * (AreaAverage::TargetPixelSumBytes + 4 * sizeof(qint64));
     qint64 work = 0;
     switch (method) {
     case GifMethod::Direct:
         break;
     case GifMethod::Rows:
-        work = columns + 2 * target.width() * TargetPixelSumBytes;
+        work = columns + 2 * target.width() * AreaAverage::TargetPixelSumBytes;
         break;
     case GifMethod::Scattered:
-        work = columns + qint64(target.width()) * target.height() * TargetPixelSumBytes;
+        work
+            = columns + qint64(target.width()) * target.height() * AreaAverage::TargetPixelSumBytes;
         break;
     case GifMethod::WholeFirst:
-        work = columns + 2 * target.width() * TargetPixelSumBytes
+        work = columns + 2 * target.width() * AreaAverage::TargetPixelSumBytes
             + qint64(frame.width()) * frame.height();
         break;
     }

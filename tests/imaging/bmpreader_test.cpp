@@ -207,22 +207,7 @@ QImage qtReference(const QByteArray &file, std::array<int, 3> bits = { 8, 8, 8 }
     return out;
 }
 
-int largestDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)),
-                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-        }
-    return largest;
-}
-
-quint32 pattern(int x, int y)
+quint32 scrambled(int x, int y)
 {
     return quint32(x * 2654435761u ^ y * 40503u ^ (x * y));
 }
@@ -236,18 +221,18 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
     const std::array<quint32, 4> argb { 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000 };
     const std::array<quint32, 4> bgra { 0x0000ff00, 0x00ff0000, 0xff000000, 0x000000ff };
     auto indices = [](int bits) {
-        return [bits](int x, int y) { return (pattern(x, y) >> 3) % (1u << bits); };
+        return [bits](int x, int y) { return (scrambled(x, y) >> 3) % (1u << bits); };
     };
     auto values = [](int bits) {
         return [bits](int x, int y) {
-            return bits == 32 ? pattern(x, y) * 7919u : pattern(x, y) & ((1u << bits) - 1);
+            return bits == 32 ? scrambled(x, y) * 7919u : scrambled(x, y) & ((1u << bits) - 1);
         };
     };
     // Alpha kept to a few levels, so that the comparison on white is fair.
     auto withAlpha = [](quint32 alphaMask) {
         return [alphaMask](int x, int y) {
             const quint32 a = std::array<quint32, 4> { 0, 255, 128, 255 }[(x + y) % 4];
-            const quint32 colour = pattern(x, y) * 7919u & ~alphaMask;
+            const quint32 colour = scrambled(x, y) * 7919u & ~alphaMask;
             return colour | (a * (alphaMask / 255) & alphaMask);
         };
     };
@@ -273,7 +258,7 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
         { "24-bit", { .bits = 24 }, values(24), 40 },
         { "24-bit top-down", { .bits = 24, .topDown = true }, values(24), 40 },
         { "24-bit, rows repeated", { .bits = 24 },
-            [](int x, int y) { return pattern(x, y / 3) & 0xffffff; }, 40 },
+            [](int x, int y) { return scrambled(x, y / 3) & 0xffffff; }, 40 },
         { "32-bit", { .bits = 32 }, values(32), 40 },
         { "32-bit masks", { .bits = 32, .compression = BitFields, .masks = bgra }, values(32), 40 },
         { "32-bit alpha masks", { .bits = 32, .compression = AlphaBitFields, .masks = argb },
@@ -295,7 +280,7 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
         { "RLE8 in runs", { .bits = 8, .compression = Rle8 },
             [](int x, int y) { return quint32(x / 5 + y * 3); }, 40 },
         { "RLE8, rows repeated", { .bits = 8, .compression = Rle8 },
-            [](int x, int y) { return (pattern(x, y / 2) >> 3) % 256; }, 40 },
+            [](int x, int y) { return (scrambled(x, y / 2) >> 3) % 256; }, 40 },
         { "RLE4", { .bits = 4, .compression = Rle4 }, indices(4), 40 },
         { "RLE4 in runs", { .bits = 4, .compression = Rle4 },
             [](int x, int y) { return quint32((x / 4 + y) % 16); }, 40 },
@@ -474,7 +459,7 @@ TEST(BmpReader, AVersionFiveHeadersEmbeddedProfileIsAppliedAsAPngsIs)
 // their end markers, read whole), never read past its end.
 TEST(BmpReader, EveryCutOfAFileIsRefusedAsCut)
 {
-    const auto pixels = [](int x, int y) { return (pattern(x, y) >> 3) % 16; };
+    const auto pixels = [](int x, int y) { return (scrambled(x, y) >> 3) % 16; };
     const std::array<quint32, 4> argb { 0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000 };
     const struct
     {

@@ -346,6 +346,8 @@ int channelDistance(QColor expected, RgbColor actual)
 
 int largestDifference(const QImage &expected, const QImage &actual)
 {
+    if (expected.size() != actual.size())
+        return 256; // more than any two colours differ
     int largest = 0;
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {

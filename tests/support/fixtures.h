@@ -76,7 +76,8 @@ PictureBuffer bufferWith(const QImage &image, RgbColor backColour = 0);
 // Largest per-channel difference between a colour and an RgbColor.
 int channelDistance(QColor expected, RgbColor actual);
 
-// Largest per-channel difference between two pictures of one size.
+// Largest per-channel difference between two pictures; 256 when their
+// sizes differ.
 int largestDifference(const QImage &expected, const QImage &actual);
 
 // The exact area average of `image` at size `to`, worked in floating point:
