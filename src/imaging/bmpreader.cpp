@@ -421,16 +421,11 @@ Result<Picture> readBmp(const QByteArray &data, const DrawSizeRule &drawSize, qi
         return Error { .kind = Error::TruncatedBitmap };
     }
 
-    const qint64 peakBytes = bmpDecodeBytes(layout, target);
-    if (peakBytes - qint64(target.width()) * target.height() * 4 > DecoderMemoryLimit)
-        return tooMuchMemory(fullSize, peakBytes, DecoderMemoryLimit);
-    const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, peakBytes);
-    if (!held)
-        return held.error();
-
-    QImage picture(target, PixelFormat);
-    if (picture.isNull())
-        return Error { .kind = Error::NoMemory };
+    Result<ReducedPicture> reduced = reducedPicture(memory, fullSize, target,
+        bmpDecodeBytes(layout, target), qint64(target.width()) * target.height() * 4);
+    if (!reduced)
+        return reduced.error();
+    QImage &picture = reduced.value().picture;
     {
         AreaAverage average(picture, fullSize, false);
         RowReader rows(layout);

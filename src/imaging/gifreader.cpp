@@ -346,17 +346,12 @@ Result<Picture> readGif(const QByteArray &data, const DrawSizeRule &drawSize, qi
         return tooLargeImage(canvas, PictureBuffer::MaxPixels);
 
     const GifMethod method = gifMethodFor(canvas, frameSize, target, frame->interlaced);
-    const qint64 peakBytes = gifDecodeBytes(canvas, frameSize, target, method);
-    const qint64 pictureBytes = qint64(target.width()) * target.height() * 4;
-    if (peakBytes - pictureBytes > DecoderMemoryLimit)
-        return tooMuchMemory(canvas, peakBytes, DecoderMemoryLimit);
-    const Result<DecodeReservation> held = reserveForDecoding(memory, canvas, peakBytes);
-    if (!held)
-        return held.error();
-
-    QImage picture(target, PixelFormat);
-    if (picture.isNull())
-        return Error { .kind = Error::NoMemory };
+    Result<ReducedPicture> reduced
+        = reducedPicture(memory, canvas, target, gifDecodeBytes(canvas, frameSize, target, method),
+            qint64(target.width()) * target.height() * 4);
+    if (!reduced)
+        return reduced.error();
+    QImage &picture = reduced.value().picture;
     if (!decodeGifInto(gif.get(), *frame, canvas, method, picture))
         return gifFailure(gif->Error);
     return finishedPicture(picture, canvas, {}, drawSize);

@@ -1,5 +1,9 @@
 #include "imaging/imagelimits.h"
 
+#include "imaging/picture.h"
+
+#include <utility>
+
 namespace Orvella {
 
 Error tooLargeImage(QSize declared, qint64 maxPixels)
@@ -27,6 +31,20 @@ Result<DecodeReservation> reserveForDecoding(MemoryBudget *memory, QSize declare
     if (!held)
         return tooMuchMemory(declared, peakBytes, memory->total());
     return held;
+}
+
+Result<ReducedPicture> reducedPicture(
+    MemoryBudget *memory, QSize declared, QSize target, qint64 peakBytes, qint64 pictureBytes)
+{
+    if (peakBytes - pictureBytes > DecoderMemoryLimit)
+        return tooMuchMemory(declared, peakBytes, DecoderMemoryLimit);
+    Result<DecodeReservation> held = reserveForDecoding(memory, declared, peakBytes);
+    if (!held)
+        return held.error();
+    ReducedPicture reduced { std::move(held).value(), QImage(target, PixelFormat) };
+    if (reduced.picture.isNull())
+        return Error { .kind = Error::NoMemory };
+    return reduced;
 }
 
 } // namespace Orvella

@@ -4,6 +4,7 @@
 #include "common/result.h"
 #include "common/settings.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -49,5 +50,18 @@ using DecodeReservation = std::optional<MemoryBudget::Reservation>;
 // the budget could never hold it.
 Result<DecodeReservation> reserveForDecoding(
     MemoryBudget *memory, QSize declared, qint64 peakBytes);
+
+// The picture a reader that reduces as it decodes writes into (`target`
+// pixels in PixelFormat), once what the decode holds at its peak
+// (`peakBytes`, the picture's own `pictureBytes` among them) is within
+// DecoderMemoryLimit beside the picture and reserved from the run's budget.
+// The reservation lasts as long as the value.
+struct ReducedPicture
+{
+    DecodeReservation held;
+    QImage picture;
+};
+Result<ReducedPicture> reducedPicture(
+    MemoryBudget *memory, QSize declared, QSize target, qint64 peakBytes, qint64 pictureBytes);
 
 } // namespace Orvella

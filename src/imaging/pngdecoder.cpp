@@ -503,16 +503,11 @@ Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, 
         plan.inflatedWhole = imageData.bytes > 0;
         plan.compressedBytes = imageData.bytes;
     }
-    const qint64 peakBytes = pngDecodeBytes(plan);
-    if (peakBytes - pictureBytes(plan) > DecoderMemoryLimit)
-        return tooMuchMemory(fullSize, peakBytes, DecoderMemoryLimit);
-    const Result<DecodeReservation> held = reserveForDecoding(memory, fullSize, peakBytes);
-    if (!held)
-        return held.error();
-
-    QImage picture(target, PixelFormat);
-    if (picture.isNull())
-        return Error { .kind = Error::NoMemory };
+    Result<ReducedPicture> reduced
+        = reducedPicture(memory, fullSize, target, pngDecodeBytes(plan), pictureBytes(plan));
+    if (!reduced)
+        return reduced.error();
+    QImage &picture = reduced.value().picture;
     bool done = false;
     if (plan.inflatedWhole)
         done = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR
