@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -188,8 +189,15 @@ QByteArray pngExifBlock(const QByteArray &data)
 FileKind fileKindOf(const QByteArray &data)
 {
     const uchar *bytes = bytesOf(data);
-    if (data.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
-        return FileKind::Jpeg;
+    // The start marker, then the next marker, perhaps after a few stray
+    // bytes (some writers leave them; the decoder steps over them).
+    if (data.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8) {
+        const qsizetype reach = std::min<qsizetype>(data.size() - 1, 2 + 16);
+        for (qsizetype at = 2; at < reach; ++at) {
+            if (bytes[at] == 0xff && bytes[at + 1] >= 0xc0 && bytes[at + 1] != 0xff)
+                return FileKind::Jpeg;
+        }
+    }
     if (data.startsWith("\x89PNG\r\n\x1a\n"))
         return FileKind::Png;
     if (data.startsWith(QByteArray("II*\0", 4)) || data.startsWith(QByteArray("MM\0*", 4)))

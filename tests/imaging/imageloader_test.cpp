@@ -269,13 +269,17 @@ TEST(ImageLoader, StrayBytesBeforeAMarkerLoseNoPictureAndAreAccepted)
     const QImage image = gradientImage(64, 48);
     const QByteArray jpeg = encodeJpeg(image);
     const qsizetype scan = markerAt(jpeg, 0xda);
-    const QByteArray stray = jpeg.left(scan) + QByteArray(5, '\0') + jpeg.mid(scan);
-
     const Result<Picture> clean = loadBytes(jpeg, QStringLiteral("clean.jpg"));
-    const Result<Picture> loaded = loadBytes(stray, QStringLiteral("stray.jpg"));
 
-    ASSERT_TRUE(loaded.ok()) << qPrintable(failureText(loaded.error()));
-    EXPECT_EQ(*loaded, *clean);
+    // Before the scan, and right after the start marker.
+    for (const qsizetype at : { scan, qsizetype(2) }) {
+        const QByteArray stray = jpeg.left(at) + QByteArray(5, '\0') + jpeg.mid(at);
+
+        const Result<Picture> loaded = loadBytes(stray, QStringLiteral("stray.jpg"));
+
+        ASSERT_TRUE(loaded.ok()) << at << ": " << qPrintable(failureText(loaded.error()));
+        EXPECT_EQ(*loaded, *clean) << at;
+    }
 }
 
 TEST(ImageLoader, HostileJpegsAreRefusedBeforeTheyCostMinutesAndGigabytes)
