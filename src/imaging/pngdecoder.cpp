@@ -11,6 +11,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -207,15 +208,36 @@ public:
         return result == SPNG_ECHUNKAVAIL ? SPNG_OK : result;
     }
 
+    // Reads whether the file's gamma is to be applied: as browsers do, only
+    // when its gAMA chunk says other than sRGB's and no sRGB or iCCP chunk
+    // says more.
+    int gamma(bool &apply)
+    {
+        apply = false;
+        double gamma = 0;
+        const int read = spng_get_gama(m_context.get(), &gamma);
+        if (read == SPNG_ECHUNKAVAIL)
+            return SPNG_OK;
+        if (read != SPNG_OK)
+            return read;
+        uint8_t intent = 0;
+        spng_iccp iccp {};
+        const bool described = spng_get_srgb(m_context.get(), &intent) == SPNG_OK
+            || spng_get_iccp(m_context.get(), &iccp) == SPNG_OK;
+        apply = !described && gamma > 0 && std::abs(gamma * 2.2 - 1) > 0.01;
+        m_flags = apply ? SPNG_DECODE_TRNS | SPNG_DECODE_GAMMA : SPNG_DECODE_TRNS;
+        return SPNG_OK;
+    }
+
     int start(Layout layout)
     {
-        return spng_decode_image(m_context.get(), nullptr, 0, spngFormat(layout),
-            SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+        return spng_decode_image(
+            m_context.get(), nullptr, 0, spngFormat(layout), m_flags | SPNG_DECODE_PROGRESSIVE);
     }
 
     int decodeWhole(uchar *out, std::size_t size, Layout layout)
     {
-        return spng_decode_image(m_context.get(), out, size, spngFormat(layout), SPNG_DECODE_TRNS);
+        return spng_decode_image(m_context.get(), out, size, spngFormat(layout), m_flags);
     }
 
     // Calls take(row, y, first, step) for each decoded row: the pixels of
@@ -247,6 +269,7 @@ public:
 
 private:
     std::unique_ptr<spng_ctx, void (*)(spng_ctx *)> m_context;
+    int m_flags = SPNG_DECODE_TRNS;
 };
 
 // Rows decoded straight into the picture at its stored size: transparency
@@ -496,7 +519,11 @@ Result<Picture> decodePng(const QByteArray &data, const DrawSizeRule &drawSize, 
     bool transparency = false;
     if (const int error = png.transparency(transparency))
         return failure(error);
+    bool gamma = false;
+    if (const int error = png.gamma(gamma))
+        return failure(error);
     PngPlan plan = planFor(header, transparency, target);
+    plan.inflatedWhole = plan.inflatedWhole && !gamma; // that path knows no gamma
     ImageData imageData;
     if (plan.inflatedWhole) {
         imageData = imageDataOf(data);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <sys/resource.h>
@@ -602,5 +603,47 @@ TEST(PngFiles, EveryRowFilterIsUndoneExactly)
 
         ASSERT_TRUE(loaded) << qPrintable(failureText(loaded.error()));
         EXPECT_EQ(loaded->pixels(), stored.convertToFormat(PixelFormat)) << int(format);
+    }
+}
+
+// A PNG's gAMA chunk is honoured as browsers honour it: only where no sRGB
+// or iCCP chunk says more, and alike at every size.
+TEST(PngFiles, TheFilesGammaIsAppliedUnlessItsColourSpaceIsSaidOtherwise)
+{
+    const auto gamma = [](quint32 hundredThousandths) {
+        QByteArray body;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            body += char((hundredThousandths >> shift) & 0xff);
+        return body;
+    };
+    QImage grey(64, 48, QImage::Format_RGB32);
+    grey.fill(qRgb(128, 128, 128));
+    const QByteArray png = encodeWithQt(grey, "png");
+    // 128 of a linear file, as a screen of gamma 2.2 shows it.
+    const int linearShown = qRound(255 * std::pow(128 / 255.0, 1 / 2.2));
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+        int shown;
+    } cases[] = {
+        { "no gamma", png, 128 },
+        { "linear", pngWithChunk(png, "gAMA", gamma(100000)), linearShown },
+        { "sRGB's gamma", pngWithChunk(png, "gAMA", gamma(45455)), 128 },
+        { "linear, but sRGB said",
+            pngWithChunk(pngWithChunk(png, "gAMA", gamma(100000)), "sRGB", QByteArray(1, '\0')),
+            128 },
+    };
+    for (const auto &c : cases) {
+        for (const int size : { 0, 16 }) {
+            const Result<Picture> loaded
+                = decodePictureBytes(c.file, size ? thumbnailOf(size) : DrawSizeRule());
+
+            ASSERT_TRUE(loaded) << c.what << ": " << qPrintable(failureText(loaded.error()));
+            const QColor middle = loaded->pixels().pixelColor(
+                loaded->pixels().width() / 2, loaded->pixels().height() / 2);
+            EXPECT_NEAR(middle.red(), c.shown, 1) << c.what << " at " << size;
+            EXPECT_NEAR(middle.green(), c.shown, 1) << c.what << " at " << size;
+        }
     }
 }
