@@ -24,7 +24,7 @@ namespace {
 
 enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, AlphaBitFields = 6 };
 
-struct BmpSpec
+struct BmpLayout
 {
     int header = 40;
     int bits = 24;
@@ -56,46 +56,46 @@ std::vector<quint32> paletteOf(int colours)
 }
 
 // Headers, palette and masks up to the pixel data, whose offset is filled in.
-QByteArray headersOf(const BmpSpec &spec, int width, int height)
+QByteArray headersOf(const BmpLayout &layout, int width, int height)
 {
     QByteArray out("BM");
     put(out, 0, 4); // file size, filled in at the end
     put(out, 0, 4);
     put(out, 0, 4); // pixel offset
-    put(out, quint32(spec.header), 4);
-    if (spec.header == 12) {
+    put(out, quint32(layout.header), 4);
+    if (layout.header == 12) {
         put(out, quint32(width), 2);
         put(out, quint32(height), 2);
         put(out, 1, 2);
-        put(out, quint32(spec.bits), 2);
+        put(out, quint32(layout.bits), 2);
     } else {
         put(out, quint32(width), 4);
-        put(out, quint32(spec.topDown ? -height : height), 4);
+        put(out, quint32(layout.topDown ? -height : height), 4);
         put(out, 1, 2);
-        put(out, quint32(spec.bits), 2);
-        put(out, spec.compression, 4);
+        put(out, quint32(layout.bits), 2);
+        put(out, layout.compression, 4);
         put(out, 0, 4); // image size
         put(out, 2835, 4);
         put(out, 2835, 4);
         put(out, 0, 4); // colours used: all
         put(out, 0, 4);
-        const bool masked = spec.compression == BitFields || spec.compression == AlphaBitFields;
-        if ((spec.header >= 52 && spec.header != 64) || (spec.header == 40 && masked)) {
-            const int masks = spec.header >= 56 || spec.compression == AlphaBitFields ? 4 : 3;
+        const bool masked = layout.compression == BitFields || layout.compression == AlphaBitFields;
+        if ((layout.header >= 52 && layout.header != 64) || (layout.header == 40 && masked)) {
+            const int masks = layout.header >= 56 || layout.compression == AlphaBitFields ? 4 : 3;
             for (int i = 0; i < masks; ++i)
-                put(out, spec.masks[std::size_t(i)], 4);
+                put(out, layout.masks[std::size_t(i)], 4);
         }
-        if (spec.header >= 108) {
+        if (layout.header >= 108) {
             put(out, 0x73524742, 4); // 'sRGB'
-            out.append(QByteArray(14 + spec.header - out.size(), '\0'));
-        } else if (spec.header == 64) {
+            out.append(QByteArray(14 + layout.header - out.size(), '\0'));
+        } else if (layout.header == 64) {
             out.append(QByteArray(24, '\0'));
         }
     }
-    if (spec.bits <= 8)
-        for (const quint32 colour : paletteOf(1 << spec.bits)) {
+    if (layout.bits <= 8)
+        for (const quint32 colour : paletteOf(1 << layout.bits)) {
             put(out, colour, 3);
-            if (spec.header != 12)
+            if (layout.header != 12)
                 out.append('\0');
         }
     putAt(out, 10, quint32(out.size()), 4);
@@ -111,21 +111,21 @@ QByteArray finished(QByteArray file)
 // A pixel's stored value at (x, y), y counted from the top.
 using Pixels = std::function<quint32(int x, int y)>;
 
-QByteArray uncompressedBmp(const BmpSpec &spec, int width, int height, const Pixels &pixel)
+QByteArray uncompressedBmp(const BmpLayout &layout, int width, int height, const Pixels &pixel)
 {
-    QByteArray file = headersOf(spec, width, height);
-    const qsizetype stride = (qsizetype(width) * spec.bits + 31) / 32 * 4;
+    QByteArray file = headersOf(layout, width, height);
+    const qsizetype stride = (qsizetype(width) * layout.bits + 31) / 32 * 4;
     for (int r = 0; r < height; ++r) {
-        const int y = spec.topDown ? r : height - 1 - r;
+        const int y = layout.topDown ? r : height - 1 - r;
         QByteArray row(stride, '\0');
         for (int x = 0; x < width; ++x) {
             const quint32 value = pixel(x, y);
-            if (spec.bits < 8) {
-                const int perByte = 8 / spec.bits;
-                const int shift = 8 - spec.bits * (x % perByte + 1);
+            if (layout.bits < 8) {
+                const int perByte = 8 / layout.bits;
+                const int shift = 8 - layout.bits * (x % perByte + 1);
                 row[x / perByte] = char(uchar(row[x / perByte]) | value << shift);
             } else {
-                putAt(row, qsizetype(x) * spec.bits / 8, value, spec.bits / 8);
+                putAt(row, qsizetype(x) * layout.bits / 8, value, layout.bits / 8);
             }
         }
         file += row;
@@ -135,10 +135,10 @@ QByteArray uncompressedBmp(const BmpSpec &spec, int width, int height, const Pix
 
 // RLE rows from the bottom up: runs where a value repeats, literal stretches
 // elsewhere, an end of line after each row and the end of the bitmap.
-QByteArray rleBmp(const BmpSpec &spec, int width, int height, const Pixels &index)
+QByteArray rleBmp(const BmpLayout &layout, int width, int height, const Pixels &index)
 {
-    QByteArray file = headersOf(spec, width, height);
-    const bool four = spec.compression == Rle4;
+    QByteArray file = headersOf(layout, width, height);
+    const bool four = layout.compression == Rle4;
     for (int r = 0; r < height; ++r) {
         const int y = height - 1 - r;
         int x = 0;
@@ -239,7 +239,7 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
     const struct
     {
         const char *what;
-        BmpSpec spec;
+        BmpLayout layout;
         Pixels pixels;
         int referenceHeader; // the header Qt is given, when it does not read this one
         std::array<int, 3> channelBits { 8, 8, 8 }; // red's, green's and blue's
@@ -287,18 +287,18 @@ TEST(BmpReader, EveryHeaderDepthAndCompressionReadsAsQtReadsIt)
     };
 
     for (const auto &c : cases) {
-        auto make = [&](BmpSpec spec) {
-            return spec.compression == Rle8 || spec.compression == Rle4
-                ? rleBmp(spec, W, H, c.pixels)
-                : uncompressedBmp(spec, W, H, c.pixels);
+        auto make = [&](BmpLayout layout) {
+            return layout.compression == Rle8 || layout.compression == Rle4
+                ? rleBmp(layout, W, H, c.pixels)
+                : uncompressedBmp(layout, W, H, c.pixels);
         };
-        BmpSpec referenceSpec = c.spec;
+        BmpLayout referenceSpec = c.layout;
         referenceSpec.header = c.referenceHeader;
-        if (c.referenceHeader != c.spec.header && c.spec.compression == AlphaBitFields)
+        if (c.referenceHeader != c.layout.header && c.layout.compression == AlphaBitFields)
             referenceSpec.compression = BitFields;
         const QImage reference = qtReference(make(referenceSpec), c.channelBits);
         ASSERT_FALSE(reference.isNull()) << c.what;
-        const QByteArray file = make(c.spec);
+        const QByteArray file = make(c.layout);
 
         const Result<Picture> decoded = decodePictureBytes(file);
 
@@ -377,8 +377,8 @@ TEST(BmpReader, BombsAreReducedWithinAFewMegabytes)
 
 TEST(BmpReader, RleDataThatBreakOffAreRefusedAndAnEarlyEndIsBackground)
 {
-    const BmpSpec spec { .bits = 8, .compression = Rle8 };
-    const QByteArray header = headersOf(spec, 10, 4);
+    const BmpLayout layout { .bits = 8, .compression = Rle8 };
+    const QByteArray header = headersOf(layout, 10, 4);
     const struct
     {
         const char *what;

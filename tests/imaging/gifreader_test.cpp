@@ -15,7 +15,7 @@ using namespace Orvella::Testing;
 
 namespace {
 
-struct GifFrameSpec
+struct GifFrameLayout
 {
     QRect area;
     std::function<int(int x, int y)> index;
@@ -24,11 +24,11 @@ struct GifFrameSpec
     int transparent = -1;
 };
 
-struct GifSpec
+struct GifLayout
 {
     QSize screen;
     QList<QColor> colours;
-    QList<GifFrameSpec> frames;
+    QList<GifFrameLayout> frames;
     int background = 0;
 };
 
@@ -52,15 +52,16 @@ ColorMapObject *colourMap(const QList<QColor> &colours)
 
 // A GIF written by giflib's own encoder, each frame's rows in the order the
 // file stores them.
-QByteArray encodeGif(const GifSpec &spec)
+QByteArray encodeGif(const GifLayout &layout)
 {
     QByteArray bytes;
     int error = 0;
     GifFileType *gif = EGifOpen(&bytes, appendBytes, &error);
     EGifSetGifVersion(gif, true);
-    ColorMapObject *global = colourMap(spec.colours);
-    EGifPutScreenDesc(gif, spec.screen.width(), spec.screen.height(), 8, spec.background, global);
-    for (const GifFrameSpec &frame : spec.frames) {
+    ColorMapObject *global = colourMap(layout.colours);
+    EGifPutScreenDesc(
+        gif, layout.screen.width(), layout.screen.height(), 8, layout.background, global);
+    for (const GifFrameLayout &frame : layout.frames) {
         GraphicsControlBlock control {};
         control.DelayTime = 10;
         control.TransparentColor = frame.transparent;
@@ -139,7 +140,7 @@ TEST(GifReader, FirstFramesAreReadAsQtReadsThem)
     const struct
     {
         const char *what;
-        GifSpec spec;
+        GifLayout layout;
     } cases[] = {
         { "plain", { whole.size(), Palette, { { whole, pattern } } } },
         { "interlaced", { whole.size(), Palette, { { whole, pattern, true } } } },
@@ -155,14 +156,14 @@ TEST(GifReader, FirstFramesAreReadAsQtReadsThem)
     };
 
     for (const auto &c : cases) {
-        const QByteArray data = encodeGif(c.spec);
+        const QByteArray data = encodeGif(c.layout);
         const Result<Picture> read = readGifBytes(data);
 
         ASSERT_TRUE(read.ok()) << c.what;
         const QImage ours = read->pixels();
         const QImage qt = qtDecodeOnWhite(data);
-        ASSERT_EQ(ours.size(), c.spec.screen) << c.what;
-        ASSERT_EQ(qt.size(), c.spec.screen) << c.what;
+        ASSERT_EQ(ours.size(), c.layout.screen) << c.what;
+        ASSERT_EQ(qt.size(), c.layout.screen) << c.what;
         EXPECT_LE(largestDifference(ours, qt), 1) << c.what;
     }
 }
