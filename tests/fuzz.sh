@@ -11,6 +11,9 @@
 # under 2 GB (AddressSanitizer's share included); inputs slower than 2 s are
 # listed in the log as slow units.
 # Usage: tests/fuzz.sh [seconds per target, default 30]
+# FUZZ_SEEDS="DIR..." adds every file under those folders (test suites such as
+# ../shared/corpus/webp) to each target's corpus, named by its SHA-1 as
+# libFuzzer names the inputs it keeps.
 # Inputs that crash are kept in build-fuzz/findings/; the corpus grows in
 # build-fuzz/corpus/ from run to run.
 set -euo pipefail
@@ -30,6 +33,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVELLA_FUZZ=ON -DORVELLA_BUILD_TESTS=OFF -DORVELLA_BUILD_BENCH=OFF >/dev/null
 # FUZZ_TARGETS="image colourprofile" runs only those.
 read -r -a targets <<<"${FUZZ_TARGETS:-package settings image colourprofile}"
+read -r -a seed_folders <<<"${FUZZ_SEEDS:-}"
 cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -44,6 +48,11 @@ for target in "${targets[@]}"; do
   binary="build-fuzz/fuzz/${target}_fuzz"
   corpus="build-fuzz/corpus/$target"
   ORVELLA_FUZZ_WRITE_SEEDS="$corpus" "$binary"
+  for folder in "${seed_folders[@]}"; do
+    find "$folder" -type f -print0 | while IFS= read -r -d '' file; do
+      cp "$file" "$corpus/$(sha1sum <"$file" | cut -d' ' -f1)"
+    done
+  done
   log="build-fuzz/findings/$target.log"
   echo "== $target: fuzzing for ${seconds} s (log: $log)" >&2
   # A decoded image may take a few hundred MB under AddressSanitizer; more

@@ -64,6 +64,9 @@ FolderList::FolderList(QWidget *parent)
 {
     setIconSize(QSize(16, 16));
     setHeaderHidden(true);
+    // Hidden, but a screen reader still reads the column's title: a name,
+    // not Qt's default "1".
+    setHeaderLabel(tr("Folder"));
     setColumnCount(1);
     setUniformRowHeights(true);
     // Open from the root down to the shown folder, and kept so: a folder is

@@ -228,6 +228,9 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < folders->childCount(); ++i) {
             QAccessibleInterface *item = folders->child(i);
+            // The hidden header still speaks: by name, not a number.
+            if (item->role() == QAccessible::ColumnHeader)
+                QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Folder"));
             if (item->role() != QAccessible::TreeItem)
                 continue;
             names << item->text(QAccessible::Name);
