@@ -50,7 +50,11 @@ qint64 heifDecodePeakBytes(const heif_image_handle *handle)
     const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) != 8;
     const qint64 planes = (alpha ? 4 : 3) * 2;
     const qint64 converted = deep ? 4 + 8 : 4;
-    return pixels * (planes + converted + 4);
+    // The codec's own state beside the pictures (libde265's and dav1d's
+    // threads, tables and reference frames): measured near 30 MB a
+    // decode, so many small decodes at once are counted too.
+    constexpr qint64 CodecStateBytes = qint64(32) * 1024 * 1024;
+    return pixels * (planes + converted + 4) + CodecStateBytes;
 }
 
 // A colour space given by numbers: its primaries and tone curve as a

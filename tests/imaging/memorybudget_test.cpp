@@ -77,6 +77,26 @@ TEST(MemoryBudget, AnImageNeedingMoreThanTheRunsBudgetIsRefusedWithItsFigures)
     }
 }
 
+// A HEIC or AVIF decode holds its codec's state beside the pictures: even a
+// small one counts it, so that many at once on many cores keep to the budget.
+TEST(MemoryBudget, AHeifDecodeCountsItsCodecsStateToo)
+{
+    for (const HeifKind kind : { HeifKind::Heic, HeifKind::Avif }) {
+        const QByteArray small = encodeHeif(gradientImage(64, 48), kind);
+        MemoryBudget sixteen(16 * 1024 * 1024);
+        MemoryBudget sixtyFour(64 * 1024 * 1024);
+
+        const Result<Picture> refused
+            = decodePictureBytes(small, {}, DefaultMaxImagePixels, nullptr, &sixteen);
+        const Result<Picture> decoded
+            = decodePictureBytes(small, {}, DefaultMaxImagePixels, nullptr, &sixtyFour);
+
+        EXPECT_FALSE(refused) << int(kind);
+        ASSERT_TRUE(decoded) << int(kind) << ": " << qPrintable(failureText(decoded.error()));
+        EXPECT_EQ(sixtyFour.inUse(), 0);
+    }
+}
+
 // A worker keeps its image's share from the decoding until its pictures are
 // made, with what the decoder does not count: the next large image waits
 // for all of it, not only for the decoding.
