@@ -15,13 +15,17 @@
 # Then the same thumbnail path on 12-megapixel HEIC files (carrying a
 # 320-pixel thumbnail image, as phones write them; vipsthumbnail also reads
 # them through libheif and uses that image) and PNGs, Orvella run with
-# --all-formats. FORMATS="jpg heic png" (the default) chooses the parts.
+# --all-formats. FORMATS="jpg heic png" (the default) chooses the parts;
+# webp, gif, bmp and avif are also parts, made from the five JPEG scenes by
+# the field's own tools: cwebp -q 80, ImageMagick's convert (GIF, BMP) and
+# heif-enc -A (AVIF), installed when missing like libvips-tools.
 #
 # The photographs are made once with orvella_samplemaker (5 scenes, copied
 # under N names) and kept in build/bench-data. libvips-tools is installed
 # here when missing (apt-get, as root): it is a yardstick, never something
 # Orvella needs. ORVELLA=path/to/orvella measures another build; its folder
-# is copied, so its own Orvella.ini is never touched.
+# is copied, so its own Orvella.ini is never touched. CORES=0,1 pins both
+# sides to those cores (taskset), so that they share the same processors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +46,23 @@ fi
 . bench/benchsetup.sh peer
 
 formats="${FORMATS:-jpg heic png}"
+for format in $formats; do
+    case "$format" in
+    jpg | heic | png) ;;
+    webp) tool=cwebp package=webp ;;
+    gif | bmp) tool=convert package=imagemagick ;;
+    avif) tool=heif-enc package=libheif-examples ;;
+    *)
+        echo "unknown format in FORMATS: $format (jpg heic png webp gif bmp avif)" >&2
+        exit 2
+        ;;
+    esac
+    if [ -n "${tool:-}" ] && ! command -v "$tool" >/dev/null; then
+        echo "Installing $package for the $format files" >&2
+        apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "$package" >/dev/null
+    fi
+    tool=""
+done
 
 # The photographs of a format: five scenes, made once (HEIC is slow to
 # encode), then copied under N names into a folder of their own.
@@ -50,6 +71,27 @@ photos_of() { # FORMAT
     local format="$1" scenes="build/bench-data/scenes-5"
     [ "$format" = jpg ] || scenes="build/bench-data/scenes-5-$format"
     made=("$scenes"/large-*."$format")
+    case "$format" in webp | gif | bmp | avif)
+        if [ "${#made[@]}" -ne 5 ]; then
+            photos_of jpg # the JPEG scenes, converted by the field's tools
+            echo "Making 5 $format files in $scenes from the JPEG scenes" >&2
+            local staging scene
+            staging="$(mktemp -d build/bench-data/making.XXXXXX)"
+            for scene in build/bench-data/scenes-5/large-*.jpg; do
+                local out
+                out="$staging/$(basename "$scene" .jpg).$format"
+                case "$format" in
+                webp) cwebp -quiet -q 80 "$scene" -o "$out" ;;
+                gif | bmp) convert "$scene" "$out" ;;
+                avif) heif-enc -A -o "$out" "$scene" >/dev/null ;;
+                esac
+            done
+            rm -rf "$scenes"
+            mv "$staging" "$scenes"
+            made=("$scenes"/large-*."$format")
+        fi
+        ;;
+    esac
     if [ "${#made[@]}" -ne 5 ]; then
         echo "Making 5 $format photographs in $scenes (slow, once)" >&2
         mkdir -p build/bench-data
@@ -90,6 +132,7 @@ settings() { # MAKETHUMB
 timed() { # RESULTFILE COMMAND...
     local out="$1"
     shift
+    [ -z "${CORES:-}" ] || set -- taskset -c "$CORES" "$@"
     /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
         echo "failed: $*" >&2
         tail -n 5 "$work/stderr" >&2
