@@ -1,7 +1,8 @@
 // Images are files from anywhere: arbitrary bytes go through the program's
-// own decoding (libjpeg-turbo for JPEG, its PNG decoder, Qt's readers and
-// libtiff for BMP, GIF, TIFF and WebP, libheif for HEIC and AVIF, Little CMS
-// for the colour profiles they carry), once at full size and once for a
+// own decoding (libjpeg-turbo for JPEG, its PNG and BMP readers, giflib for
+// GIF, libwebp for WebP, Qt's reader and libtiff for TIFF, libheif for HEIC
+// and AVIF, Little CMS for the colour profiles they carry; the readers are
+// the rows of imaging/imageformats.cpp), once at full size and once for a
 // thumbnail (a reduced scale, a thumbnail item), within a memory budget. Besides the
 // sanitizers, it checks that a picture decoded without an error has pixels,
 // no more than its full size.
